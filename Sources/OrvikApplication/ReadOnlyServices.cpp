@@ -1,0 +1,1 @@
+#include "OrvikApplication/ReadOnlyServices.h"

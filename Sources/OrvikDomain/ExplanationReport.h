@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "OrvikDomain/Classification.h"
+#include "OrvikDomain/HashSupport.h"
+#include "OrvikDomain/ReviewGuidance.h"
+#include "OrvikDomain/ScanModels.h"
+#include "OrvikDomain/StorageCategory.h"
+#include "OrvikDomain/StorageObservation.h"
+
+namespace orvik {
+
+// One recognised thing and everything measured for it.
+struct ExplanationItem {
+    std::string id; // ruleID "::" grouping key
+    Classification classification;
+    std::int64_t measuredBytes = 0;
+    std::int64_t logicalBytes = 0;
+    std::int64_t fileCount = 0;
+    std::vector<std::string> technicalPaths; // at most eight, ascending
+    std::optional<ObservedLocation> location;
+    std::optional<SimulatorMetadata> simulator; // attached after the report is built
+
+    // The simulator's name, else the review name, else the classification's display name.
+    [[nodiscard]] std::string_view title() const noexcept;
+    friend bool operator==(const ExplanationItem &, const ExplanationItem &) = default;
+};
+
+// One category with its items, largest first.
+struct CategorySummary {
+    StorageCategory category = StorageCategory::unclassified;
+    std::int64_t measuredBytes = 0;
+    std::int64_t logicalBytes = 0;
+    std::vector<ExplanationItem> items;
+
+    [[nodiscard]] std::string_view id() const noexcept { return toRawValue(category); }
+    friend bool operator==(const CategorySummary &, const CategorySummary &) = default;
+};
+
+// The scan's own figures; the byte totals are sums over the report's items.
+struct ScanReport {
+    ScanSummary summary;
+    std::optional<VolumeSnapshot> volume;
+    std::int64_t measuredBytes = 0;
+    std::int64_t logicalBytes = 0;
+
+    friend bool operator==(const ScanReport &, const ScanReport &) = default;
+};
+
+// The whole result of one check.
+struct ExplanationReport {
+    TimePoint createdAt;
+    ScanReport scan;
+    std::vector<CategorySummary> categories; // only categories with items, largest first
+    std::int64_t explainedBytes = 0;         // level known
+    std::int64_t genericBytes = 0;           // level ownerKnown
+    std::int64_t unclassifiedBytes = 0;      // level unknown
+
+    // Any recorded scan issue, not only a stop, makes the report partial.
+    [[nodiscard]] bool isPartial() const noexcept { return scan.summary.issueCount() > 0; }
+    friend bool operator==(const ExplanationReport &, const ExplanationReport &) = default;
+};
+
+} // namespace orvik
+
+template<>
+struct std::hash<orvik::ExplanationItem> {
+    std::size_t operator()(const orvik::ExplanationItem &v) const noexcept
+    {
+        return orvik::hashValues(v.id,
+                                 v.classification,
+                                 v.measuredBytes,
+                                 v.logicalBytes,
+                                 v.fileCount,
+                                 v.technicalPaths,
+                                 v.location,
+                                 v.simulator);
+    }
+};
+template<>
+struct std::hash<orvik::CategorySummary> {
+    std::size_t operator()(const orvik::CategorySummary &v) const noexcept
+    {
+        return orvik::hashValues(v.category, v.measuredBytes, v.logicalBytes, v.items);
+    }
+};
+template<>
+struct std::hash<orvik::ScanReport> {
+    std::size_t operator()(const orvik::ScanReport &v) const noexcept
+    {
+        return orvik::hashValues(v.summary, v.volume, v.measuredBytes, v.logicalBytes);
+    }
+};
+template<>
+struct std::hash<orvik::ExplanationReport> {
+    std::size_t operator()(const orvik::ExplanationReport &v) const noexcept
+    {
+        return orvik::hashValues(
+            v.createdAt, v.scan, v.categories, v.explainedBytes, v.genericBytes, v.unclassifiedBytes);
+    }
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvik::LexicalPath {
+
+// The one lexical form in which paths are compared. Works on the text alone: drops empty and
+// "." components, lets ".." remove the previous component (never climbing above the start),
+// keeps a leading "/" ("/" when nothing is left). Never touches the file system, never
+// resolves links, never expands "~", never changes letter case.
+std::string normalize(std::string_view path);
+
+// True when normalize(path) == path, without building anything. Lets hot paths skip the copy.
+bool isNormalized(std::string_view path) noexcept;
+
+} // namespace orvik::LexicalPath
+
+namespace orvik {
+
+// The home abbreviation: "~" for the home folder itself, "~" + the rest from the "/" on for a
+// path below it, any other path unchanged. An empty home abbreviates nothing.
+std::string abbreviateHome(std::string_view path, std::string_view homePath);
+
+} // namespace orvik

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "OrvikDomain/HashSupport.h"
+#include "OrvikDomain/RawValue.h"
+#include "OrvikDomain/Text.h"
+
+namespace orvik {
+
+// Device and inode of an entry: makes sure a path still names the very entry that was measured.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+    friend auto operator<=>(const FileIdentity &, const FileIdentity &) = default;
+};
+
+// A measured place the user may ask to reveal.
+struct ObservedLocation {
+    std::string path;
+    FileIdentity identity;
+
+    friend bool operator==(const ObservedLocation &, const ObservedLocation &) = default;
+};
+
+// The readable description of a simulator device folder.
+struct SimulatorMetadata {
+    std::string name;
+    std::optional<std::string> runtime;
+
+    friend bool operator==(const SimulatorMetadata &, const SimulatorMetadata &) = default;
+};
+
+enum class ReviewKind {
+    simulatorDevice,
+    simulatorRuntime,
+    buildFiles,
+    downloads,
+    generatedMedia,
+    persistentData,
+    cloudFiles,
+    backup,
+    archive,
+    system,
+    unknown,
+};
+
+inline constexpr std::array kAllReviewKinds{
+    ReviewKind::simulatorDevice,
+    ReviewKind::simulatorRuntime,
+    ReviewKind::buildFiles,
+    ReviewKind::downloads,
+    ReviewKind::generatedMedia,
+    ReviewKind::persistentData,
+    ReviewKind::cloudFiles,
+    ReviewKind::backup,
+    ReviewKind::archive,
+    ReviewKind::system,
+    ReviewKind::unknown,
+};
+
+constexpr std::string_view toRawValue(ReviewKind kind) noexcept
+{
+    switch (kind) {
+    case ReviewKind::simulatorDevice:
+        return "simulatorDevice";
+    case ReviewKind::simulatorRuntime:
+        return "simulatorRuntime";
+    case ReviewKind::buildFiles:
+        return "buildFiles";
+    case ReviewKind::downloads:
+        return "downloads";
+    case ReviewKind::generatedMedia:
+        return "generatedMedia";
+    case ReviewKind::persistentData:
+        return "persistentData";
+    case ReviewKind::cloudFiles:
+        return "cloudFiles";
+    case ReviewKind::backup:
+        return "backup";
+    case ReviewKind::archive:
+        return "archive";
+    case ReviewKind::system:
+        return "system";
+    case ReviewKind::unknown:
+        return "unknown";
+    }
+    return {};
+}
+
+template<>
+struct EnumCases<ReviewKind> {
+    static constexpr auto values = kAllReviewKinds;
+};
+
+// Careful advice attached to every classification that leaves the classification engine.
+struct ReviewGuidance {
+    ReviewKind kind = ReviewKind::unknown;
+    Text summary;
+    Text consequence;    // shown under "If removed"
+    Text recovery;       // shown under "Can I get it back?"
+    Text nextStep;       // shown under "Next step"
+    Text fallbackTitle;  // heading for when the recommended tool does not show the item
+    std::vector<Text> fallbackSteps;
+    std::optional<Text> sourceURL;
+
+    friend bool operator==(const ReviewGuidance &, const ReviewGuidance &) = default;
+};
+
+} // namespace orvik
+
+template<>
+struct std::hash<orvik::FileIdentity> {
+    std::size_t operator()(const orvik::FileIdentity &v) const noexcept { return orvik::hashValues(v.device, v.inode); }
+};
+template<>
+struct std::hash<orvik::ObservedLocation> {
+    std::size_t operator()(const orvik::ObservedLocation &v) const noexcept { return orvik::hashValues(v.path, v.identity); }
+};
+template<>
+struct std::hash<orvik::SimulatorMetadata> {
+    std::size_t operator()(const orvik::SimulatorMetadata &v) const noexcept { return orvik::hashValues(v.name, v.runtime); }
+};
+template<>
+struct std::hash<orvik::ReviewGuidance> {
+    std::size_t operator()(const orvik::ReviewGuidance &v) const noexcept
+    {
+        return orvik::hashValues(v.kind,
+                                 v.summary,
+                                 v.consequence,
+                                 v.recovery,
+                                 v.nextStep,
+                                 v.fallbackTitle,
+                                 v.fallbackSteps,
+                                 v.sourceURL);
+    }
+};

@@ -1,0 +1,93 @@
+#include "OrvikDomain/StorageCategory.h"
+
+namespace orvik {
+
+std::string_view title(StorageCategory category) noexcept
+{
+    switch (category) {
+    case StorageCategory::developerTools:
+        return "Developer Tools";
+    case StorageCategory::deviceBackups:
+        return "iPhone & iPad Backups";
+    case StorageCategory::creativeData:
+        return "Creative App Files";
+    case StorageCategory::applicationData:
+        return "Apps & Their Data";
+    case StorageCategory::cloudData:
+        return "Cloud Files on This Mac";
+    case StorageCategory::messagesAndMail:
+        return "Messages & Mail";
+    case StorageCategory::cachesAndLogs:
+        return "Temporary App Files & Logs";
+    case StorageCategory::virtualMachines:
+        return "Virtual Computers";
+    case StorageCategory::systemManaged:
+        return "Files macOS Manages";
+    case StorageCategory::packagesAndArchives:
+        return "Installers & Archives";
+    case StorageCategory::unclassified:
+        return "Needs a Closer Look";
+    }
+    return {};
+}
+
+std::string_view symbolName(StorageCategory category) noexcept
+{
+    switch (category) {
+    case StorageCategory::developerTools:
+        return "hammer";
+    case StorageCategory::deviceBackups:
+        return "iphone.and.arrow.forward";
+    case StorageCategory::creativeData:
+        return "paintpalette";
+    case StorageCategory::applicationData:
+        return "app.dashed";
+    case StorageCategory::cloudData:
+        return "cloud";
+    case StorageCategory::messagesAndMail:
+        return "message";
+    case StorageCategory::cachesAndLogs:
+        return "clock.arrow.circlepath";
+    case StorageCategory::virtualMachines:
+        return "rectangle.3.group";
+    case StorageCategory::systemManaged:
+        return "gearshape.2";
+    case StorageCategory::packagesAndArchives:
+        return "shippingbox";
+    case StorageCategory::unclassified:
+        return "questionmark.folder";
+    }
+    return {};
+}
+
+std::string_view summary(StorageCategory category) noexcept
+{
+    switch (category) {
+    case StorageCategory::developerTools:
+        return "Files created by developer tools, simulators, build systems, and package managers.";
+    case StorageCategory::deviceBackups:
+        return "Local backups and support files for iPhone and iPad devices.";
+    case StorageCategory::creativeData:
+        return "Project helpers, previews, media caches, and downloaded content used by creative apps.";
+    case StorageCategory::applicationData:
+        return "Settings, saved work, downloads, and databases. Changing these folders directly can disrupt an app or "
+               "lose data.";
+    case StorageCategory::cloudData:
+        return "Cloud files and working copies that are also taking space on this Mac.";
+    case StorageCategory::messagesAndMail:
+        return "Messages, attachments, and local mail data.";
+    case StorageCategory::cachesAndLogs:
+        return "Files apps can often make again, plus records used when something goes wrong.";
+    case StorageCategory::virtualMachines:
+        return "Whole virtual computers, including their operating systems and files.";
+    case StorageCategory::systemManaged:
+        return "Files macOS uses while your Mac is running.";
+    case StorageCategory::packagesAndArchives:
+        return "App installers, disk images, and compressed downloads.";
+    case StorageCategory::unclassified:
+        return "Storage the app measured but does not understand well enough to recommend changing.";
+    }
+    return {};
+}
+
+} // namespace orvik
