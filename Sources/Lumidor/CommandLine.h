@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "OrvikApplication/ExplainStorageUseCase.h"
+#include "OrvikApplication/ScanStorageUseCase.h"
+#include "OrvikDomain/ScanModels.h"
+#include "OrvikDomain/StorageObservation.h"
+
+namespace lumidor {
+
+// Exit statuses of the command line.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitInterrupted = 130;
+
+// What the commands need from the composition root.
+struct CommandLineServices {
+    const orvik::ScanStorageUseCase &scan;
+    const orvik::ExplainStorageUseCase &explain;
+    orvik::ScanRequest defaultRequest;
+    // Observes one existing path without following it (kind from lstat) as an entry below
+    // `rootPath`; absent with errno set when the path cannot be examined.
+    std::function<std::optional<orvik::StorageObservation>(const std::string &path, const std::string &rootPath)> inspect;
+    // The folder relative paths are resolved against.
+    std::string workingDirectory;
+    // Stops a running check (the interrupt key).
+    std::stop_token stop;
+    // Whether the error stream is a terminal (live progress is drawn only there).
+    bool errorIsTerminal = false;
+};
+
+// Runs `lumidor <arguments>` (arguments without the program name) and returns the exit status.
+// Results go to `out`, progress, messages and usage to `err`.
+int runCommandLine(const std::vector<std::string> &arguments,
+                   const CommandLineServices &services,
+                   std::ostream &out,
+                   std::ostream &err);
+
+// The usage text.
+std::string usageText();
+
+} // namespace lumidor

@@ -1,0 +1,54 @@
+#include "LumidorApp.h"
+
+#include <cerrno>
+
+#include <sys/stat.h>
+
+#include "OrvikInfrastructure/macOS/MacEnvironment.h"
+
+namespace lumidor {
+
+using namespace orvik;
+
+LumidorApp::LumidorApp()
+    : m_homePath(MacEnvironment::homePath())
+    , m_engine(m_homePath, {})
+    , m_explainUseCase(m_engine)
+    , m_scanUseCase(std::make_unique<ScanStorageUseCase>(m_fileSystem, m_volumeReader, m_engine, nullptr))
+    , m_defaultRequest(DefaultScanScope(m_homePath).makeRequest())
+{
+}
+
+LumidorApp::~LumidorApp() = default;
+
+std::optional<StorageObservation> LumidorApp::inspect(const std::string &path, const std::string &rootPath)
+{
+    struct stat info {};
+    int result = 0;
+    do {
+        result = ::lstat(path.c_str(), &info);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        return std::nullopt;
+    }
+    const auto type = info.st_mode & S_IFMT;
+    const FileIdentity identity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    const TimePoint modified{std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)};
+    if (type == S_IFDIR) {
+        // Folders carry no bytes of their own; their contents are measured one by one.
+        return StorageObservation(path, rootPath, 0, 0, StorageEntryKind::directory, std::nullopt, std::nullopt, identity);
+    }
+    const StorageEntryKind kind = type == S_IFREG ? StorageEntryKind::file
+        : type == S_IFLNK                        ? StorageEntryKind::symbolicLink
+                                                 : StorageEntryKind::other;
+    return StorageObservation(path,
+                              rootPath,
+                              static_cast<std::int64_t>(info.st_size),
+                              static_cast<std::int64_t>(info.st_blocks) * 512,
+                              kind,
+                              modified,
+                              std::nullopt,
+                              type == S_IFREG ? std::optional(identity) : std::nullopt);
+}
+
+} // namespace lumidor

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lumidor {
+
+// The text in which every size is written: decimal units (1 kB = 1,000 bytes), the unit chosen
+// to fit the size; a count below 1 is written as zero.
+std::string byteText(std::int64_t bytes);
+
+// A count with thousands separators ("123,456").
+std::string countText(std::int64_t count);
+
+// Text that is safe to show or put into JSON: bytes that are not valid UTF-8 (file names are
+// bytes) become U+FFFD; valid text is returned unchanged.
+std::string displayText(std::string_view text);
+
+} // namespace lumidor

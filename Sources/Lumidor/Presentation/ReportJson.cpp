@@ -1,0 +1,205 @@
+#include "ReportJson.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QString>
+
+#include <chrono>
+
+namespace lumidor {
+
+using namespace orvik;
+
+namespace {
+
+QString qText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+template<typename T>
+QJsonValue optionalText(const std::optional<T> &value)
+{
+    if (!value) {
+        return QJsonValue(QJsonValue::Null);
+    }
+    return qText(std::string_view(*value));
+}
+
+template<typename E>
+QString raw(E value)
+{
+    return qText(toRawValue(value));
+}
+
+QString isoTime(TimePoint time)
+{
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+    return QDateTime::fromMSecsSinceEpoch(millis, Qt::UTC).toString(Qt::ISODateWithMs);
+}
+
+QJsonValue toJson(const std::optional<ReviewGuidance> &guidance)
+{
+    if (!guidance) {
+        return QJsonValue(QJsonValue::Null);
+    }
+    QJsonArray steps;
+    for (const auto &step : guidance->fallbackSteps) {
+        steps.append(qText(step));
+    }
+    return QJsonObject{
+        {"kind", raw(guidance->kind)},
+        {"summary", qText(guidance->summary)},
+        {"consequence", qText(guidance->consequence)},
+        {"recovery", qText(guidance->recovery)},
+        {"nextStep", qText(guidance->nextStep)},
+        {"fallbackTitle", qText(guidance->fallbackTitle)},
+        {"fallbackSteps", steps},
+        {"sourceURL", optionalText(guidance->sourceURL)},
+    };
+}
+
+QJsonObject toJson(const ExplanationItem &item)
+{
+    QJsonArray paths;
+    for (const auto &path : item.technicalPaths) {
+        paths.append(qText(path));
+    }
+    QJsonValue location(QJsonValue::Null);
+    if (item.location) {
+        location = QJsonObject{
+            {"path", qText(item.location->path)},
+            {"identity",
+             QJsonObject{{"device", static_cast<qint64>(item.location->identity.device)},
+                         {"inode", static_cast<qint64>(item.location->identity.inode)}}},
+        };
+    }
+    QJsonValue simulator(QJsonValue::Null);
+    if (item.simulator) {
+        simulator = QJsonObject{{"name", qText(item.simulator->name)}, {"runtime", optionalText(item.simulator->runtime)}};
+    }
+    return QJsonObject{
+        {"id", qText(item.id)},
+        {"title", qText(item.title())},
+        {"measuredBytes", static_cast<qint64>(item.measuredBytes)},
+        {"logicalBytes", static_cast<qint64>(item.logicalBytes)},
+        {"fileCount", static_cast<qint64>(item.fileCount)},
+        {"technicalPaths", paths},
+        {"location", location},
+        {"simulator", simulator},
+        {"classification", toJson(item.classification)},
+    };
+}
+
+QJsonObject toJson(const ScanSummary &summary)
+{
+    QJsonArray roots;
+    for (const auto &root : summary.roots) {
+        roots.append(QJsonObject{
+            {"path", qText(root.path)}, {"displayName", qText(root.displayName)}, {"isOptional", root.isOptional}});
+    }
+    QJsonArray issues;
+    for (const auto &issue : summary.issues) {
+        issues.append(QJsonObject{{"id", qText(issue.id())},
+                                  {"kind", raw(issue.kind)},
+                                  {"path", qText(issue.path)},
+                                  {"message", qText(issue.message)}});
+    }
+    QJsonObject counts;
+    for (const auto &[kind, count] : summary.issueCounts) {
+        counts.insert(raw(kind), static_cast<qint64>(count));
+    }
+    return QJsonObject{
+        {"roots", roots},
+        {"filesObserved", static_cast<qint64>(summary.filesObserved)},
+        {"directoriesObserved", static_cast<qint64>(summary.directoriesObserved)},
+        {"symbolicLinksSkipped", static_cast<qint64>(summary.symbolicLinksSkipped)},
+        {"measuredBytes", static_cast<qint64>(summary.measuredBytes)},
+        {"logicalBytes", static_cast<qint64>(summary.logicalBytes)},
+        {"issues", issues},
+        {"issueCounts", counts},
+        {"issueCount", static_cast<qint64>(summary.issueCount())},
+        {"duration", summary.duration},
+    };
+}
+
+} // namespace
+
+QJsonObject toJson(const Classification &classification)
+{
+    QJsonArray evidence;
+    for (const auto &item : classification.evidence) {
+        evidence.append(QJsonObject{{"kind", raw(item.kind)}, {"value", qText(item.value)}});
+    }
+    return QJsonObject{
+        {"ruleID", qText(classification.ruleID)},
+        {"category", raw(classification.category)},
+        {"displayName", qText(classification.displayName)},
+        {"owner", optionalText(classification.owner)},
+        {"explanation", qText(classification.explanation)},
+        {"whyLarge", qText(classification.whyLarge)},
+        {"nextStep", qText(classification.nextStep)},
+        {"risk", raw(classification.risk)},
+        {"confidence", raw(classification.confidence)},
+        {"level", raw(classification.level)},
+        {"allowsFinderReveal", classification.allowsFinderReveal()},
+        {"evidence", evidence},
+        {"reviewPath", optionalText(classification.reviewPath)},
+        {"reviewName", optionalText(classification.reviewName)},
+        {"guidance", toJson(classification.guidance)},
+    };
+}
+
+QJsonObject toJson(const ExplanationReport &report)
+{
+    QJsonValue volume(QJsonValue::Null);
+    if (report.scan.volume) {
+        volume = QJsonObject{
+            {"totalBytes", static_cast<qint64>(report.scan.volume->totalBytes())},
+            {"freeBytes", static_cast<qint64>(report.scan.volume->freeBytes())},
+            {"usedBytes", static_cast<qint64>(report.scan.volume->usedBytes())},
+        };
+    }
+    QJsonArray categories;
+    for (const auto &category : report.categories) {
+        QJsonArray items;
+        for (const auto &item : category.items) {
+            items.append(toJson(item));
+        }
+        categories.append(QJsonObject{
+            {"id", qText(category.id())},
+            {"category", raw(category.category)},
+            {"title", qText(title(category.category))},
+            {"symbolName", qText(symbolName(category.category))},
+            {"summary", qText(summary(category.category))},
+            {"measuredBytes", static_cast<qint64>(category.measuredBytes)},
+            {"logicalBytes", static_cast<qint64>(category.logicalBytes)},
+            {"items", items},
+        });
+    }
+    return QJsonObject{
+        {"createdAt", isoTime(report.createdAt)},
+        {"isPartial", report.isPartial()},
+        {"explainedBytes", static_cast<qint64>(report.explainedBytes)},
+        {"genericBytes", static_cast<qint64>(report.genericBytes)},
+        {"unclassifiedBytes", static_cast<qint64>(report.unclassifiedBytes)},
+        {"scan",
+         QJsonObject{
+             {"measuredBytes", static_cast<qint64>(report.scan.measuredBytes)},
+             {"logicalBytes", static_cast<qint64>(report.scan.logicalBytes)},
+             {"volume", volume},
+             {"summary", toJson(report.scan.summary)},
+         }},
+        {"categories", categories},
+    };
+}
+
+std::string jsonLine(const QJsonObject &object)
+{
+    QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    bytes.append('\n');
+    return bytes.toStdString();
+}
+
+} // namespace lumidor

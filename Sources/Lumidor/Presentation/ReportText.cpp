@@ -1,0 +1,175 @@
+#include "ReportText.h"
+
+#include <QDateTime>
+
+#include <chrono>
+#include <cstdio>
+
+#include "PresentationSupport.h"
+
+namespace lumidor {
+
+using namespace orvik;
+
+namespace {
+
+std::string shareText(std::int64_t part, std::int64_t whole)
+{
+    if (whole <= 0 || part <= 0) {
+        return "0%";
+    }
+    const double share = 100.0 * static_cast<double>(part) / static_cast<double>(whole);
+    if (share < 1.0) {
+        return "<1%";
+    }
+    std::array<char, 16> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "%.0f%%", share);
+    return buffer.data();
+}
+
+std::string_view issueKindText(ScanIssueKind kind)
+{
+    switch (kind) {
+    case ScanIssueKind::unavailableRoot:
+        return "Areas not available";
+    case ScanIssueKind::permissionDenied:
+        return "Places the system did not allow to be read";
+    case ScanIssueKind::transientFileChange:
+        return "Files that changed during the check";
+    case ScanIssueKind::volumeBoundarySkipped:
+        return "Other volumes skipped";
+    case ScanIssueKind::metadataUnavailable:
+        return "Places that could not be examined";
+    case ScanIssueKind::cancelled:
+        return "Check stopped early";
+    }
+    return {};
+}
+
+std::string timeText(TimePoint time)
+{
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+    return QDateTime::fromMSecsSinceEpoch(millis, Qt::UTC).toString("yyyy-MM-dd HH:mm 'UTC'").toStdString();
+}
+
+std::string durationText(double seconds)
+{
+    std::array<char, 32> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), seconds < 10 ? "%.1f s" : "%.0f s", seconds);
+    return buffer.data();
+}
+
+void appendItem(std::string &out, const ExplanationItem &item)
+{
+    const std::string size = byteText(item.measuredBytes);
+    out += "  ";
+    out += size;
+    out.append(size.size() < 10 ? 10 - size.size() : 1, ' ');
+    out += displayText(item.title());
+    out += "  [";
+    out += title(item.classification.risk);
+    out += "]\n";
+    if (!item.classification.nextStep.empty()) {
+        out += "            → ";
+        out += item.classification.nextStep.view();
+        out += '\n';
+    }
+}
+
+} // namespace
+
+std::string reportText(const ExplanationReport &report, const ReportTextOptions &options)
+{
+    const ScanSummary &summary = report.scan.summary;
+    std::string out;
+    out += "Lumidor report · " + timeText(report.createdAt) + "\n";
+    out += "Measured " + byteText(report.scan.measuredBytes) + " in " + countText(summary.filesObserved) + " files and "
+           + countText(summary.directoriesObserved) + " folders (" + durationText(summary.duration) + ")\n";
+    if (report.scan.volume) {
+        out += "Free space on disk: " + byteText(report.scan.volume->freeBytes()) + " of "
+               + byteText(report.scan.volume->totalBytes()) + "\n";
+    }
+    out += "Explained " + byteText(report.explainedBytes) + " · Owner known " + byteText(report.genericBytes)
+           + " · Not understood " + byteText(report.unclassifiedBytes) + "\n";
+
+    if (report.categories.empty()) {
+        out += "\nNothing was measured.\n";
+    }
+    for (const auto &category : report.categories) {
+        out += "\n";
+        out += title(category.category);
+        out += " · " + byteText(category.measuredBytes) + " · "
+               + shareText(category.measuredBytes, report.scan.measuredBytes) + "\n";
+        const std::size_t shown = options.itemsPerCategory == 0
+            ? category.items.size()
+            : std::min(options.itemsPerCategory, category.items.size());
+        for (std::size_t i = 0; i < shown; ++i) {
+            appendItem(out, category.items[i]);
+        }
+        if (shown < category.items.size()) {
+            out += "  and " + countText(static_cast<std::int64_t>(category.items.size() - shown)) + " more\n";
+        }
+    }
+
+    if (report.isPartial()) {
+        out += "\nThis report is partial (" + countText(summary.issueCount()) + " issues):\n";
+        for (const auto &[kind, count] : summary.issueCounts) {
+            out += "  ";
+            out += issueKindText(kind);
+            out += " (" + std::string(toRawValue(kind)) + "): " + countText(count) + "\n";
+        }
+    }
+    return out;
+}
+
+std::string classificationText(std::string_view path, const Classification &classification)
+{
+    std::string out;
+    out += displayText(path) + "\n";
+    out += "  What it is: ";
+    out += classification.displayName.view();
+    if (classification.reviewName) {
+        out += " · " + displayText(*classification.reviewName);
+    }
+    out += "\n";
+    out += "  Category:   ";
+    out += title(classification.category);
+    out += "\n  Owner:      " + (classification.owner ? displayText(*classification.owner) : std::string("unknown"));
+    out += "\n  Risk:       ";
+    out += title(classification.risk);
+    out += "\n  Rule:       " + classification.ruleID.str() + " (" + std::string(toRawValue(classification.confidence))
+           + " confidence)\n";
+    out += "  " + classification.explanation.str() + "\n";
+    if (!classification.whyLarge.empty()) {
+        out += "  " + classification.whyLarge.str() + "\n";
+    }
+    if (classification.reviewPath) {
+        out += "  Review:     " + displayText(*classification.reviewPath) + "\n";
+    }
+    if (const auto &guidance = classification.guidance) {
+        out += "  " + guidance->summary.str() + "\n";
+        out += "  If removed: " + guidance->consequence.str() + "\n";
+        out += "  Can I get it back? " + guidance->recovery.str() + "\n";
+        out += "  Next step: " + guidance->nextStep.str() + "\n";
+        if (!guidance->fallbackSteps.empty()) {
+            out += "  " + guidance->fallbackTitle.str() + "\n";
+            int number = 1;
+            for (const auto &step : guidance->fallbackSteps) {
+                out += "    " + std::to_string(number++) + ". " + step.str() + "\n";
+            }
+        }
+        if (guidance->sourceURL) {
+            out += "  Read more: " + guidance->sourceURL->str() + "\n";
+        }
+    }
+    return out;
+}
+
+std::string progressText(const ScanProgress &progress, double elapsedSeconds)
+{
+    return displayText(progress.currentArea) + " · " + countText(progress.filesObserved) + " files · "
+           + countText(progress.directoriesObserved) + " folders · " + byteText(progress.measuredBytes) + " found · "
+           + durationText(elapsedSeconds);
+}
+
+} // namespace lumidor

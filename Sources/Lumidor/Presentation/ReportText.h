@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "OrvikDomain/Classification.h"
+#include "OrvikDomain/ExplanationReport.h"
+#include "OrvikDomain/ScanModels.h"
+
+namespace lumidor {
+
+struct ReportTextOptions {
+    // Items listed per category; the rest are summed up as "and N more". 0 lists every item.
+    std::size_t itemsPerCategory = 5;
+};
+
+// The readable report of the command line: totals, free space, each category with its share and
+// its items largest first (size, title, risk badge, next step), and the issues of a partial report.
+std::string reportText(const orvik::ExplanationReport &report, const ReportTextOptions &options = {});
+
+// What one path is: the classification and its guidance, as the item detail shows it.
+std::string classificationText(std::string_view path, const orvik::Classification &classification);
+
+// One line of live progress (no line break): area, files, folders, bytes found, elapsed time.
+std::string progressText(const orvik::ScanProgress &progress, double elapsedSeconds);
+
+} // namespace lumidor

@@ -1,0 +1,86 @@
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include "CommandLine.h"
+#include "LumidorApp.h"
+
+namespace {
+
+// The interrupt key stops a running check like the window's Stop button: the first one asks the
+// check to stop (the partial report is still printed), a second one ends the program at once.
+// SIGINT is blocked in every thread and taken by one waiting thread, so the stop request runs
+// in ordinary code rather than in a signal handler.
+class InterruptWatcher {
+public:
+    InterruptWatcher()
+    {
+        sigemptyset(&m_signals);
+        sigaddset(&m_signals, SIGINT);
+        pthread_sigmask(SIG_BLOCK, &m_signals, nullptr);
+        std::thread([this] {
+            int received = 0;
+            int count = 0;
+            while (sigwait(&m_signals, &received) == 0) {
+                if (++count == 1) {
+                    m_stop.request_stop();
+                } else {
+                    std::_Exit(lumidor::kExitInterrupted);
+                }
+            }
+        }).detach();
+    }
+
+    [[nodiscard]] std::stop_token token() const noexcept { return m_stop.get_token(); }
+
+private:
+    sigset_t m_signals{};
+    std::stop_source m_stop;
+};
+
+std::string workingDirectory()
+{
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) {
+            return "/";
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Stay interruptible the ordinary way unless a check is going to run.
+    const bool runsCheck = !arguments.empty() && arguments.front() == "report";
+    static std::optional<InterruptWatcher> watcher;
+    if (runsCheck) {
+        watcher.emplace();
+    }
+
+    lumidor::LumidorApp app;
+    const lumidor::CommandLineServices services{
+        app.scanUseCase(),
+        app.explainUseCase(),
+        app.defaultRequest(),
+        &lumidor::LumidorApp::inspect,
+        workingDirectory(),
+        watcher ? watcher->token() : std::stop_token{},
+        ::isatty(STDERR_FILENO) == 1,
+    };
+    return lumidor::runCommandLine(arguments, services, std::cout, std::cerr);
+}

@@ -1,0 +1,236 @@
+// The lumidor command run as users run it: a child process on a real temporary tree.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "TempTree.h"
+
+namespace lumidor {
+namespace {
+
+struct Run {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Output goes to files so a large report never blocks the child on a full pipe.
+class Child {
+public:
+    explicit Child(const std::vector<std::string> &arguments)
+        : m_outPath(m_files.path("out"))
+        , m_errPath(m_files.path("err"))
+    {
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const int out = ::open(m_outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = ::open(m_errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(out, STDOUT_FILENO);
+            ::dup2(err, STDERR_FILENO);
+            std::vector<char *> argv;
+            std::string program = LUMIDOR_EXECUTABLE;
+            argv.push_back(program.data());
+            std::vector<std::string> copies = arguments;
+            for (auto &argument : copies) {
+                argv.push_back(argument.data());
+            }
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+    }
+
+    [[nodiscard]] pid_t pid() const { return m_pid; }
+
+    Run wait()
+    {
+        int raw = 0;
+        ::waitpid(m_pid, &raw, 0);
+        Run run;
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        std::ifstream out(m_outPath);
+        std::ifstream err(m_errPath);
+        std::stringstream outText;
+        std::stringstream errText;
+        outText << out.rdbuf();
+        errText << err.rdbuf();
+        run.out = outText.str();
+        run.err = errText.str();
+        return run;
+    }
+
+private:
+    orvik::testing::TempTree m_files;
+    std::string m_outPath;
+    std::string m_errPath;
+    pid_t m_pid = -1;
+};
+
+Run lumidor(const std::vector<std::string> &arguments)
+{
+    return Child(arguments).wait();
+}
+
+QJsonObject parseDocument(const std::string &text)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n" << text;
+    EXPECT_TRUE(document.isObject());
+    return document.object();
+}
+
+qint64 integer(const QJsonValue &value)
+{
+    EXPECT_TRUE(value.isDouble()) << "not a number";
+    return value.toInteger();
+}
+
+// The report's sums agree: levels and categories add up to the total, items to their category.
+void expectConsistent(const QJsonObject &report)
+{
+    const qint64 total = integer(report["scan"].toObject()["measuredBytes"]);
+    EXPECT_EQ(integer(report["explainedBytes"]) + integer(report["genericBytes"]) + integer(report["unclassifiedBytes"]),
+              total);
+    qint64 categories = 0;
+    for (const auto &categoryValue : report["categories"].toArray()) {
+        const QJsonObject category = categoryValue.toObject();
+        qint64 items = 0;
+        for (const auto &item : category["items"].toArray()) {
+            items += integer(item.toObject()["measuredBytes"]);
+            EXPECT_EQ(item.toObject()["classification"].toObject()["category"], category["category"]);
+        }
+        EXPECT_EQ(items, integer(category["measuredBytes"]));
+        categories += integer(category["measuredBytes"]);
+    }
+    EXPECT_EQ(categories, total);
+}
+
+TEST(CommandLineTest, JsonReportOfARealTreeIsOneConsistentDocument)
+{
+    orvik::testing::TempTree tree;
+    tree.makeFile("Library/Caches/com.example.app/cache.db", 10000);
+    tree.makeFile("Library/Logs/app.log", 3000);
+    tree.makeFile("Downloads/Setup.dmg", 5000);
+    tree.makeFile("odd/bad\xff name.bin", 700);
+    tree.makeSymlink("odd/link", "/usr");
+
+    const Run run = lumidor({"report", "--json", "--root", tree.root()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const QJsonObject report = parseDocument(run.out);
+    expectConsistent(report);
+    const QJsonObject summary = report["scan"].toObject()["summary"].toObject();
+    EXPECT_EQ(integer(summary["filesObserved"]), 4);
+    EXPECT_EQ(integer(summary["symbolicLinksSkipped"]), 1);
+    EXPECT_EQ(report["isPartial"].toBool(), false);
+    ASSERT_EQ(summary["roots"].toArray().size(), 1);
+    EXPECT_EQ(summary["roots"].toArray()[0].toObject()["isOptional"].toBool(), false);
+    EXPECT_TRUE(report["scan"].toObject()["volume"].isObject());
+    // The file whose name is not valid UTF-8 is measured and shown with a replacement character.
+    EXPECT_NE(run.out.find("bad\xef\xbf\xbd name.bin"), std::string::npos);
+}
+
+TEST(CommandLineTest, TextReportListsCategoriesAndMissingRootsMakeItPartial)
+{
+    orvik::testing::TempTree tree;
+    tree.makeFile("Caches/one.bin", 4000);
+    const Run run = lumidor({"report", "--root", tree.path("Caches"), "--root", tree.path("missing")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Measured "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("This report is partial"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("unavailableRoot"), std::string::npos) << run.out;
+}
+
+TEST(CommandLineTest, InterruptPrintsThePartialReportAndExits130)
+{
+    orvik::testing::TempTree tree;
+    tree.makeFile("a/file", 100);
+    Child child({"report", "--json", "--root", tree.root(), "--root", "/usr"});
+    // Wait until the program has taken over the interrupt key, then press it.
+    const std::string status = "/proc/" + std::to_string(child.pid()) + "/status";
+    bool ready = false;
+    for (int attempt = 0; attempt < 5000 && !ready; ++attempt) {
+        std::ifstream file(status);
+        std::string line;
+        while (std::getline(file, line)) {
+            if (line.rfind("SigBlk:", 0) == 0) {
+                ready = (std::stoull(line.substr(7), nullptr, 16) & (1ULL << (SIGINT - 1))) != 0;
+            }
+        }
+        if (!ready) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ASSERT_TRUE(ready);
+    ::kill(child.pid(), SIGINT);
+    const Run run = child.wait();
+    ASSERT_EQ(run.status, 130) << run.err;
+    const QJsonObject report = parseDocument(run.out);
+    expectConsistent(report);
+    EXPECT_TRUE(report["isPartial"].toBool());
+    const QJsonObject counts = report["scan"].toObject()["summary"].toObject()["issueCounts"].toObject();
+    EXPECT_EQ(integer(counts["cancelled"]), 1);
+}
+
+TEST(CommandLineTest, ExplainTellsWhatEachPathIsAndNamesThoseItCannotExamine)
+{
+    orvik::testing::TempTree tree;
+    const std::string file = tree.makeFile("Downloads/Setup.dmg", 10);
+    const Run run = lumidor({"explain", "--json", file, tree.path("missing")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("missing"), std::string::npos) << run.err;
+    std::istringstream lines(run.out);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        const QJsonObject classification = parseDocument(line);
+        EXPECT_EQ(classification["ruleID"].toString(), "packages.installers-and-archives");
+        EXPECT_TRUE(classification["guidance"].isObject());
+        ++count;
+    }
+    EXPECT_EQ(count, 1);
+}
+
+TEST(CommandLineTest, UsageErrorsExitWithTwo)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {{"frobnicate"}, 2},
+        {{"report", "--bogus"}, 2},
+        {{"report", "--root"}, 2},
+        {{"explain"}, 2},
+        {{"--help"}, 0},
+        {{"--version"}, 0},
+        {{}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.empty() ? "" : c.arguments.front());
+        const Run run = lumidor(c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (c.status == 2) {
+            EXPECT_NE(run.err.find("Usage: lumidor"), std::string::npos);
+            EXPECT_EQ(run.out, "");
+        }
+    }
+}
+
+} // namespace
+} // namespace lumidor
