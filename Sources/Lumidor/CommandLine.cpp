@@ -129,7 +129,7 @@ int runReport(const std::vector<std::string> &arguments,
     try {
         report = services.scan.execute(request, onProgress, services.stop);
     } catch (const ScanCancelledError &stopped) {
-        report = stopped.partialReport;
+        report = stopped.partialReport();
         status = kExitInterrupted;
     } catch (const std::exception &failure) {
         clearProgress();
