@@ -1,0 +1,23 @@
+#pragma once
+
+#include "OrvikApplication/ReadOnlyServices.h"
+#include "OrvikDomain/Classification.h"
+#include "OrvikDomain/StorageObservation.h"
+
+namespace orvik {
+
+// Classifies one observation through the classifier port. Holds the classifier by reference
+// (shared, not owned): the classifier must outlive every copy of this use case.
+class ExplainStorageUseCase {
+public:
+    explicit ExplainStorageUseCase(const StorageClassifying &classifier) noexcept;
+
+    // The classifier's answer for `observation`, unchanged. No state, never throws beyond
+    // what the classifier throws (which by contract is nothing).
+    [[nodiscard]] Classification execute(const StorageObservation &observation) const;
+
+private:
+    const StorageClassifying *m_classifier;
+};
+
+} // namespace orvik

@@ -1,0 +1,318 @@
+#include "OrvikApplication/BuildReportUseCase.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PrintTo.h"
+#include "RecordBuilders.h"
+
+namespace orvik {
+namespace {
+
+using testing::ClassificationBuilder;
+using testing::directoryObservation;
+using testing::fileObservation;
+
+struct Feed {
+    StorageObservation observation;
+    Classification classification;
+};
+
+// What report assembly decides about one item.
+struct ItemFigures {
+    std::string id;
+    std::string displayName;
+    std::int64_t measuredBytes = 0;
+    std::int64_t logicalBytes = 0;
+    std::int64_t fileCount = 0;
+    std::vector<std::string> technicalPaths;
+    std::optional<ObservedLocation> location;
+
+    friend bool operator==(const ItemFigures &, const ItemFigures &) = default;
+};
+
+void PrintTo(const ItemFigures &value, std::ostream *out)
+{
+    *out << "{" << value.id << ", \"" << value.displayName << "\", measured=" << value.measuredBytes
+         << ", logical=" << value.logicalBytes << ", files=" << value.fileCount << ", paths=[";
+    for (const auto &path : value.technicalPaths) {
+        *out << path << " ";
+    }
+    *out << "], location=";
+    if (value.location) {
+        *out << value.location->path << "@" << value.location->identity.device << ":" << value.location->identity.inode;
+    } else {
+        *out << "absent";
+    }
+    *out << "}";
+}
+
+std::vector<ItemFigures> itemsOf(const ExplanationReport &report)
+{
+    std::vector<ItemFigures> items;
+    for (const auto &category : report.categories) {
+        for (const auto &item : category.items) {
+            items.push_back({item.id,
+                             item.classification.displayName.str(),
+                             item.measuredBytes,
+                             item.logicalBytes,
+                             item.fileCount,
+                             item.technicalPaths,
+                             item.location});
+        }
+    }
+    return items;
+}
+
+ExplanationReport buildFrom(const std::vector<Feed> &feeds)
+{
+    BuildReportUseCase builder;
+    for (const auto &feed : feeds) {
+        builder.observe(feed.observation, feed.classification);
+    }
+    return builder.build(ScanSummary{}, std::nullopt);
+}
+
+StorageObservation fileWithIdentity(const std::string &path, std::int64_t bytes, FileIdentity identity)
+{
+    return fileObservation(path, bytes, std::nullopt, "/", identity);
+}
+
+// A category and its item ids, in report order.
+struct CategoryOrder {
+    StorageCategory category;
+    std::vector<std::string> itemIDs;
+
+    friend bool operator==(const CategoryOrder &, const CategoryOrder &) = default;
+};
+
+void PrintTo(const CategoryOrder &value, std::ostream *out)
+{
+    *out << value.category << "[";
+    for (const auto &id : value.itemIDs) {
+        *out << id << " ";
+    }
+    *out << "]";
+}
+
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+
+TEST(BuildReportUseCaseTest, GroupsObservationsIntoItems)
+{
+    const auto appCacheRule = [] {
+        return ClassificationBuilder("app.cache").displayName("App").reviewPath("/L/Caches/App").evidence(EvidenceKind::path, "/L/Caches");
+    };
+    const auto genericRule = [] { return ClassificationBuilder("generic", StorageCategory::unclassified, ExplanationLevel::unknown); };
+    const Classification appCache = appCacheRule();
+    const Classification generic = genericRule();
+    const Classification installer
+        = ClassificationBuilder("installer").displayName("Installer").reviewPath("/L/x.dmg").evidence(EvidenceKind::path, "/L/x.dmg");
+
+    std::vector<Feed> nineEvidenceValues;
+    for (int n = 9; n >= 1; --n) {
+        const std::string value = "/p" + std::to_string(n);
+        nineEvidenceValues.push_back({fileObservation("/L/Caches/App" + value, 1),
+                                      ClassificationBuilder("app.cache").displayName("App").reviewPath("/L/Caches/App").evidence(EvidenceKind::path, value).build()});
+    }
+
+    struct Case {
+        const char *name;
+        std::vector<Feed> feeds;
+        std::vector<ItemFigures> expected;
+    };
+    const Case cases[] = {
+        {"two files under one reviewed folder become one item",
+         {{fileObservation("/L/Caches/App/a", 100, 4096), appCache}, {fileObservation("/L/Caches/App/b", 50), appCache}},
+         {{"app.cache::/L/Caches/App", "App", 4146, 150, 2, {"/L/Caches"}, std::nullopt}}},
+        {"a directory at the reviewed path gives no item and no bytes",
+         {{directoryObservation("/L/Caches/App", "/", FileIdentity{1, 2}), appCache}},
+         {}},
+        {"an item carries the location of the directory at its reviewed path, whatever the arrival order",
+         {{fileObservation("/L/Caches/App/a", 10), appCache},
+          {directoryObservation("/L/Caches/App", "/", FileIdentity{1, 2}), appCache}},
+         {{"app.cache::/L/Caches/App", "App", 10, 10, 1, {"/L/Caches"}, ObservedLocation{"/L/Caches/App", {1, 2}}}}},
+        {"a file at the reviewed path registers its own location and is counted",
+         {{fileWithIdentity("/L/x.dmg", 10, {3, 4}), installer}},
+         {{"installer::/L/x.dmg", "Installer", 10, 10, 1, {"/L/x.dmg"}, ObservedLocation{"/L/x.dmg", {3, 4}}}}},
+        {"a later observation of the reviewed path replaces the identity",
+         {{directoryObservation("/L/Caches/App", "/", FileIdentity{1, 2}), appCache},
+          {directoryObservation("/L/Caches/App", "/", FileIdentity{1, 3}), appCache},
+          {fileObservation("/L/Caches/App/a", 10), appCache}},
+         {{"app.cache::/L/Caches/App", "App", 10, 10, 1, {"/L/Caches"}, ObservedLocation{"/L/Caches/App", {1, 3}}}}},
+        {"no location without an identity at exactly the reviewed path",
+         {{directoryObservation("/L/Caches/App"), appCache},
+          {fileWithIdentity("/L/Caches/App/a", 10, {5, 6}), appCache},
+          {directoryObservation("/L/Caches/App/", "/", FileIdentity{1, 2}), appCache}},
+         {{"app.cache::/L/Caches/App", "App", 10, 10, 1, {"/L/Caches"}, std::nullopt}}},
+        {"without a reviewPath, different first path evidence makes different items",
+         {{fileObservation("/A/f", 20), genericRule().evidence(EvidenceKind::path, "/A").evidence(EvidenceKind::path, "/B")},
+          {fileObservation("/B/f", 10), genericRule().evidence(EvidenceKind::path, "/B")}},
+         {{"generic::/A", "generic name", 20, 20, 1, {"/A", "/B"}, std::nullopt},
+          {"generic::/B", "generic name", 10, 10, 1, {"/B"}, std::nullopt}}},
+        {"storage-family evidence is a key and a technical path; other evidence is neither",
+         {{fileObservation("/C/f", 5),
+           genericRule()
+               .evidence(EvidenceKind::bundleIdentifier, "com.example")
+               .evidence(EvidenceKind::fileType, "db")
+               .evidence(EvidenceKind::storageFamily, "Containers")
+               .evidence(EvidenceKind::path, "/C")}},
+         {{"generic::Containers", "generic name", 5, 5, 1, {"/C", "Containers"}, std::nullopt}}},
+        {"without reviewPath and path evidence the rule id is the key",
+         {{fileObservation("/D/f", 5), genericRule().evidence(EvidenceKind::bundleIdentifier, "com.example")}},
+         {{"generic::generic", "generic name", 5, 5, 1, {}, std::nullopt}}},
+        {"nine evidence values keep the first eight, sorted",
+         nineEvidenceValues,
+         {{"app.cache::/L/Caches/App", "App", 9, 9, 9, {"/p2", "/p3", "/p4", "/p5", "/p6", "/p7", "/p8", "/p9"}, std::nullopt}}},
+        {"an item keeps the classification of its first observation",
+         {{fileObservation("/L/Caches/App/a", 1), appCache},
+          {fileObservation("/L/Caches/App/b", 1), appCacheRule().displayName("Renamed").evidence(EvidenceKind::path, "/extra")}},
+         {{"app.cache::/L/Caches/App", "App", 2, 2, 2, {"/L/Caches", "/extra"}, std::nullopt}}},
+        {"directories never become items",
+         {{directoryObservation("/E"), generic}},
+         {}},
+        {"sums stop at the largest byte count instead of overflowing",
+         {{fileObservation("/L/Caches/App/a", kMax - 1), appCache}, {fileObservation("/L/Caches/App/b", kMax - 1, 10), appCache}},
+         {{"app.cache::/L/Caches/App", "App", kMax, kMax, 2, {"/L/Caches"}, std::nullopt}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(itemsOf(buildFrom(c.feeds)), c.expected);
+    }
+}
+
+TEST(BuildReportUseCaseTest, OrdersLargestFirstWithFixedTieBreaks)
+{
+    const auto file = [](std::int64_t bytes) { return fileObservation("/f", bytes); };
+    const auto rule = [](const char *id, StorageCategory category, const char *name) {
+        return ClassificationBuilder(id, category).displayName(name).build();
+    };
+    struct Case {
+        const char *name;
+        std::vector<Feed> feeds;
+        std::vector<CategoryOrder> expected;
+    };
+    const Case cases[] = {
+        {"larger items and categories first, whatever the declaration order",
+         {{file(10), rule("dev.small", StorageCategory::developerTools, "A")},
+          {file(300), rule("cache.big", StorageCategory::cachesAndLogs, "B")},
+          {file(200), rule("dev.big", StorageCategory::developerTools, "C")}},
+         {{StorageCategory::cachesAndLogs, {"cache.big::cache.big"}},
+          {StorageCategory::developerTools, {"dev.big::dev.big", "dev.small::dev.small"}}}},
+        {"equal items by display name, equal categories in declaration order",
+         {{file(5), rule("u.beta", StorageCategory::unclassified, "Beta")},
+          {file(5), rule("u.alpha", StorageCategory::unclassified, "Alpha")},
+          {file(10), rule("d.one", StorageCategory::developerTools, "Zeta")}},
+         {{StorageCategory::developerTools, {"d.one::d.one"}},
+          {StorageCategory::unclassified, {"u.alpha::u.alpha", "u.beta::u.beta"}}}},
+        {"display names compare by bytes, capitals before small letters",
+         {{file(5), rule("b", StorageCategory::cachesAndLogs, "apple")},
+          {file(5), rule("a", StorageCategory::cachesAndLogs, "Zebra")}},
+         {{StorageCategory::cachesAndLogs, {"a::a", "b::b"}}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CategoryOrder> actual;
+        for (const auto &category : buildFrom(c.feeds).categories) {
+            CategoryOrder entry{category.category, {}};
+            for (const auto &item : category.items) {
+                entry.itemIDs.push_back(item.id);
+            }
+            actual.push_back(entry);
+        }
+        EXPECT_EQ(actual, c.expected);
+    }
+}
+
+TEST(BuildReportUseCaseTest, TotalsAddUpPerLevelCategoryAndReport)
+{
+    BuildReportUseCase builder;
+    builder.observe(fileObservation("/k/a", 100, 400), ClassificationBuilder("known.a", StorageCategory::developerTools));
+    builder.observe(fileObservation("/k/b", 50), ClassificationBuilder("known.b", StorageCategory::cachesAndLogs));
+    builder.observe(fileObservation("/o/a", 30, 60),
+                    ClassificationBuilder("owner.a", StorageCategory::cachesAndLogs, ExplanationLevel::ownerKnown));
+    builder.observe(fileObservation("/u/a", 7, 8),
+                    ClassificationBuilder("unknown.a", StorageCategory::unclassified, ExplanationLevel::unknown));
+    builder.observe(directoryObservation("/k"), ClassificationBuilder("known.a", StorageCategory::developerTools));
+
+    const ScanSummary summary({{"/k", "K", false}}, 4, 1, 2, 518, 187, {testing::issue(ScanIssueKind::permissionDenied)}, 1.5);
+    const VolumeSnapshot volume(1000, 200);
+    const ExplanationReport report = builder.build(summary, volume);
+
+    EXPECT_EQ(report.explainedBytes, 450);
+    EXPECT_EQ(report.genericBytes, 60);
+    EXPECT_EQ(report.unclassifiedBytes, 8);
+    EXPECT_EQ(report.scan.measuredBytes, 518);
+    EXPECT_EQ(report.scan.logicalBytes, 187);
+    EXPECT_EQ(report.scan.summary, summary);
+    EXPECT_EQ(report.scan.volume, volume);
+    EXPECT_TRUE(report.isPartial());
+    ASSERT_EQ(report.categories.size(), 3U);
+    EXPECT_EQ(report.categories[0].category, StorageCategory::developerTools);
+    EXPECT_EQ(report.categories[0].measuredBytes, 400);
+    EXPECT_EQ(report.categories[0].logicalBytes, 100);
+    EXPECT_EQ(report.categories[1].category, StorageCategory::cachesAndLogs);
+    EXPECT_EQ(report.categories[1].measuredBytes, 110);
+    EXPECT_EQ(report.categories[1].logicalBytes, 80);
+    EXPECT_EQ(report.categories[2].measuredBytes, 8);
+    EXPECT_EQ(builder.partialLogicalBytes(), 187);
+
+    // Building does not consume the builder.
+    ExplanationReport again = builder.build(summary, volume);
+    again.createdAt = report.createdAt;
+    EXPECT_EQ(again, report);
+}
+
+TEST(BuildReportUseCaseTest, EmptyBuilderGivesEmptyReport)
+{
+    BuildReportUseCase builder;
+    builder.observe(directoryObservation("/a", "/", FileIdentity{1, 1}), ClassificationBuilder("a").reviewPath("/a"));
+
+    const ExplanationReport report = builder.build(ScanSummary{}, std::nullopt);
+
+    EXPECT_TRUE(report.categories.empty());
+    EXPECT_EQ(report.scan.measuredBytes, 0);
+    EXPECT_EQ(report.scan.logicalBytes, 0);
+    EXPECT_EQ(report.explainedBytes + report.genericBytes + report.unclassifiedBytes, 0);
+    EXPECT_EQ(report.scan.volume, std::nullopt);
+    EXPECT_FALSE(report.isPartial());
+    EXPECT_EQ(builder.partialLogicalBytes(), 0);
+}
+
+TEST(BuildReportUseCaseTest, ObservingFromSeveralThreadsWhileBuildingLosesNothing)
+{
+    BuildReportUseCase builder;
+    const Classification shared = ClassificationBuilder("shared").reviewPath("/s");
+    constexpr int kPerThread = 2000;
+    const auto feed = [&](const std::string &prefix) {
+        for (int n = 0; n < kPerThread; ++n) {
+            builder.observe(fileObservation(prefix + std::to_string(n), 3), shared);
+            builder.observe(fileObservation(prefix + std::to_string(n), 1),
+                            ClassificationBuilder(prefix, StorageCategory::cachesAndLogs, ExplanationLevel::ownerKnown));
+        }
+    };
+    {
+        std::jthread first(feed, "/one/");
+        std::jthread second(feed, "/two/");
+        for (int n = 0; n < 20; ++n) {
+            const ExplanationReport snapshot = builder.build(ScanSummary{}, std::nullopt);
+            EXPECT_EQ(snapshot.explainedBytes + snapshot.genericBytes, snapshot.scan.measuredBytes);
+            EXPECT_LE(builder.partialLogicalBytes(), 8 * kPerThread);
+        }
+    }
+    const ExplanationReport report = builder.build(ScanSummary{}, std::nullopt);
+    EXPECT_EQ(report.explainedBytes, 6 * kPerThread);
+    EXPECT_EQ(report.genericBytes, 2 * kPerThread);
+    EXPECT_EQ(itemsOf(report).front().fileCount, 2 * kPerThread);
+    EXPECT_EQ(builder.partialLogicalBytes(), 8 * kPerThread);
+}
+
+} // namespace
+} // namespace orvik
