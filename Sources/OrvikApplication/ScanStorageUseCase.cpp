@@ -1,0 +1,163 @@
+#include "OrvikApplication/ScanStorageUseCase.h"
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "OrvikApplication/BuildReportUseCase.h"
+#include "OrvikApplication/ScanRootNormalizer.h"
+
+namespace orvik {
+
+ScanCancelledError::ScanCancelledError(ExplanationReport partial)
+    : std::runtime_error(std::string(ScanStorageUseCase::kCancelledMessage))
+    , m_partialReport(std::make_shared<const ExplanationReport>(std::move(partial)))
+{
+}
+
+// The latest progress of the running check, so that a stop can tell how far the walk had got.
+// Written on the scanner's thread, read by the check's own thread after the walk.
+class ScanStorageUseCase::ProgressSnapshot {
+public:
+    ProgressSnapshot() { m_progress.currentArea = kPreparingArea; }
+
+    void store(const ScanProgress &progress)
+    {
+        const std::lock_guard guard(m_lock);
+        m_progress = progress;
+    }
+
+    [[nodiscard]] ScanProgress load() const
+    {
+        const std::lock_guard guard(m_lock);
+        return m_progress;
+    }
+
+private:
+    mutable std::mutex m_lock;
+    ScanProgress m_progress;
+};
+
+ScanStorageUseCase::ScanStorageUseCase(const FileSystemReading &fileSystem,
+                                       const VolumeReading &volumeReader,
+                                       const StorageClassifying &classifier,
+                                       const SimulatorMetadataReading *simulatorReader) noexcept
+    : m_fileSystem(&fileSystem)
+    , m_volumeReader(&volumeReader)
+    , m_explainer(classifier)
+    , m_simulatorReader(simulatorReader)
+{
+}
+
+ExplanationReport ScanStorageUseCase::execute(const ScanRequest &request,
+                                              const ProgressCallback &onProgress,
+                                              std::stop_token stop) const
+{
+    const ScanRequest walk{ScanRootNormalizer::normalize(request.roots), request.stayOnVolume};
+    BuildReportUseCase builder;
+    ProgressSnapshot snapshot;
+    const auto start = std::chrono::steady_clock::now();
+
+    const auto readVolume = [&] {
+        return m_volumeReader->snapshot(walk.roots.empty() ? std::string_view("/") : std::string_view(walk.roots.front().path));
+    };
+
+    // A stopped walk returns no summary: the partial report takes its figures from the last
+    // progress, and its only issue says where the check was when it stopped.
+    const auto stopped = [&] {
+        const ScanProgress progress = snapshot.load();
+        const std::int64_t logical = builder.partialLogicalBytes();
+        ScanIssue issue{ScanIssueKind::cancelled, progress.currentArea, std::string(kCancelledMessage)};
+        const ScanSummary summary(walk.roots,
+                                  progress.filesObserved,
+                                  progress.directoriesObserved,
+                                  0,
+                                  progress.measuredBytes,
+                                  logical,
+                                  {std::move(issue)},
+                                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        return ScanCancelledError(builder.build(summary, readVolume()));
+    };
+
+    std::optional<ScanSummary> summary;
+    try {
+        summary = m_fileSystem->scan(
+            walk,
+            [&](const StorageObservation &observation) { builder.observe(observation, m_explainer.execute(observation)); },
+            [&](const ScanProgress &progress) {
+                snapshot.store(progress);
+                if (onProgress) {
+                    onProgress(progress);
+                }
+            },
+            stop);
+    } catch (const ScanCancelled &) {
+        // Handled below, outside the handler, so the partial report is built with no exception
+        // in flight.
+    }
+    if (!summary) {
+        throw stopped();
+    }
+
+    ExplanationReport report = builder.build(*summary, readVolume());
+    if (m_simulatorReader == nullptr) {
+        return report;
+    }
+
+    // Reading device descriptions touches the disk once per device; it runs on its own thread
+    // whose stop follows the check's, so a stop reaches it at its next item.
+    std::optional<ExplanationReport> attached;
+    std::exception_ptr failure;
+    {
+        std::jthread task([&](std::stop_token taskStop) {
+            try {
+                attached = attachSimulatorNames(report, std::move(taskStop));
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        const std::stop_callback forward(stop, [&task] { task.request_stop(); });
+        task.join();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    if (!attached) {
+        throw stopped();
+    }
+    return std::move(*attached);
+}
+
+std::optional<ExplanationReport> ScanStorageUseCase::attachSimulatorNames(const ExplanationReport &report,
+                                                                          std::stop_token stop) const
+{
+    ExplanationReport attached = report;
+    for (auto &category : attached.categories) {
+        for (auto &item : category.items) {
+            if (stop.stop_requested()) {
+                return std::nullopt;
+            }
+            const auto &guidance = item.classification.guidance;
+            if (guidance && guidance->kind == ReviewKind::simulatorDevice && item.location) {
+                item.simulator = m_simulatorReader->read(*item.location);
+            }
+        }
+    }
+    return attached;
+}
+
+ScanOutcome ScanStorageUseCase::run(const ScanRequest &request, const ProgressCallback &onProgress, std::stop_token stop) const
+{
+    try {
+        return ScanCompleted{execute(request, onProgress, std::move(stop))};
+    } catch (const ScanCancelledError &error) {
+        return ScanStopped{error.partialReport()};
+    } catch (const std::exception &error) {
+        return ScanFailed{std::current_exception(), error.what()};
+    } catch (...) {
+        return ScanFailed{std::current_exception(), "The check could not run."};
+    }
+}
+
+} // namespace orvik

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <stop_token>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "OrvikApplication/ExplainStorageUseCase.h"
+#include "OrvikApplication/ReadOnlyServices.h"
+#include "OrvikDomain/ExplanationReport.h"
+#include "OrvikDomain/ScanModels.h"
+
+namespace orvik {
+
+// The error that ends a stopped check. It carries the report of everything gathered before the
+// stop, marked by a single `cancelled` issue whose path is the area of the last progress.
+class ScanCancelledError : public std::runtime_error {
+public:
+    explicit ScanCancelledError(ExplanationReport partial);
+
+    [[nodiscard]] const ExplanationReport &partialReport() const noexcept { return *m_partialReport; }
+
+private:
+    // Shared so that copying the error (as exception handling may) cannot throw.
+    std::shared_ptr<const ExplanationReport> m_partialReport;
+};
+
+// The outcome of a check as a value, for callers that prefer not to catch.
+struct ScanCompleted {
+    ExplanationReport report;
+};
+struct ScanStopped {
+    ExplanationReport partialReport;
+};
+struct ScanFailed {
+    std::exception_ptr error; // the file-system port's own error, unchanged
+    std::string message;      // its what(), or a generic text for errors that are not exceptions
+};
+using ScanOutcome = std::variant<ScanCompleted, ScanStopped, ScanFailed>;
+
+// Runs one check from a scan request to an explanation report through the ports.
+// Holds the ports by reference: they must outlive the use case. Holds no state between checks;
+// one instance may run several checks, one after another or at the same time.
+class ScanStorageUseCase {
+public:
+    // `simulatorReader` may be null: then no simulator names are attached.
+    ScanStorageUseCase(const FileSystemReading &fileSystem,
+                       const VolumeReading &volumeReader,
+                       const StorageClassifying &classifier,
+                       const SimulatorMetadataReading *simulatorReader) noexcept;
+
+    // Normalises the request's roots (see ScanRootNormalizer), walks them, classifying and
+    // aggregating every observation as it arrives, reads the capacity of the volume that holds
+    // the first root ("/" when there is none), builds the report and attaches simulator names to
+    // the simulator-device items that have a measured location.
+    //
+    // `onProgress` (may be empty) receives every progress of the walk, on the scanner's thread.
+    // A stop requested through `stop` — seen by the walk or while names are attached — ends the
+    // check with ScanCancelledError carrying the partial report (without simulator names). Any
+    // other exception of the file-system port is passed on unchanged.
+    [[nodiscard]] ExplanationReport execute(const ScanRequest &request,
+                                            const ProgressCallback &onProgress,
+                                            std::stop_token stop) const;
+
+    // execute() with its outcome as a value; never throws for a stop or a failed walk.
+    [[nodiscard]] ScanOutcome run(const ScanRequest &request,
+                                  const ProgressCallback &onProgress,
+                                  std::stop_token stop) const;
+
+    // Message of the issue that marks a stopped check.
+    static constexpr std::string_view kCancelledMessage
+        = "The check was stopped before every selected location was examined.";
+    // Area of the progress before the scanner's first report.
+    static constexpr std::string_view kPreparingArea = "Preparing";
+
+private:
+    class ProgressSnapshot;
+
+    // Copies `report` and fills in the simulator of every simulator-device item with a location;
+    // nullopt when `stop` was requested before all items were looked at.
+    [[nodiscard]] std::optional<ExplanationReport> attachSimulatorNames(const ExplanationReport &report,
+                                                                        std::stop_token stop) const;
+
+    const FileSystemReading *m_fileSystem;
+    const VolumeReading *m_volumeReader;
+    ExplainStorageUseCase m_explainer;
+    const SimulatorMetadataReading *m_simulatorReader;
+};
+
+} // namespace orvik
