@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Fails when a module includes a module it must not see, or any Qt header.
 #   domain       -> standard library only
 #   application  -> domain
