@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "OrvikDomain/Classification.h"
+#include "OrvikDomain/ReviewGuidance.h"
+#include "OrvikDomain/StorageObservation.h"
+#include "OrvikDomain/Text.h"
+
+namespace orvik {
+
+// Completes classifications before they leave the classification engine: the folder to review
+// (reviewPath), the name of the one thing an item stands for (reviewName: a simulator device, a
+// backup, a project's build folder, a virtual machine, an archive...), and the review guidance,
+// chosen by rule id, else by category, else a generic inspection recipe. The guidance's next
+// step becomes the classification's nextStep. Pure; safe to call from any thread.
+namespace ReviewPlanner {
+
+// The complete classification for `observation`. `homePath` is the normalised home folder.
+// Every field of `classification` is kept except nextStep, reviewPath, reviewName and guidance.
+Classification enrich(Classification classification, const StorageObservation &observation, std::string_view homePath);
+
+// The folder to review before items are told apart: the value of the first evidence of kind path
+// or storageFamily, with a leading "~" read as the home folder, or `rootPath` when there is no
+// such evidence.
+std::string reviewBase(const Classification &classification, std::string_view rootPath, std::string_view homePath);
+
+} // namespace ReviewPlanner
+
+// What the planner decides for a classification before it sees the observed path: the guidance
+// recipe and how the items of a rule are told apart. Preparing once for classifications that
+// differ only in their evidence (one per rule, one per app folder kind) and completing each of
+// them gives exactly ReviewPlanner::enrich's result without rebuilding the guidance.
+class PreparedReview {
+public:
+    explicit PreparedReview(const Classification &classification);
+
+    // Sets nextStep, reviewPath, reviewName and guidance of `classification`, a classification
+    // with the same ruleID, category, owner, explanation and level as the prepared one. `base` is
+    // ReviewPlanner::reviewBase of it; `path` is the observation's normalised path.
+    void complete(Classification &classification, const Text &base, std::string_view path) const &;
+    // The same, moving the prepared guidance into the classification (for a one-off preparation).
+    void complete(Classification &classification, const Text &base, std::string_view path) &&;
+
+    // True when review path and name depend on the observed path (the per-item rules).
+    [[nodiscard]] bool namesItems() const noexcept { return m_naming != Naming::none; }
+
+private:
+    enum class Naming { none, simulatorDevice, folder, archive };
+    enum class Choice { recipe, supportFileInspection, devicesFolderInspection };
+
+    // Sets review path and name for the observed path and says which guidance applies.
+    Choice plan(Classification &classification, const Text &base, std::string_view path) const;
+    [[nodiscard]] const ReviewGuidance &chosen(Choice choice) const noexcept;
+
+    Naming m_naming = Naming::none;
+    ReviewGuidance m_recipe;
+    // Simulator devices: a folder that is not a device, and the devices folder itself.
+    std::optional<ReviewGuidance> m_supportFileInspection;
+    std::optional<ReviewGuidance> m_devicesFolderInspection;
+};
+
+} // namespace orvik
