@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/types.h>
+
+#include "OrvikInfrastructure/Posix/UniqueFd.h"
+
+namespace orvik::posix {
+
+// Thin wrappers over the system calls the adapters make. Each one retries a call interrupted by
+// EINTR and reads errno straight after the call, so nothing in between can overwrite it; the
+// error comes back as a value (0 means success). None of them throws.
+
+struct OpenResult {
+    UniqueFd fd;
+    int error = 0;
+};
+
+struct ReadResult {
+    std::size_t bytes = 0;
+    int error = 0;
+};
+
+// openat(2). The descriptor is owned by the result.
+[[nodiscard]] OpenResult openAt(int directoryFd, const char *name, int flags) noexcept;
+
+// fstat(2).
+[[nodiscard]] int fileStatus(int fd, struct ::stat &out) noexcept;
+
+// fstatat(2); `flags` as for fstatat (AT_SYMLINK_NOFOLLOW, AT_EMPTY_PATH, ...).
+[[nodiscard]] int fileStatusAt(int directoryFd, const char *name, struct ::stat &out, int flags) noexcept;
+
+#if defined(__linux__) && defined(STATX_MNT_ID)
+#define ORVIK_HAVE_STATX 1
+// statx(2). ENOSYS tells that the running kernel (or a filter in front of it) lacks the call.
+[[nodiscard]] int extendedStatusAt(int directoryFd,
+                                   const char *name,
+                                   int flags,
+                                   unsigned mask,
+                                   struct ::statx &out) noexcept;
+#endif
+
+#if defined(__linux__)
+#define ORVIK_HAVE_GETDENTS 1
+// getdents64(2): fills `buffer` with raw directory records; 0 bytes at the end of the folder.
+[[nodiscard]] ReadResult readDirectoryEntries(int fd, void *buffer, std::size_t size) noexcept;
+#endif
+
+// statvfs(3).
+[[nodiscard]] int fileSystemStatus(const char *path, struct ::statvfs &out) noexcept;
+
+// The calls that pass through the seam below.
+enum class Call {
+    openAt,
+    close,
+    fileStatus,
+    fileStatusAt,
+    extendedStatusAt,
+    readDirectoryEntries,
+    fileSystemStatus,
+};
+
+// Test seam (in the manner of a fault-injecting syscall layer): while an injector is installed,
+// every wrapped call first asks it, with the call and its name argument (empty for calls that
+// take none). A non-zero answer is returned as that call's error, and errno is set to it, without
+// the system being asked; an injected EINTR is retried like a real one, and a close still
+// releases the descriptor first, as Linux does. The injector may be asked from any thread.
+// Installing is not synchronised with running calls: install before starting the work under
+// test and remove after it has finished.
+using FaultInjector = std::function<int(Call call, std::string_view name)>;
+
+class ScopedFaultInjection {
+public:
+    explicit ScopedFaultInjection(FaultInjector injector);
+    ~ScopedFaultInjection();
+    ScopedFaultInjection(const ScopedFaultInjection &) = delete;
+    ScopedFaultInjection &operator=(const ScopedFaultInjection &) = delete;
+
+private:
+    FaultInjector m_injector;
+    const FaultInjector *m_previous = nullptr;
+};
+
+} // namespace orvik::posix

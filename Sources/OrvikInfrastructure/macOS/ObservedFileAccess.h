@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "OrvikDomain/ReviewGuidance.h"
+#include "OrvikInfrastructure/Posix/UniqueFd.h"
+
+// The link-free, identity-checked way the system opens a path it was given. Stateless and
+// re-entrant; the only shared thing touched is the calling thread's errno.
+//
+// Descriptors are opened with O_PATH: they can be fstat'ed and used as the directory of an
+// openat (a caller that lists a folder opens "." relative to it), but opening one has no effect on
+// the object itself, so a FIFO or a device node given as a path is never really opened.
+namespace orvik::ObservedFileAccess {
+
+// False for a path that openPath refuses before asking the system: not starting with "/",
+// containing a NUL byte, having a "." or ".." component, or having no component at all ("/",
+// "///"). Empty components ("//", a trailing "/") are ignored.
+[[nodiscard]] bool acceptsPath(std::string_view path) noexcept;
+
+// Opens an absolute path one component at a time from "/", never following a symbolic link at
+// any position; a link as the last component is refused with errno ELOOP, a link before it with
+// ELOOP or ENOTDIR. Traversing a folder needs only search permission, as for an ordinary lookup.
+// Returns nothing on refusal or failure: after a lexical refusal errno is untouched, after a
+// failed open errno is the one that open set (never one from the cleanup that followed).
+[[nodiscard]] std::optional<posix::UniqueFd> openPath(std::string_view path);
+
+// openPath(location.path), kept only if the descriptor still names location.identity (device and
+// inode) and is a folder or a regular file; anything else is closed and refused.
+[[nodiscard]] std::optional<posix::UniqueFd> verifiedDescriptor(const ObservedLocation &location);
+
+} // namespace orvik::ObservedFileAccess

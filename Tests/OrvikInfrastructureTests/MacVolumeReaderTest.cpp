@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include <sys/statvfs.h>
+
+#include "OrvikInfrastructure/Posix/PosixCalls.h"
+#include "OrvikInfrastructure/macOS/MacVolumeReader.h"
+#include "Support/TempTree.h"
+
+namespace orvik {
+namespace {
+
+TEST(MacVolumeReaderTest, ReportsTheCapacityOfTheVolumeHoldingThePath)
+{
+    const testing::TempTree tree;
+    const std::string folder = tree.makeDirectory("folder");
+    struct statvfs expected {};
+    ASSERT_EQ(::statvfs(folder.c_str(), &expected), 0);
+
+    const auto snapshot = MacVolumeReader().snapshot(folder);
+    ASSERT_TRUE(snapshot.has_value());
+    EXPECT_EQ(snapshot->totalBytes(), static_cast<std::int64_t>(expected.f_blocks * expected.f_frsize));
+    EXPECT_GT(snapshot->totalBytes(), 0);
+    EXPECT_LE(snapshot->freeBytes(), snapshot->totalBytes());
+}
+
+TEST(MacVolumeReaderTest, IsAbsentWhenThePathCannotBeAskedAbout)
+{
+    const testing::TempTree tree;
+    const std::string cases[] = {tree.path("missing"), "", std::string("/tmp\0x", 6)};
+    for (const auto &path : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(MacVolumeReader().snapshot(path).has_value());
+    }
+    const posix::ScopedFaultInjection refused([](posix::Call call, std::string_view) {
+        return call == posix::Call::fileSystemStatus ? EACCES : 0;
+    });
+    EXPECT_FALSE(MacVolumeReader().snapshot(tree.root()).has_value());
+}
+
+} // namespace
+} // namespace orvik
