@@ -1,0 +1,755 @@
+#include "OrvikInfrastructure/macOS/MacFileSystemReader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include "OrvikDomain/LexicalPath.h"
+#include "OrvikInfrastructure/Posix/PosixCalls.h"
+#include "OrvikInfrastructure/macOS/MacEnvironment.h"
+#include "OrvikInfrastructure/macOS/ObservationRing.h"
+#include "OrvikInfrastructure/macOS/ObservedFileAccess.h"
+
+namespace orvik {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kProgressInterval = std::chrono::milliseconds(200);
+constexpr std::size_t kMaxKeptIssues = 250;
+constexpr std::size_t kDirectoryBufferSize = 64 * 1024;
+// A frame's listing above this size is given back when the frame is left, so one huge folder does
+// not pin its memory for the rest of the scan.
+constexpr std::size_t kRetainedListingBytes = 1 << 20;
+// Folders of the upper levels keep their descriptor while their subfolders are walked; deeper
+// ones give it up and get it back through ".." of the subfolder. Kept well below the usual
+// descriptor limit, since the rest of the process needs descriptors too.
+constexpr std::size_t kMaxLevelsKeptOpen = 64;
+
+constexpr std::string_view kBuildingExplanation = "Building your explanation";
+constexpr std::string_view kAreaNotAvailable = "This scan area was not available.";
+constexpr std::string_view kNotAFolder = "This location is not an available folder.";
+constexpr std::string_view kAreaNotEnumerated = "macOS did not allow this scan area to be enumerated.";
+constexpr std::string_view kFileChanged = "A file changed while the scan was running.";
+constexpr std::string_view kMetadataUnreadable = "Metadata for this item could not be read.";
+constexpr std::string_view kOtherVolume =
+    "A different mounted volume was skipped to prevent accidental cross-volume scanning.";
+constexpr std::string_view kLocationNotReadable = "macOS did not allow this location to be read.";
+constexpr std::string_view kNotExamined = "This location could not be examined.";
+
+// Folders are listed through a descriptor of their own. O_NOFOLLOW | O_DIRECTORY: a folder that
+// was swapped for a link (or anything else) since it was measured is not entered.
+constexpr int kListFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+// A folder reopened only to serve as the base of further relative calls.
+constexpr int kBaseFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+constexpr std::int64_t kMaxBytes = std::numeric_limits<std::int64_t>::max();
+
+std::int64_t saturatingAdd(std::int64_t total, std::int64_t amount) noexcept
+{
+    return total > kMaxBytes - amount ? kMaxBytes : total + amount;
+}
+
+std::int64_t clampToBytes(std::uint64_t value) noexcept
+{
+    return value > static_cast<std::uint64_t>(kMaxBytes) ? kMaxBytes : static_cast<std::int64_t>(value);
+}
+
+std::int64_t blocksToBytes(std::uint64_t blocks) noexcept
+{
+    return blocks > static_cast<std::uint64_t>(kMaxBytes) / 512U ? kMaxBytes : static_cast<std::int64_t>(blocks * 512U);
+}
+
+// A time stamp as a system_clock time point, or absent when it lies outside what the clock can
+// represent (nanosecond ticks cover the years 1678 to 2261; file systems allow more).
+std::optional<TimePoint> timePoint(std::int64_t seconds, std::int64_t nanoseconds) noexcept
+{
+    using Duration = TimePoint::duration;
+    constexpr std::int64_t kTicksPerSecond = Duration::period::den / Duration::period::num;
+    constexpr std::int64_t kMaxSeconds = std::numeric_limits<Duration::rep>::max() / kTicksPerSecond - 1;
+    if (seconds > kMaxSeconds || seconds < -kMaxSeconds) {
+        return std::nullopt;
+    }
+    return TimePoint(std::chrono::duration_cast<Duration>(std::chrono::seconds(seconds) + std::chrono::nanoseconds(nanoseconds)));
+}
+
+// Which volume an entry is on: its mount when the system tells it (a bind mount keeps the device
+// number of its source, so only the mount tells it apart), else its device.
+struct VolumeKey {
+    std::uint64_t device = 0;
+    std::uint64_t mount = 0;
+    bool hasMount = false;
+
+    [[nodiscard]] bool sameVolume(const VolumeKey &other) const noexcept
+    {
+        return hasMount && other.hasMount ? mount == other.mount : device == other.device;
+    }
+    friend bool operator==(const VolumeKey &, const VolumeKey &) = default;
+};
+
+struct EntryStatus {
+    mode_t type = 0; // the S_IFMT bits
+    FileIdentity identity;
+    std::int64_t logicalBytes = 0;
+    std::optional<std::int64_t> allocatedBytes;
+    std::optional<TimePoint> modificationDate;
+    VolumeKey volume;
+};
+
+struct WalkStopped {
+};
+
+struct WalkTotals {
+    std::int64_t files = 0;
+    std::int64_t directories = 0;
+    std::int64_t symbolicLinks = 0;
+    std::int64_t measuredBytes = 0;
+    std::int64_t logicalBytes = 0;
+    std::vector<ScanIssue> issues;
+    IssueCounts issueCounts;
+};
+
+std::size_t levelsKeptOpen() noexcept
+{
+    struct ::rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return kMaxLevelsKeptOpen;
+    }
+    return std::clamp<std::size_t>(static_cast<std::size_t>(limit.rlim_cur / 16), 2, kMaxLevelsKeptOpen);
+}
+
+// The walk of one scan, on the scan's own thread. Iterative: one frame per folder on the way
+// down, each holding the complete listing of its folder, so a frame needs its descriptor only for
+// the relative calls of its own entries.
+class Walker {
+public:
+    Walker(const ScanRequest &request, ObservationRing &ring, std::stop_token stop)
+        : m_request(request)
+        , m_ring(ring)
+        , m_stop(std::move(stop))
+        , m_levelsKeptOpen(levelsKeptOpen())
+        , m_buffer(std::make_unique<char[]>(kDirectoryBufferSize))
+    {
+    }
+
+    // Walks every root, then queues the final progress. Throws WalkStopped at a cancellation check.
+    void run()
+    {
+        for (std::size_t index = 0; index < m_request.roots.size(); ++index) {
+            checkStop();
+            walkRoot(index);
+        }
+        checkStop();
+        ScanSlot &slot = claim();
+        slot.type = ScanSlot::Type::finalProgress;
+        slot.reportsProgress = false;
+        fillCounters(slot);
+        m_ring.commit();
+    }
+
+    [[nodiscard]] WalkTotals takeTotals() { return std::move(m_totals); }
+
+private:
+    struct Frame {
+        posix::UniqueFd fd;
+        FileIdentity identity;
+        std::size_t pathLength = 0; // length of the folder's path in m_path
+        std::vector<char> names;    // the listing: names, each ending in NUL
+        std::size_t cursor = 0;     // the next name to visit
+    };
+
+    void checkStop() const
+    {
+        if (m_stop.stop_requested()) {
+            throw WalkStopped{};
+        }
+    }
+
+    ScanSlot &claim()
+    {
+        ScanSlot *slot = m_ring.claim(m_stop);
+        if (slot == nullptr) {
+            throw WalkStopped{};
+        }
+        return *slot;
+    }
+
+    void fillCounters(ScanSlot &slot) const noexcept
+    {
+        slot.rootIndex = m_rootIndex;
+        slot.filesObserved = m_totals.files;
+        slot.directoriesObserved = m_totals.directories;
+        slot.measuredBytes = m_totals.measuredBytes;
+    }
+
+    void recordIssue(ScanIssueKind kind, std::string_view path, std::string_view message)
+    {
+        ++m_totals.issueCounts[kind];
+        if (m_totals.issues.size() < kMaxKeptIssues) {
+            // The home folder is read anew for every issue.
+            m_totals.issues.push_back(ScanIssue{kind, abbreviateHome(path, MacEnvironment::homePath()), std::string(message)});
+        }
+    }
+
+    // A folder that could not be opened or listed; the walk goes on without its contents.
+    void recordFolderFailure(std::string_view path, int error)
+    {
+        if (error == EACCES || error == EPERM) {
+            recordIssue(ScanIssueKind::permissionDenied, path, kLocationNotReadable);
+        } else {
+            recordIssue(ScanIssueKind::metadataUnavailable, path, kNotExamined);
+        }
+    }
+
+    // An entry that was listed but could not be measured.
+    void recordEntryFailure(std::string_view path, int error)
+    {
+        switch (error) {
+        case ENOENT:
+            recordIssue(ScanIssueKind::transientFileChange, path, kFileChanged);
+            break;
+        case EACCES:
+        case EPERM:
+            recordIssue(ScanIssueKind::permissionDenied, path, kMetadataUnreadable);
+            break;
+        default:
+            recordIssue(ScanIssueKind::metadataUnavailable, path, kMetadataUnreadable);
+            break;
+        }
+    }
+
+    // One stat call: statx where the system has it, else fstatat. `name` empty: `directoryFd` itself.
+    int status(int directoryFd, const char *name, EntryStatus &out)
+    {
+        const bool itself = *name == '\0';
+#if defined(ORVIK_HAVE_STATX)
+        if (!m_statxMissing) {
+            struct ::statx extended {};
+            constexpr unsigned kMask =
+                STATX_TYPE | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_MNT_ID;
+            const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (itself ? AT_EMPTY_PATH : 0);
+            const int error = posix::extendedStatusAt(directoryFd, name, flags, kMask, extended);
+            if (error == 0) {
+                const unsigned got = extended.stx_mask;
+                out.type = (got & STATX_TYPE) != 0 ? static_cast<mode_t>(extended.stx_mode & S_IFMT) : 0;
+                const auto device = static_cast<std::uint64_t>(makedev(extended.stx_dev_major, extended.stx_dev_minor));
+                out.identity = FileIdentity{device, extended.stx_ino};
+                out.logicalBytes = (got & STATX_SIZE) != 0 ? clampToBytes(extended.stx_size) : 0;
+                out.allocatedBytes = (got & STATX_BLOCKS) != 0 ? std::optional(blocksToBytes(extended.stx_blocks)) : std::nullopt;
+                out.modificationDate = (got & STATX_MTIME) != 0
+                                           ? timePoint(extended.stx_mtime.tv_sec, extended.stx_mtime.tv_nsec)
+                                           : std::nullopt;
+                out.volume = VolumeKey{device, extended.stx_mnt_id, (got & STATX_MNT_ID) != 0};
+                return 0;
+            }
+            if (error != ENOSYS) {
+                return error;
+            }
+            // The kernel (or a filter in front of it) lacks statx: fstatat for the rest of the scan.
+            m_statxMissing = true;
+        }
+#endif
+        struct ::stat plain {};
+        int error = 0;
+#if defined(AT_EMPTY_PATH)
+        error = posix::fileStatusAt(directoryFd, name, plain, AT_SYMLINK_NOFOLLOW | (itself ? AT_EMPTY_PATH : 0));
+#else
+        error = itself ? posix::fileStatus(directoryFd, plain) : posix::fileStatusAt(directoryFd, name, plain, AT_SYMLINK_NOFOLLOW);
+#endif
+        if (error != 0) {
+            return error;
+        }
+        out.type = static_cast<mode_t>(plain.st_mode & S_IFMT);
+        const auto device = static_cast<std::uint64_t>(plain.st_dev);
+        out.identity = FileIdentity{device, static_cast<std::uint64_t>(plain.st_ino)};
+        out.logicalBytes = plain.st_size > 0 ? static_cast<std::int64_t>(plain.st_size) : 0;
+        out.allocatedBytes = plain.st_blocks > 0 ? blocksToBytes(static_cast<std::uint64_t>(plain.st_blocks)) : 0;
+        out.modificationDate = timePoint(static_cast<std::int64_t>(plain.st_mtim.tv_sec), static_cast<std::int64_t>(plain.st_mtim.tv_nsec));
+        out.volume = VolumeKey{device, 0, false};
+        return 0;
+    }
+
+    // The volume's text form, formatted again only when the volume changes.
+    std::string_view volumeText(const VolumeKey &volume)
+    {
+        if (m_volumeTextLength == 0 || !(volume == m_volumeTextKey)) {
+            const std::string_view prefix = volume.hasMount ? "mount:" : "device:";
+            std::memcpy(m_volumeText, prefix.data(), prefix.size());
+            char *const end = m_volumeText + sizeof m_volumeText;
+            const auto result = std::to_chars(m_volumeText + prefix.size(), end, volume.hasMount ? volume.mount : volume.device);
+            m_volumeTextLength = static_cast<std::size_t>(result.ptr - m_volumeText);
+            m_volumeTextKey = volume;
+        }
+        return {m_volumeText, m_volumeTextLength};
+    }
+
+    void emitDirectory(std::string_view path, const FileIdentity &identity, bool measured)
+    {
+        ScanSlot &slot = claim();
+        slot.type = ScanSlot::Type::observation;
+        slot.reportsProgress = measured;
+        fillCounters(slot);
+        slot.observation.assign(path, rootPath(), 0, 0, StorageEntryKind::directory, std::nullopt, std::nullopt, identity);
+        m_ring.commit();
+    }
+
+    void emitEntry(const EntryStatus &entry, StorageEntryKind kind)
+    {
+        ScanSlot &slot = claim();
+        slot.type = ScanSlot::Type::observation;
+        slot.reportsProgress = true;
+        fillCounters(slot);
+        slot.observation.assign(m_path,
+                                rootPath(),
+                                entry.logicalBytes,
+                                entry.allocatedBytes,
+                                kind,
+                                entry.modificationDate,
+                                volumeText(entry.volume),
+                                kind == StorageEntryKind::file ? std::optional(entry.identity) : std::nullopt);
+        m_ring.commit();
+    }
+
+    [[nodiscard]] const std::string &rootPath() const noexcept { return m_request.roots[m_rootIndex].path; }
+
+    void walkRoot(std::size_t index)
+    {
+        m_rootIndex = index;
+        const ScanRoot &root = m_request.roots[index];
+        // A path refused on its text alone never reaches the system and sets no error number;
+        // it is reported rather than dropped, optional or not.
+        if (!ObservedFileAccess::acceptsPath(root.path)) {
+            recordIssue(ScanIssueKind::unavailableRoot, root.path, kAreaNotAvailable);
+            return;
+        }
+        std::optional<posix::UniqueFd> opened = ObservedFileAccess::openPath(root.path);
+        if (!opened) {
+            const int error = errno;
+            if (error == EPERM || error == EACCES) {
+                recordIssue(ScanIssueKind::permissionDenied, root.path, kAreaNotAvailable);
+            } else if (!(error == ENOENT && root.isOptional)) {
+                recordIssue(ScanIssueKind::unavailableRoot, root.path, kAreaNotAvailable);
+            }
+            return;
+        }
+        EntryStatus rootStatus;
+        if (status(opened->get(), "", rootStatus) != 0 || rootStatus.type != S_IFDIR) {
+            recordIssue(ScanIssueKind::unavailableRoot, root.path, kNotAFolder);
+            return;
+        }
+        emitDirectory(root.path, rootStatus.identity, false);
+
+        // The walk starts from the descriptor that was opened and checked, never from the path
+        // again, so a root swapped for a link after its check is not followed.
+        posix::OpenResult listing = posix::openAt(opened->get(), ".", kListFlags);
+        opened->reset();
+        if (listing.error != 0) {
+            if (listing.error == EACCES || listing.error == EPERM) {
+                recordIssue(ScanIssueKind::permissionDenied, root.path, kAreaNotEnumerated);
+            } else {
+                recordIssue(ScanIssueKind::metadataUnavailable, root.path, kNotExamined);
+            }
+            return;
+        }
+        checkStop();
+        m_rootVolume = rootStatus.volume;
+        m_volumeCheck = m_request.stayOnVolume;
+
+        std::string_view base = root.path;
+        while (base.size() > 1 && base.back() == '/') {
+            base.remove_suffix(1);
+        }
+        m_path.assign(base);
+        if (m_frames.empty()) {
+            m_frames.emplace_back();
+        }
+        m_depth = 0;
+        Frame &frame = m_frames[0];
+        frame.fd = std::move(listing.fd);
+        frame.identity = rootStatus.identity;
+        frame.pathLength = m_path.size();
+        if (const int error = readListing(frame); error != 0) {
+            recordFolderFailure(root.path, error);
+        }
+        walkFrames();
+    }
+
+    void walkFrames()
+    {
+        for (;;) {
+            Frame &frame = m_frames[m_depth];
+            if (frame.cursor >= frame.names.size()) {
+                if (m_depth == 0) {
+                    frame.fd.reset();
+                    releaseListing(frame);
+                    return;
+                }
+                leaveFrame();
+                continue;
+            }
+            const char *name = frame.names.data() + frame.cursor;
+            const std::size_t length = std::strlen(name);
+            frame.cursor += length + 1;
+            m_path.resize(frame.pathLength);
+            m_path.push_back('/');
+            m_path.append(name, length);
+            visitEntry(name);
+            checkStop();
+        }
+    }
+
+    void visitEntry(const char *name)
+    {
+        EntryStatus entry;
+        if (const int error = status(m_frames[m_depth].fd.get(), name, entry); error != 0) {
+            recordEntryFailure(m_path, error);
+            return;
+        }
+        if (entry.type == S_IFLNK) {
+            ++m_totals.symbolicLinks;
+            return;
+        }
+        if (m_volumeCheck && !entry.volume.sameVolume(m_rootVolume)) {
+            recordIssue(ScanIssueKind::volumeBoundarySkipped, m_path, kOtherVolume);
+            return;
+        }
+        if (entry.type == S_IFDIR) {
+            ++m_totals.directories;
+            emitDirectory(m_path, entry.identity, true);
+            if (isOnTheWayDown(entry.identity)) {
+                // A folder that is one of its own ancestors (a bind mount of a folder inside
+                // itself): walking it again would never end.
+                recordIssue(ScanIssueKind::metadataUnavailable, m_path, kNotExamined);
+                return;
+            }
+            enterFolder(name, entry.identity);
+            return;
+        }
+        const StorageEntryKind kind = entry.type == S_IFREG ? StorageEntryKind::file : StorageEntryKind::other;
+        ++m_totals.files;
+        m_totals.measuredBytes = saturatingAdd(m_totals.measuredBytes, entry.allocatedBytes.value_or(entry.logicalBytes));
+        m_totals.logicalBytes = saturatingAdd(m_totals.logicalBytes, entry.logicalBytes);
+        emitEntry(entry, kind);
+    }
+
+    [[nodiscard]] bool isOnTheWayDown(const FileIdentity &identity) const noexcept
+    {
+        for (std::size_t level = 0; level <= m_depth; ++level) {
+            if (m_frames[level].identity == identity) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void enterFolder(const char *name, const FileIdentity &identity)
+    {
+        posix::OpenResult opened = posix::openAt(m_frames[m_depth].fd.get(), name, kListFlags);
+        if (opened.error != 0) {
+            recordFolderFailure(m_path, opened.error);
+            return;
+        }
+        const std::size_t parent = m_depth;
+        if (m_frames.size() <= parent + 1) {
+            m_frames.emplace_back();
+        }
+        Frame &child = m_frames[parent + 1];
+        child.fd = std::move(opened.fd);
+        child.identity = identity;
+        child.pathLength = m_path.size();
+        m_depth = parent + 1;
+        if (const int error = readListing(child); error != 0) {
+            recordFolderFailure(m_path, error);
+        }
+        if (parent >= m_levelsKeptOpen) {
+            m_frames[parent].fd.reset();
+        }
+    }
+
+    void leaveFrame()
+    {
+        const std::size_t child = m_depth;
+        const std::size_t parent = child - 1;
+        if (!m_frames[parent].fd && !reopen(parent, m_frames[child].fd.get())) {
+            // The folder is no longer where the walk left it: the rest of it is passed over.
+            m_path.resize(m_frames[parent].pathLength);
+            recordIssue(ScanIssueKind::transientFileChange, m_path, kFileChanged);
+            m_frames[parent].cursor = m_frames[parent].names.size();
+        }
+        m_frames[child].fd.reset();
+        releaseListing(m_frames[child]);
+        m_depth = parent;
+    }
+
+    [[nodiscard]] static bool stillNames(int fd, const FileIdentity &identity)
+    {
+        struct ::stat status {};
+        return posix::fileStatus(fd, status) == 0 && static_cast<std::uint64_t>(status.st_dev) == identity.device &&
+               static_cast<std::uint64_t>(status.st_ino) == identity.inode;
+    }
+
+    // Gives frame `level` a descriptor again: ".." of its subfolder when that is still the same
+    // folder, else down from the nearest ancestor that has one, checking every folder on the way.
+    bool reopen(std::size_t level, int childFd)
+    {
+        Frame &frame = m_frames[level];
+        if (childFd >= 0) {
+            posix::OpenResult up = posix::openAt(childFd, "..", kBaseFlags);
+            if (up.error == 0 && stillNames(up.fd.get(), frame.identity)) {
+                frame.fd = std::move(up.fd);
+                return true;
+            }
+        }
+        std::size_t first = level;
+        while (first > 0 && !m_frames[first - 1].fd) {
+            --first;
+        }
+        if (first == 0) {
+            return false;
+        }
+        posix::UniqueFd current;
+        int base = m_frames[first - 1].fd.get();
+        for (std::size_t step = first; step <= level; ++step) {
+            const std::size_t start = m_frames[step - 1].pathLength + 1;
+            m_scratchName.assign(m_path, start, m_frames[step].pathLength - start);
+            posix::OpenResult next = posix::openAt(base, m_scratchName.c_str(), kBaseFlags);
+            if (next.error != 0 || !stillNames(next.fd.get(), m_frames[step].identity)) {
+                return false;
+            }
+            current = std::move(next.fd);
+            base = current.get();
+        }
+        frame.fd = std::move(current);
+        return true;
+    }
+
+    // Reads the whole listing of `frame`'s folder into the frame; returns the error that ended
+    // it early (what was read before stays), or 0.
+    int readListing(Frame &frame)
+    {
+        frame.names.clear();
+        frame.cursor = 0;
+#if defined(ORVIK_HAVE_GETDENTS)
+        for (;;) {
+            checkStop();
+            const posix::ReadResult read = posix::readDirectoryEntries(frame.fd.get(), m_buffer.get(), kDirectoryBufferSize);
+            if (read.error != 0) {
+                return read.error;
+            }
+            if (read.bytes == 0) {
+                return 0;
+            }
+            for (std::size_t offset = 0; offset < read.bytes;) {
+                const auto *record = reinterpret_cast<const struct ::dirent64 *>(m_buffer.get() + offset);
+                offset += record->d_reclen;
+                appendName(frame, record->d_name);
+            }
+        }
+#else
+        // fdopendir takes the descriptor it is given, so it gets a duplicate.
+        const int duplicate = ::fcntl(frame.fd.get(), F_DUPFD_CLOEXEC, 0);
+        if (duplicate < 0) {
+            return errno;
+        }
+        DIR *directory = ::fdopendir(duplicate);
+        if (directory == nullptr) {
+            const int error = errno;
+            ::close(duplicate);
+            return error;
+        }
+        int error = 0;
+        for (std::size_t count = 1;; ++count) {
+            if (count % 1024 == 0 && m_stop.stop_requested()) {
+                break;
+            }
+            errno = 0;
+            const struct ::dirent *record = ::readdir(directory);
+            if (record == nullptr) {
+                error = errno;
+                break;
+            }
+            appendName(frame, record->d_name);
+        }
+        ::closedir(directory);
+        checkStop();
+        return error;
+#endif
+    }
+
+    static void appendName(Frame &frame, const char *name)
+    {
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
+            return;
+        }
+        frame.names.insert(frame.names.end(), name, name + std::strlen(name) + 1);
+    }
+
+    static void releaseListing(Frame &frame)
+    {
+        if (frame.names.capacity() > kRetainedListingBytes) {
+            std::vector<char>().swap(frame.names);
+        }
+    }
+
+    const ScanRequest &m_request;
+    ObservationRing &m_ring;
+    std::stop_token m_stop;
+    std::size_t m_levelsKeptOpen;
+    std::unique_ptr<char[]> m_buffer;
+
+    WalkTotals m_totals;
+    std::size_t m_rootIndex = 0;
+    VolumeKey m_rootVolume;
+    bool m_volumeCheck = false;
+    bool m_statxMissing = false;
+
+    std::vector<Frame> m_frames;
+    std::size_t m_depth = 0;
+    std::string m_path;
+    std::string m_scratchName;
+
+    VolumeKey m_volumeTextKey;
+    char m_volumeText[32] = {};
+    std::size_t m_volumeTextLength = 0;
+};
+
+struct WalkOutcome {
+    enum class State {
+        running,
+        completed,
+        stopped,
+        failed,
+    };
+    State state = State::running;
+    WalkTotals totals;
+    std::exception_ptr error;
+};
+
+} // namespace
+
+ScanSummary MacFileSystemReader::scan(const ScanRequest &request,
+                                      const ObservationCallback &onObservation,
+                                      const ProgressCallback &onProgress,
+                                      std::stop_token stop) const
+{
+    const Clock::time_point start = Clock::now();
+    if (stop.stop_requested()) {
+        throw ScanCancelled();
+    }
+
+    ObservationRing ring;
+    WalkOutcome outcome;
+    // Declared after what it uses: on every way out (a stop, a callback that throws) its
+    // destructor asks the walk to stop, which also ends a wait for room in the ring, and joins.
+    std::jthread walker([&request, &ring, &outcome](std::stop_token walkerStop) {
+        try {
+            Walker walk(request, ring, std::move(walkerStop));
+            walk.run();
+            outcome.totals = walk.takeTotals();
+            outcome.state = WalkOutcome::State::completed;
+        } catch (const WalkStopped &) {
+            outcome.state = WalkOutcome::State::stopped;
+        } catch (...) {
+            outcome.error = std::current_exception();
+            outcome.state = WalkOutcome::State::failed;
+        }
+        ring.finish();
+    });
+    const std::stop_callback forwardStop(stop, [&walker] { walker.request_stop(); });
+
+    ScanProgress progress;
+    bool progressReported = false;
+    Clock::time_point lastProgress{};
+    std::uint64_t next = 0;
+    bool delivered = false;
+    while (!delivered) {
+        const ObservationRing::Published published = ring.waitBeyond(next, stop);
+        while (next < published.end && !delivered) {
+            if (stop.stop_requested()) {
+                throw ScanCancelled();
+            }
+            const ScanSlot &slot = ring.at(next);
+            if (slot.type == ScanSlot::Type::finalProgress) {
+                progress.filesObserved = slot.filesObserved;
+                progress.directoriesObserved = slot.directoriesObserved;
+                progress.measuredBytes = slot.measuredBytes;
+                progress.currentArea.assign(kBuildingExplanation);
+                onProgress(progress);
+                // Everything has been delivered: a stop from now on comes too late to matter.
+                delivered = true;
+            } else {
+                onObservation(slot.observation);
+                if (slot.reportsProgress) {
+                    // Throttled where it is delivered, and timed from the end of the previous
+                    // report, so no observer ever sees two reports less than 0.2 s apart.
+                    if (!progressReported || Clock::now() - lastProgress >= kProgressInterval) {
+                        progress.filesObserved = slot.filesObserved;
+                        progress.directoriesObserved = slot.directoriesObserved;
+                        progress.measuredBytes = slot.measuredBytes;
+                        progress.currentArea.assign(request.roots[slot.rootIndex].displayName);
+                        onProgress(progress);
+                        progressReported = true;
+                        lastProgress = Clock::now();
+                    }
+                }
+            }
+            ++next;
+            if (next % ObservationRing::kReleaseBatch == 0) {
+                ring.release(next);
+            }
+        }
+        ring.release(next);
+        if (delivered) {
+            break;
+        }
+        if (stop.stop_requested()) {
+            throw ScanCancelled();
+        }
+        if (published.finished && next == published.end) {
+            // The walk ended without its final report: it was stopped or it failed.
+            break;
+        }
+    }
+    walker.join();
+
+    switch (outcome.state) {
+    case WalkOutcome::State::completed:
+        break;
+    case WalkOutcome::State::running:
+    case WalkOutcome::State::stopped:
+        throw ScanCancelled();
+    case WalkOutcome::State::failed:
+        std::rethrow_exception(outcome.error);
+    }
+    WalkTotals &totals = outcome.totals;
+    const double duration = std::chrono::duration<double>(Clock::now() - start).count();
+    return ScanSummary(request.roots,
+                       totals.files,
+                       totals.directories,
+                       totals.symbolicLinks,
+                       totals.measuredBytes,
+                       totals.logicalBytes,
+                       std::move(totals.issues),
+                       duration,
+                       std::move(totals.issueCounts));
+}
+
+} // namespace orvik

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <stop_token>
+#include <vector>
+
+#include "OrvikDomain/StorageObservation.h"
+
+namespace orvik {
+
+// One unit handed from the scanner's walk to the thread that delivers it. Slots are refilled in
+// place, so their texts keep their capacity and a steady walk allocates nothing per entry.
+struct ScanSlot {
+    enum class Type : std::uint8_t {
+        observation,
+        finalProgress,
+    };
+    Type type = Type::observation;
+    // A measured entry, after which progress may be reported; false for a root's observation.
+    bool reportsProgress = false;
+    std::size_t rootIndex = 0;
+    // The counters as they stood after this entry.
+    std::int64_t filesObserved = 0;
+    std::int64_t directoriesObserved = 0;
+    std::int64_t measuredBytes = 0;
+    StorageObservation observation;
+};
+
+// A bounded single-producer, single-consumer queue of ScanSlots.
+//
+// The producer publishes in batches (every kPublishBatch slots, or at once when the consumer has
+// waited longer than kHandOffPatience for anything), so the cost of synchronisation per entry is a
+// counter increment. The producer waits when the ring is full; that wait ends early when its stop
+// token is triggered. The consumer's wait ends early when its own stop token is triggered.
+class ObservationRing {
+public:
+    static constexpr std::size_t kCapacity = 2048;
+    static constexpr std::size_t kPublishBatch = 256;
+    static constexpr std::size_t kReleaseBatch = 256;
+
+    ObservationRing();
+
+    // Producer: the next slot to fill, waiting for room when needed; nullptr when `stop` was
+    // triggered while waiting.
+    [[nodiscard]] ScanSlot *claim(const std::stop_token &stop);
+    // Producer: the claimed slot is filled.
+    void commit();
+    // Producer: publishes everything committed and marks the end; the producer is done.
+    void finish();
+
+    struct Published {
+        std::uint64_t end = 0;
+        bool finished = false;
+    };
+    // Consumer: waits until slots beyond `position` are published, the producer has finished, or
+    // `stop` is triggered; returns the end of the published slots.
+    [[nodiscard]] Published waitBeyond(std::uint64_t position, const std::stop_token &stop);
+    // Consumer: the slot at `position` (published and not yet released).
+    [[nodiscard]] ScanSlot &at(std::uint64_t position) noexcept { return m_slots[position % kCapacity]; }
+    // Consumer: every slot before `position` has been delivered and may be refilled.
+    void release(std::uint64_t position);
+
+private:
+    void publish();
+
+    std::vector<ScanSlot> m_slots;
+
+    std::mutex m_mutex;
+    std::condition_variable_any m_slotsPublished;
+    std::condition_variable_any m_slotsReleased;
+    std::uint64_t m_published = 0;  // guarded by m_mutex
+    std::uint64_t m_released = 0;   // guarded by m_mutex
+    bool m_finished = false;        // guarded by m_mutex
+    bool m_consumerWaiting = false; // guarded by m_mutex
+    bool m_producerWaiting = false; // guarded by m_mutex
+    std::atomic<bool> m_flushWanted{false};
+
+    // Producer only.
+    std::uint64_t m_written = 0;
+    std::uint64_t m_publishedSeen = 0;
+    std::uint64_t m_releasedSeen = 0;
+};
+
+} // namespace orvik

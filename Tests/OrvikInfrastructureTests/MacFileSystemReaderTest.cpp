@@ -1,0 +1,629 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "OrvikInfrastructure/Posix/PosixCalls.h"
+#include "OrvikInfrastructure/macOS/MacFileSystemReader.h"
+#include "ScanHarness.h"
+#include "Support/PrintTo.h"
+#include "Support/TempTree.h"
+
+namespace orvik {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::issueLine;
+using testing::issueLines;
+using testing::requestFor;
+using testing::rootAt;
+using testing::runScan;
+using testing::ScanRun;
+using testing::scanInto;
+using testing::ScopedEnvironment;
+using testing::TempTree;
+
+constexpr std::string_view kAreaNotAvailable = "This scan area was not available.";
+constexpr std::string_view kNotAFolder = "This location is not an available folder.";
+constexpr std::string_view kAreaNotEnumerated = "macOS did not allow this scan area to be enumerated.";
+constexpr std::string_view kFileChanged = "A file changed while the scan was running.";
+constexpr std::string_view kMetadataUnreadable = "Metadata for this item could not be read.";
+constexpr std::string_view kLocationNotReadable = "macOS did not allow this location to be read.";
+constexpr std::string_view kNotExamined = "This location could not be examined.";
+constexpr std::string_view kBuildingExplanation = "Building your explanation";
+
+struct stat statusOf(const std::string &path)
+{
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status;
+}
+
+FileIdentity identityOf(const std::string &path)
+{
+    const struct stat status = statusOf(path);
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+std::int64_t allocatedOf(const std::string &path)
+{
+    return static_cast<std::int64_t>(statusOf(path).st_blocks) * 512;
+}
+
+TimePoint modifiedOf(const std::string &path)
+{
+    const struct stat status = statusOf(path);
+    return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::seconds(status.st_mtim.tv_sec) +
+                                                                     std::chrono::nanoseconds(status.st_mtim.tv_nsec)));
+}
+
+std::string parentOf(const std::string &path)
+{
+    return path.substr(0, path.rfind('/'));
+}
+
+StorageObservation directoryAt(const std::string &path, const std::string &root)
+{
+    return StorageObservation(path, root, 0, 0, StorageEntryKind::directory, std::nullopt, std::nullopt, identityOf(path));
+}
+
+TEST(MacFileSystemReaderTest, ObservesEveryEntryBelowTheRootInPreOrder)
+{
+    const TempTree tree;
+    const std::string root = tree.makeDirectory("area");
+    tree.makeFile("area/.hidden", 10);
+    tree.makeFile("area/a/f", 100);
+    tree.makeFile("area/a/sub/g", 5000);
+    tree.makeFile("area/a/sub/h", 1);
+    tree.makeFile("area/b", 0);
+    tree.makeDirectory("area/empty");
+    tree.makeFifo("area/a/pipe");
+    tree.makeSocket("area/socket");
+
+    const ScanRun run = runScan(requestFor({rootAt(root, false, "Area")}));
+
+    ASSERT_FALSE(run.observations.empty());
+    EXPECT_EQ(run.observations.front(), directoryAt(root, root));
+    const std::vector<std::string> paths = run.paths();
+    const std::set<std::string> expected = {root,
+                                            root + "/.hidden",
+                                            root + "/a",
+                                            root + "/a/f",
+                                            root + "/a/sub",
+                                            root + "/a/sub/g",
+                                            root + "/a/sub/h",
+                                            root + "/a/pipe",
+                                            root + "/b",
+                                            root + "/empty",
+                                            root + "/socket"};
+    EXPECT_EQ(std::set<std::string>(paths.begin(), paths.end()), expected);
+    EXPECT_EQ(paths.size(), expected.size());
+    // Pre-order: every entry follows its folder, and a folder's contents follow it without a gap.
+    for (std::size_t index = 1; index < paths.size(); ++index) {
+        SCOPED_TRACE(paths[index]);
+        const std::string parent = parentOf(paths[index]);
+        const auto folder = std::find(paths.begin(), paths.end(), parent);
+        ASSERT_NE(folder, paths.end());
+        for (auto between = folder + 1; between != paths.begin() + static_cast<std::ptrdiff_t>(index); ++between) {
+            EXPECT_EQ(between->rfind(parent + "/", 0), 0U) << *between;
+        }
+    }
+
+    const std::string volume = run.find(root + "/a/f")->volumeIdentifier().value_or("");
+    EXPECT_FALSE(volume.empty());
+    for (const std::string relative : {"/.hidden", "/a/f", "/a/sub/g", "/a/sub/h", "/b"}) {
+        const std::string path = root + relative;
+        SCOPED_TRACE(path);
+        ASSERT_NE(run.find(path), nullptr);
+        EXPECT_EQ(*run.find(path),
+                  StorageObservation(path,
+                                     root,
+                                     statusOf(path).st_size,
+                                     allocatedOf(path),
+                                     StorageEntryKind::file,
+                                     modifiedOf(path),
+                                     volume,
+                                     identityOf(path)));
+    }
+    for (const std::string relative : {"/a/pipe", "/socket"}) {
+        const std::string path = root + relative;
+        SCOPED_TRACE(path);
+        ASSERT_NE(run.find(path), nullptr);
+        EXPECT_EQ(*run.find(path),
+                  StorageObservation(path, root, 0, allocatedOf(path), StorageEntryKind::other, modifiedOf(path), volume, std::nullopt));
+    }
+    for (const std::string relative : {"/a", "/a/sub", "/empty"}) {
+        SCOPED_TRACE(relative);
+        ASSERT_NE(run.find(root + relative), nullptr);
+        EXPECT_EQ(*run.find(root + relative), directoryAt(root + relative, root));
+    }
+
+    std::int64_t measured = 0;
+    for (const std::string relative : {"/.hidden", "/a/f", "/a/sub/g", "/a/sub/h", "/b", "/a/pipe", "/socket"}) {
+        measured += allocatedOf(root + relative);
+    }
+    const ScanSummary &summary = run.summary;
+    EXPECT_EQ(summary.roots, requestFor({rootAt(root, false, "Area")}).roots);
+    EXPECT_EQ(summary.filesObserved, 7);
+    EXPECT_EQ(summary.directoriesObserved, 3);
+    EXPECT_EQ(summary.symbolicLinksSkipped, 0);
+    EXPECT_EQ(summary.logicalBytes, 5111);
+    EXPECT_EQ(summary.measuredBytes, measured);
+    EXPECT_TRUE(summary.issues.empty());
+    EXPECT_TRUE(summary.issueCounts.empty());
+    EXPECT_GE(summary.duration, 0.0);
+
+    ASSERT_GE(run.progress.size(), 2U);
+    EXPECT_EQ(run.progress.front().filesObserved + run.progress.front().directoriesObserved, 1);
+    EXPECT_EQ(run.progress.front().currentArea, "Area");
+    EXPECT_EQ(run.progress.back(), (ScanProgress{7, 3, measured, std::string(kBuildingExplanation)}));
+}
+
+TEST(MacFileSystemReaderTest, CountsSymbolicLinksAndNeverFollowsThem)
+{
+    const TempTree tree;
+    tree.makeFile("big/1", 4096);
+    tree.makeFile("big/2", 4096);
+    const std::string root = tree.makeDirectory("area");
+    tree.makeFile("area/file", 10);
+    tree.makeSymlink("area/toFolder", tree.path("big"));
+    tree.makeSymlink("area/toFile", tree.path("area/file"));
+    tree.makeSymlink("area/loop", "loop");
+    tree.makeSymlink("area/dangling", tree.path("nothing"));
+    tree.makeSymlink("area/up", "..");
+
+    const ScanRun run = runScan(requestFor({rootAt(root)}));
+
+    EXPECT_EQ(run.paths(), (std::vector<std::string>{root, root + "/file"}));
+    EXPECT_EQ(run.summary.symbolicLinksSkipped, 5);
+    EXPECT_EQ(run.summary.filesObserved, 1);
+    EXPECT_EQ(run.summary.directoriesObserved, 0);
+    EXPECT_EQ(run.summary.logicalBytes, 10);
+    EXPECT_TRUE(run.summary.issues.empty());
+}
+
+TEST(MacFileSystemReaderTest, ReportsEveryRootThatCannotBeWalked)
+{
+    const TempTree tree;
+    const ScopedEnvironment home("HOME", "/nonexistent-home");
+    tree.makeFile("file", 10);
+    tree.makeFile("real/area/inside", 10);
+    tree.makeSymlink("linkedArea", tree.path("real/area"));
+    tree.makeSymlink("linkedParent", tree.path("real"));
+    const std::string pipe = tree.makeFifo("pipe");
+    const std::string socket = tree.makeSocket("socket");
+    struct Case {
+        const char *name;
+        std::string path;
+        bool isOptional;
+        std::optional<ScanIssueKind> kind;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {"missing, optional", tree.path("missing"), true, std::nullopt, {}},
+        {"missing, required", tree.path("missing"), false, ScanIssueKind::unavailableRoot, kAreaNotAvailable},
+        {"below a missing folder", tree.path("missing/area"), true, std::nullopt, {}},
+        {"below a file", tree.path("file/area"), true, ScanIssueKind::unavailableRoot, kAreaNotAvailable},
+        {"regular file", tree.path("file"), true, ScanIssueKind::unavailableRoot, kNotAFolder},
+        {"pipe (must not block)", pipe, true, ScanIssueKind::unavailableRoot, kNotAFolder},
+        {"socket", socket, true, ScanIssueKind::unavailableRoot, kNotAFolder},
+        {"linked root", tree.path("linkedArea"), true, ScanIssueKind::unavailableRoot, kAreaNotAvailable},
+        {"linked parent", tree.path("linkedParent/area"), true, ScanIssueKind::unavailableRoot, kAreaNotAvailable},
+        {"relative", "relative/area", true, ScanIssueKind::unavailableRoot, kAreaNotAvailable},
+        {"slash alone", "/", true, ScanIssueKind::unavailableRoot, kAreaNotAvailable},
+        {"dot-dot", tree.path("real/../real/area"), true, ScanIssueKind::unavailableRoot, kAreaNotAvailable},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        const ScanRun run = runScan(requestFor({rootAt(test.path, test.isOptional)}));
+        EXPECT_TRUE(run.observations.empty());
+        std::vector<std::string> expected;
+        IssueCounts counts;
+        if (test.kind) {
+            expected.push_back(issueLine(*test.kind, test.path, test.message));
+            counts[*test.kind] = 1;
+        }
+        EXPECT_EQ(issueLines(run.summary), expected);
+        EXPECT_EQ(run.summary.issueCounts, counts);
+        EXPECT_EQ(run.progress, (std::vector<ScanProgress>{{0, 0, 0, std::string(kBuildingExplanation)}}));
+    }
+}
+
+TEST(MacFileSystemReaderTest, WritesTheHomeFolderAsTildeInIssuesReadingItAfresh)
+{
+    const TempTree tree;
+    tree.makeFile("home", 1);
+    const ScanRequest request = requestFor({rootAt(tree.path("home")),
+                                            rootAt(tree.path("home/missing")),
+                                            rootAt(tree.path("homeless"))});
+    {
+        const ScopedEnvironment home("HOME", tree.path("home"));
+        EXPECT_EQ(issueLines(runScan(request).summary),
+                  (std::vector<std::string>{issueLine(ScanIssueKind::unavailableRoot, "~", kNotAFolder),
+                                            issueLine(ScanIssueKind::unavailableRoot, "~/missing", kAreaNotAvailable),
+                                            issueLine(ScanIssueKind::unavailableRoot, tree.path("homeless"), kAreaNotAvailable)}));
+    }
+    const ScopedEnvironment home("HOME", tree.path("elsewhere"));
+    EXPECT_EQ(runScan(request).summary.issues.front().path, tree.path("home"));
+}
+
+TEST(MacFileSystemReaderTest, AnEmptyRequestStillReportsTheFinalProgress)
+{
+    const ScanRun run = runScan(requestFor({}));
+    EXPECT_TRUE(run.observations.empty());
+    EXPECT_EQ(run.progress, (std::vector<ScanProgress>{{0, 0, 0, std::string(kBuildingExplanation)}}));
+    EXPECT_EQ(run.summary.roots, std::vector<ScanRoot>{});
+    EXPECT_EQ(run.summary.filesObserved + run.summary.directoriesObserved + run.summary.symbolicLinksSkipped, 0);
+    EXPECT_EQ(run.summary.measuredBytes + run.summary.logicalBytes, 0);
+    EXPECT_TRUE(run.summary.issueCounts.empty());
+    EXPECT_GE(run.summary.duration, 0.0);
+}
+
+TEST(MacFileSystemReaderTest, MapsSystemErrorsToIssuesAndWalksOn)
+{
+    const TempTree tree;
+    const std::string root = tree.makeDirectory("area");
+    tree.makeFile("area/x", 10);
+    tree.makeFile("area/d/inner", 10);
+    tree.makeFile("area/keep", 10);
+    using posix::Call;
+    struct Case {
+        Call call;
+        std::string_view name;
+        int error;
+        ScanIssueKind kind;
+        std::string path;
+        std::string_view message;
+        std::vector<std::string> observed; // relative to the root; "" is the root itself
+    };
+    const std::vector<std::string> withoutX{"", "/d", "/d/inner", "/keep"};
+    const std::vector<std::string> withoutInner{"", "/d", "/keep", "/x"};
+    const Case cases[] = {
+        {Call::extendedStatusAt, "x", ENOENT, ScanIssueKind::transientFileChange, root + "/x", kFileChanged, withoutX},
+        {Call::extendedStatusAt, "x", EACCES, ScanIssueKind::permissionDenied, root + "/x", kMetadataUnreadable, withoutX},
+        {Call::extendedStatusAt, "x", EPERM, ScanIssueKind::permissionDenied, root + "/x", kMetadataUnreadable, withoutX},
+        {Call::extendedStatusAt, "x", EIO, ScanIssueKind::metadataUnavailable, root + "/x", kMetadataUnreadable, withoutX},
+        {Call::openAt, "d", EACCES, ScanIssueKind::permissionDenied, root + "/d", kLocationNotReadable, withoutInner},
+        {Call::openAt, "d", EPERM, ScanIssueKind::permissionDenied, root + "/d", kLocationNotReadable, withoutInner},
+        {Call::openAt, "d", EIO, ScanIssueKind::metadataUnavailable, root + "/d", kNotExamined, withoutInner},
+        {Call::openAt, "d", ENOENT, ScanIssueKind::metadataUnavailable, root + "/d", kNotExamined, withoutInner},
+        {Call::openAt, "area", EACCES, ScanIssueKind::permissionDenied, root, kAreaNotAvailable, {}},
+        {Call::openAt, "area", ELOOP, ScanIssueKind::unavailableRoot, root, kAreaNotAvailable, {}},
+        {Call::openAt, ".", EACCES, ScanIssueKind::permissionDenied, root, kAreaNotEnumerated, {""}},
+        {Call::openAt, ".", EMFILE, ScanIssueKind::metadataUnavailable, root, kNotExamined, {""}},
+        {Call::readDirectoryEntries, "", EIO, ScanIssueKind::metadataUnavailable, root, kNotExamined, {""}},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(std::string(test.name) + " errno " + std::to_string(test.error));
+        const posix::ScopedFaultInjection fault([&test](Call call, std::string_view name) {
+            return call == test.call && name == test.name ? test.error : 0;
+        });
+        const ScanRun run = runScan(requestFor({rootAt(root, true)}));
+        EXPECT_EQ(issueLines(run.summary), (std::vector<std::string>{issueLine(test.kind, test.path, test.message)}));
+        std::vector<std::string> observed = run.paths();
+        for (auto &path : observed) {
+            path.erase(0, root.size());
+        }
+        std::sort(observed.begin(), observed.end());
+        EXPECT_EQ(observed, test.observed);
+    }
+}
+
+TEST(MacFileSystemReaderTest, KeepsTheFirst250IssuesAndCountsThemAll)
+{
+    const TempTree tree;
+    const std::string root = tree.makeDirectory("area");
+    for (int index = 0; index < 400; ++index) {
+        char name[32];
+        std::snprintf(name, sizeof name, "area/locked-%03d", index);
+        tree.makeDirectory(name);
+    }
+    const posix::ScopedFaultInjection locked([](posix::Call call, std::string_view name) {
+        return call == posix::Call::openAt && name.starts_with("locked-") ? EACCES : 0;
+    });
+
+    const ScanRun run = runScan(requestFor({rootAt(root)}));
+
+    EXPECT_EQ(run.summary.directoriesObserved, 400);
+    EXPECT_EQ(run.summary.issueCounts, (IssueCounts{{ScanIssueKind::permissionDenied, 400}}));
+    EXPECT_EQ(run.summary.issueCount(), 400);
+    ASSERT_EQ(run.summary.issues.size(), 250U);
+    // The ones kept are the first recorded, in walk order.
+    for (std::size_t index = 0; index < 250; ++index) {
+        EXPECT_EQ(run.summary.issues[index],
+                  (ScanIssue{ScanIssueKind::permissionDenied, run.observations[index + 1].path(), std::string(kLocationNotReadable)}));
+    }
+}
+
+TEST(MacFileSystemReaderTest, ReportsProgressAtMostEveryFifthOfASecond)
+{
+    const TempTree tree;
+    const std::string root = tree.makeDirectory("area");
+    for (int index = 0; index < 150; ++index) {
+        tree.makeFile("area/f" + std::to_string(index), 1);
+    }
+    ScanRun run;
+    // A slow consumer spreads the 151 entries over about half a second.
+    scanInto(run, requestFor({rootAt(root, false, "Slow area")}), {}, [](const StorageObservation &) {
+        std::this_thread::sleep_for(3ms);
+    });
+
+    ASSERT_GE(run.progress.size(), 3U);
+    EXPECT_EQ(run.progress.front(), (ScanProgress{1, 0, allocatedOf(run.observations[1].path()), "Slow area"}));
+    for (std::size_t index = 1; index + 1 < run.progress.size(); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_GE(run.progressTimes[index] - run.progressTimes[index - 1], 200ms);
+        EXPECT_EQ(run.progress[index].currentArea, "Slow area");
+        EXPECT_GT(run.progress[index].filesObserved, run.progress[index - 1].filesObserved);
+    }
+    EXPECT_LT(run.progress.size(), 10U);
+    EXPECT_EQ(run.progress.back(), (ScanProgress{150, 0, run.summary.measuredBytes, std::string(kBuildingExplanation)}));
+}
+
+TEST(MacFileSystemReaderTest, AStopDuringTheThirdRootDeliversTheFirstTwoAndNoSummary)
+{
+    const TempTree tree;
+    ScanRequest request;
+    for (const std::string name : {"one", "two", "three"}) {
+        request.roots.push_back(rootAt(tree.makeDirectory(name), false, name));
+        for (int index = 0; index < 300; ++index) {
+            tree.makeFile(name + "/f" + std::to_string(index), 1);
+        }
+    }
+    std::stop_source source;
+    std::atomic<bool> thirdRootSeen{false};
+    // The stop comes from another thread, as it does from the app's Stop button.
+    std::jthread stopper([&] {
+        thirdRootSeen.wait(false);
+        source.request_stop();
+    });
+    ScanRun run;
+    EXPECT_THROW(scanInto(run,
+                          request,
+                          source.get_token(),
+                          [&](const StorageObservation &observation) {
+                              if (observation.rootPath() == request.roots[2].path && !thirdRootSeen) {
+                                  thirdRootSeen = true;
+                                  thirdRootSeen.notify_one();
+                                  while (!source.stop_requested()) {
+                                      std::this_thread::yield();
+                                  }
+                              }
+                          }),
+                 ScanCancelled);
+    thirdRootSeen = true; // lets the stopper end even when the scan went wrong
+    thirdRootSeen.notify_one();
+
+    ASSERT_EQ(run.observations.size(), 2U * 301U + 1U);
+    for (std::size_t index = 0; index < 602; ++index) {
+        EXPECT_NE(run.observations[index].rootPath(), request.roots[2].path);
+    }
+    EXPECT_EQ(run.observations.back().path(), request.roots[2].path);
+    for (const auto &progress : run.progress) {
+        EXPECT_NE(progress.currentArea, kBuildingExplanation);
+    }
+}
+
+TEST(MacFileSystemReaderTest, AStopBeforeTheStartDeliversNothing)
+{
+    const TempTree tree;
+    tree.makeFile("area/f", 1);
+    std::stop_source source;
+    source.request_stop();
+    ScanRun run;
+    EXPECT_THROW(scanInto(run, requestFor({rootAt(tree.path("area"))}), source.get_token()), ScanCancelled);
+    EXPECT_TRUE(run.observations.empty());
+    EXPECT_TRUE(run.progress.empty());
+}
+
+TEST(MacFileSystemReaderTest, ACallbackThatThrowsEndsTheScanWithItsOwnError)
+{
+    const TempTree tree;
+    const std::string root = tree.makeDirectory("area");
+    for (int index = 0; index < 3000; ++index) {
+        tree.makeFile("area/f" + std::to_string(index), 1);
+    }
+    for (const bool fromProgress : {false, true}) {
+        SCOPED_TRACE(fromProgress ? "progress" : "observation");
+        int observations = 0;
+        try {
+            const MacFileSystemReader reader;
+            (void)reader.scan(
+                requestFor({rootAt(root)}),
+                [&](const StorageObservation &) {
+                    if (++observations == 5 && !fromProgress) {
+                        throw std::runtime_error("from the callback");
+                    }
+                },
+                [&](const ScanProgress &) {
+                    if (fromProgress) {
+                        throw std::runtime_error("from the callback");
+                    }
+                },
+                {});
+            ADD_FAILURE() << "the scan did not throw";
+        } catch (const ScanCancelled &) {
+            ADD_FAILURE() << "a callback's error became a stop";
+        } catch (const std::runtime_error &error) {
+            EXPECT_STREQ(error.what(), "from the callback");
+        }
+        EXPECT_EQ(observations, fromProgress ? 2 : 5);
+    }
+}
+
+TEST(MacFileSystemReaderTest, WalksAFolderChainFarBeyondPathMaxWithTheDefaultDescriptorLimit)
+{
+    const TempTree tree;
+    const std::string root = tree.makeDirectory("area");
+    constexpr int kDepth = 5000;
+    const std::string deepest = testing::makeFolderChain(root, kDepth, "leaf");
+    struct Cleanup {
+        std::string root;
+        ~Cleanup() { testing::removeFolderChain(root, kDepth, "leaf"); }
+    } cleanup{root};
+
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    struct rlimit lowered = saved;
+    lowered.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 1024);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    ScanRun run;
+    try {
+        run = runScan(requestFor({rootAt(root)}));
+    } catch (...) {
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+        throw;
+    }
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+
+    EXPECT_EQ(run.summary.directoriesObserved, kDepth);
+    EXPECT_EQ(run.summary.filesObserved, 1);
+    EXPECT_TRUE(run.summary.issues.empty()) << issueLines(run.summary).front();
+    ASSERT_EQ(run.observations.size(), static_cast<std::size_t>(kDepth) + 2U);
+    EXPECT_EQ(run.observations.back().path(), deepest + "/leaf");
+    EXPECT_EQ(run.observations[kDepth].path(), deepest);
+}
+
+TEST(MacFileSystemReaderTest, ADeepWalkFindsItsWayBackWhenDotDotCannotBeUsed)
+{
+    const TempTree tree;
+    const std::string root = tree.makeDirectory("area");
+    constexpr int kDepth = 300;
+    testing::makeFolderChain(root, kDepth, nullptr);
+    tree.makeFile("area/last", 1);
+    struct Cleanup {
+        std::string root;
+        ~Cleanup() { testing::removeFolderChain(root, kDepth, nullptr); }
+    } cleanup{root};
+    const posix::ScopedFaultInjection noDotDot([](posix::Call call, std::string_view name) {
+        return call == posix::Call::openAt && name == ".." ? EIO : 0;
+    });
+
+    const ScanRun run = runScan(requestFor({rootAt(root)}));
+
+    EXPECT_EQ(run.summary.directoriesObserved, kDepth);
+    EXPECT_EQ(run.summary.filesObserved, 1);
+    EXPECT_TRUE(run.summary.issues.empty());
+    EXPECT_NE(run.find(root + "/last"), nullptr);
+}
+
+TEST(MacFileSystemReaderTest, MeasuresANameThatIsNotUtf8LikeAnyOther)
+{
+    const TempTree tree;
+    const std::string root = tree.makeDirectory("area");
+    const std::string name = "caf\xe9-\xff\xfe";
+    tree.makeFile("area/" + name, 10);
+    tree.makeFile("area/" + name + "-folder/inside", 20);
+
+    const ScanRun run = runScan(requestFor({rootAt(root)}));
+
+    ASSERT_NE(run.find(root + "/" + name), nullptr);
+    EXPECT_EQ(run.find(root + "/" + name)->logicalBytes(), 10);
+    EXPECT_NE(run.find(root + "/" + name + "-folder/inside"), nullptr);
+    EXPECT_EQ(run.summary.filesObserved, 2);
+    EXPECT_EQ(run.summary.logicalBytes, 30);
+}
+
+TEST(MacFileSystemReaderTest, SumsSaturateInsteadOfOverflowing)
+{
+    // tmpfs takes files of the largest size; most disk file systems refuse them.
+    const ScopedEnvironment temporary("TMPDIR", "/dev/shm");
+    const TempTree tree;
+    const std::string root = tree.makeDirectory("area");
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    try {
+        tree.makeSparseFile("area/a", kMax);
+        tree.makeSparseFile("area/b", kMax);
+    } catch (const std::exception &error) {
+        GTEST_SKIP() << "no file system here takes sparse files of the largest size: " << error.what();
+    }
+
+    const ScanRun run = runScan(requestFor({rootAt(root)}));
+
+    EXPECT_EQ(run.summary.filesObserved, 2);
+    EXPECT_EQ(run.summary.logicalBytes, kMax);
+    EXPECT_EQ(run.find(root + "/a")->logicalBytes(), kMax);
+    EXPECT_GE(run.summary.measuredBytes, 0);
+}
+
+TEST(MacFileSystemReaderTest, LeavesOutATimeStampTheClockCannotHold)
+{
+    const TempTree tree;
+    const std::string root = tree.makeDirectory("area");
+    const std::string future = tree.makeFile("area/future", 1);
+    const std::string now = tree.makeFile("area/now", 1);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {10'413'792'000, 5}}; // the year 2300
+    ASSERT_EQ(::utimensat(AT_FDCWD, future.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    if (statusOf(future).st_mtim.tv_sec != times[1].tv_sec) {
+        GTEST_SKIP() << "this file system does not keep time stamps that far ahead";
+    }
+
+    const ScanRun run = runScan(requestFor({rootAt(root)}));
+
+    EXPECT_EQ(run.find(future)->modificationDate(), std::nullopt);
+    EXPECT_EQ(run.find(now)->modificationDate(), modifiedOf(now));
+}
+
+TEST(MacFileSystemReaderTest, GivesTheSameResultWithoutStatxAndThroughInterruptedCalls)
+{
+    const TempTree tree;
+    const std::string root = tree.makeDirectory("area");
+    tree.makeFile("area/a/f", 100);
+    tree.makeFile("area/b", 5000);
+    tree.makeSymlink("area/link", "a");
+    const ScanRequest request = requestFor({rootAt(root)});
+    const ScanRun clean = runScan(request);
+
+    const auto withoutVolumes = [](const ScanRun &run) {
+        std::map<std::string, StorageObservation> result;
+        for (const auto &observation : run.observations) {
+            StorageObservation copy = observation;
+            copy.assign(copy.path(), copy.rootPath(), copy.logicalBytes(), copy.allocatedBytes(), copy.kind(),
+                        copy.modificationDate(), std::nullopt, copy.identity());
+            result.emplace(copy.path(), copy);
+        }
+        return result;
+    };
+    {
+        SCOPED_TRACE("statx missing");
+        const posix::ScopedFaultInjection noStatx([](posix::Call call, std::string_view) {
+            return call == posix::Call::extendedStatusAt ? ENOSYS : 0;
+        });
+        const ScanRun run = runScan(request);
+        EXPECT_EQ(withoutVolumes(run), withoutVolumes(clean));
+        EXPECT_EQ(run.summary.issueCounts, clean.summary.issueCounts);
+        EXPECT_EQ(run.summary.measuredBytes, clean.summary.measuredBytes);
+        EXPECT_EQ(run.summary.symbolicLinksSkipped, 1);
+        ASSERT_TRUE(run.find(root + "/b")->volumeIdentifier().has_value());
+        EXPECT_EQ(run.find(root + "/b")->volumeIdentifier(), run.find(root + "/a/f")->volumeIdentifier());
+    }
+    {
+        SCOPED_TRACE("interrupted calls");
+        std::atomic<int> interruptions{0};
+        const posix::ScopedFaultInjection interrupted([&](posix::Call call, std::string_view) {
+            // Every other call of every kind but close is interrupted once.
+            return call != posix::Call::close && (interruptions++ % 2 == 0) ? EINTR : 0;
+        });
+        const ScanRun run = runScan(request);
+        EXPECT_EQ(run.observations, clean.observations);
+        EXPECT_EQ(run.summary.issueCounts, clean.summary.issueCounts);
+        EXPECT_GT(interruptions.load(), 10);
+    }
+}
+
+} // namespace
+} // namespace orvik

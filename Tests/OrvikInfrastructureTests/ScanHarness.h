@@ -1,0 +1,61 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "OrvikApplication/ReadOnlyServices.h"
+#include "ScopedEnvironment.h"
+
+namespace orvik::testing {
+
+// Everything one scan delivered, in delivery order.
+struct ScanRun {
+    std::vector<StorageObservation> observations;
+    std::vector<ScanProgress> progress;
+    std::vector<std::chrono::steady_clock::time_point> progressTimes;
+    ScanSummary summary;
+
+    [[nodiscard]] std::vector<std::string> paths() const;
+    [[nodiscard]] const StorageObservation *find(std::string_view path) const;
+};
+
+ScanRoot rootAt(std::string path, bool isOptional = false, std::string displayName = "Area");
+ScanRequest requestFor(std::vector<ScanRoot> roots, bool stayOnVolume = true);
+
+// Scans with MacFileSystemReader, recording every callback into `run` (so what was delivered
+// stays visible when the scan throws); `observe` (when set) runs after an observation has been
+// recorded.
+void scanInto(ScanRun &run,
+              const ScanRequest &request,
+              std::stop_token stop = {},
+              const std::function<void(const StorageObservation &)> &observe = {});
+ScanRun runScan(const ScanRequest &request);
+
+// The issues of a summary as "kind|path|message" lines, for compact expectations.
+std::vector<std::string> issueLines(const ScanSummary &summary);
+std::string issueLine(ScanIssueKind kind, std::string_view path, std::string_view message);
+
+// A run as text lines, for results that come back from a child process: "observation <path>"
+// (followed by " @<volume>" when asked for), "issue <kind|path|message>", "files <n>",
+// "directories <n>", "links <n>".
+std::string describe(const ScanRun &run, bool withVolumes = false);
+std::vector<std::string> lines(std::string_view text);
+
+// Runs `body` in a forked child process and returns what it returned; a child that throws
+// returns "exception: <what>", one that dies returns "died".
+std::string runInChild(const std::function<std::string()> &body);
+// In a child: become the unprivileged user "nobody"; false when that is not possible.
+bool dropPrivileges();
+
+// A chain of `depth` nested folders named "d" below `parent`, built and removed with relative
+// calls (the full path is far beyond PATH_MAX). Returns the path of the deepest folder.
+std::string makeFolderChain(const std::string &parent, int depth, const char *leafFile);
+void removeFolderChain(const std::string &parent, int depth, const char *leafFile);
+
+} // namespace orvik::testing
