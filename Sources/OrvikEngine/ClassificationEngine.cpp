@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -171,6 +173,58 @@ Classification genericTemplate(StorageCategory category,
     return classification;
 }
 
+// Generic and unidentified classifications are pure functions of a short key (the area and the
+// app folder's name, or the anchor) for a given engine, and a depth-first scan meets the same
+// folder for many entries in a row. Each thread keeps the last few of them, so that a repeat costs
+// a copy of shared texts instead of building them again. Slots belong to one engine by serial
+// number (never reused, unlike an address); a hit returns exactly what building would.
+std::atomic<std::uint64_t> nextEngineSerial{1};
+
+class ClassificationMemo {
+public:
+    static constexpr std::uint8_t kUnknownTag = 0xFF;
+
+    const Classification *find(std::uint64_t engine, std::uint8_t tag, std::string_view key) const
+    {
+        const Slot &slot = m_slots[slotFor(tag, key)];
+        if (slot.engine == engine && slot.tag == tag && slot.key == key) {
+            return &slot.value;
+        }
+        return nullptr;
+    }
+
+    void store(std::uint64_t engine, std::uint8_t tag, std::string_view key, const Classification &value)
+    {
+        Slot &slot = m_slots[slotFor(tag, key)];
+        slot.engine = engine;
+        slot.tag = tag;
+        slot.key.assign(key);
+        slot.value = value;
+    }
+
+    static ClassificationMemo &forThisThread()
+    {
+        thread_local ClassificationMemo memo;
+        return memo;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 32;
+    struct Slot {
+        std::uint64_t engine = 0;
+        std::uint8_t tag = 0;
+        std::string key;
+        Classification value;
+    };
+
+    static std::size_t slotFor(std::uint8_t tag, std::string_view key) noexcept
+    {
+        return (std::hash<std::string_view>{}(key) + tag * 0x9e3779b97f4a7c15ULL) % kSlots;
+    }
+
+    std::array<Slot, kSlots> m_slots;
+};
+
 } // namespace
 
 struct ClassificationEngine::State {
@@ -203,6 +257,7 @@ struct ClassificationEngine::State {
 
     State(std::string_view homeFolder, const AppIdentities &installedApps);
 
+    std::uint64_t serial = nextEngineSerial.fetch_add(1, std::memory_order_relaxed);
     std::string homePath;
     const std::vector<PathRule> *rules;
     CatalogIndex index;
@@ -412,11 +467,24 @@ Classification ClassificationEngine::State::classifyByRule(const CatalogIndex::M
 
 std::optional<Classification> ClassificationEngine::State::classifyArea(std::string_view path) const
 {
-    for (const Area &area : areas) {
+    // Every area lies in a Library folder: the home folder's or the shared one.
+    if (path.find("/Library/") == std::string_view::npos) {
+        return std::nullopt;
+    }
+    for (std::size_t areaIndex = 0; areaIndex < areas.size(); ++areaIndex) {
+        const Area &area = areas[areaIndex];
         const std::string_view component = firstComponent(path, area.base);
-        if (!component.empty()) {
-            return classifyArea(area, path, component);
+        if (component.empty()) {
+            continue;
         }
+        auto &memo = ClassificationMemo::forThisThread();
+        const auto tag = static_cast<std::uint8_t>(areaIndex);
+        if (const Classification *known = memo.find(serial, tag, component)) {
+            return *known;
+        }
+        Classification classification = classifyArea(area, path, component);
+        memo.store(serial, tag, component, classification);
+        return classification;
     }
     return std::nullopt;
 }
@@ -432,7 +500,7 @@ Classification ClassificationEngine::State::classifyArea(const Area &area,
     const bool docker = mentionsDocker(lowercased);
 
     const PreparedReview *review = nullptr;
-    std::optional<PreparedReview> oneOff;
+    bool appFound = false;
     Classification classification;
     const auto fromTemplate = [&](const Classification &prepared, const PreparedReview &preparedReview) {
         classification = prepared;
@@ -455,6 +523,7 @@ Classification ClassificationEngine::State::classifyArea(const Area &area,
     case AreaKind::groupContainers:
         if (const PreparedApp *app = resolveIdentity(lowercased)) {
             fromTemplate(app->container, app->containerReview);
+            appFound = true;
         } else {
             fromTemplate(containerWithoutApp, *containerWithoutAppReview);
         }
@@ -494,12 +563,13 @@ Classification ClassificationEngine::State::classifyArea(const Area &area,
     }
 
     classification.ruleID = Text(std::move(ruleID));
+    const bool namesBundle =
+        (area.kind == AreaKind::containers || area.kind == AreaKind::groupContainers) && appFound;
+    classification.evidence.reserve(namesBundle ? 2 : 1);
     classification.evidence.push_back(
         StorageEvidence{EvidenceKind::storageFamily, concat({area.evidenceBase, "/", component})});
-    if (area.kind == AreaKind::containers || area.kind == AreaKind::groupContainers) {
-        if (classification.owner) {
-            classification.evidence.push_back(StorageEvidence{EvidenceKind::bundleIdentifier, Text(component)});
-        }
+    if (namesBundle) {
+        classification.evidence.push_back(StorageEvidence{EvidenceKind::bundleIdentifier, Text(component)});
     }
 
     // The folder to review is the app folder itself: what the evidence reads back into.
@@ -536,6 +606,11 @@ Classification ClassificationEngine::State::classifyUnknown(const StorageObserva
         anchor = path.substr(0, start + keptEnd);
     }
 
+    auto &memo = ClassificationMemo::forThisThread();
+    if (const Classification *known = memo.find(serial, ClassificationMemo::kUnknownTag, anchor)) {
+        return *known;
+    }
+
     const std::string_view last = lastComponent(anchor);
     Text areaName;
     if (last == "Library") {
@@ -549,9 +624,9 @@ Classification ClassificationEngine::State::classifyUnknown(const StorageObserva
         areaName = concat({friendlyComponent(last, lowercasedLast).view(), " files"});
     }
 
-    const std::string evidence = abbreviated(anchor);
+    Text evidence(abbreviated(anchor));
     std::string ruleID("unknown.");
-    TextCase::appendLowercased(ruleID, evidence);
+    TextCase::appendLowercased(ruleID, evidence.view());
     std::string explanation("These files are in ");
     TextCase::appendLowercased(explanation, areaName.view());
     explanation.append(", but no reliable storage standard identifies their exact purpose.");
@@ -566,8 +641,9 @@ Classification ClassificationEngine::State::classifyUnknown(const StorageObserva
     classification.risk = RiskLevel::unknown;
     classification.confidence = Confidence::low;
     classification.level = ExplanationLevel::unknown;
-    classification.evidence = {StorageEvidence{EvidenceKind::path, Text(evidence)}};
+    classification.evidence = {StorageEvidence{EvidenceKind::path, std::move(evidence)}};
     PreparedReview(classification).complete(classification, Text(anchor), path);
+    memo.store(serial, ClassificationMemo::kUnknownTag, anchor, classification);
     return classification;
 }
 

@@ -1,6 +1,7 @@
 #include "OrvikEngine/DetectorCatalog.h"
 
 #include <algorithm>
+#include <array>
 
 #include "OrvikDomain/LexicalPath.h"
 #include "OrvikEngine/Rules/RuleSets.h"
@@ -138,22 +139,33 @@ void CatalogIndex::insert(std::uint32_t root, std::string_view relativePrefix, s
 
 void CatalogIndex::walk(std::uint32_t root, std::string_view rest, std::uint32_t &best, std::size_t &bestEnd) const
 {
+    // `rest` is normalised: components are separated by exactly one "/". A child matches when its
+    // name is followed by "/" or the end of the path, so the component's end is never searched.
     std::uint32_t node = root;
-    forEachComponent(rest, [&](std::string_view component, std::size_t end) {
-        const auto &children = m_nodes[node].children;
-        const auto found = std::find_if(children.begin(), children.end(), [&](const auto &child) {
-            return child.first.size() == component.size() && child.first == component;
-        });
-        if (found == children.end()) {
-            return false;
+    std::size_t position = 0;
+    while (position < rest.size()) {
+        const std::string_view remaining = rest.substr(position);
+        const std::pair<std::string, std::uint32_t> *next = nullptr;
+        for (const auto &child : m_nodes[node].children) {
+            const std::string &name = child.first;
+            if (name.size() <= remaining.size() && name.front() == remaining.front()
+                && (name.size() == remaining.size() || remaining[name.size()] == '/')
+                && remaining.compare(0, name.size(), name) == 0) {
+                next = &child;
+                break;
+            }
         }
-        node = found->second;
+        if (next == nullptr) {
+            return;
+        }
+        node = next->second;
+        position += next->first.size();
         if (m_nodes[node].firstRule < best) {
             best = m_nodes[node].firstRule;
-            bestEnd = end;
+            bestEnd = position;
         }
-        return true;
-    });
+        ++position;
+    }
 }
 
 std::optional<CatalogIndex::Match> CatalogIndex::firstMatch(std::string_view path, StorageEntryKind kind) const
@@ -183,17 +195,10 @@ std::optional<CatalogIndex::Match> CatalogIndex::firstMatch(std::string_view pat
         }
     }
     if (!m_extensions.empty() && (kind == StorageEntryKind::file || kind == StorageEntryKind::package)) {
-        if (const auto extension = lowercasedExtension(path)) {
-            for (const auto &entry : m_extensions) {
-                if (entry.extension == *extension) {
-                    if (entry.firstRule < best) {
-                        best = entry.firstRule;
-                        matched = entry.dotted.view();
-                        fileType = &entry.dotted;
-                    }
-                    break;
-                }
-            }
+        if (const Extension *entry = findExtension(path); entry != nullptr && entry->firstRule < best) {
+            best = entry->firstRule;
+            matched = entry->dotted.view();
+            fileType = &entry->dotted;
         }
     }
     for (const std::uint32_t rule : m_unindexed) {
@@ -211,6 +216,37 @@ std::optional<CatalogIndex::Match> CatalogIndex::firstMatch(std::string_view pat
         return std::nullopt;
     }
     return Match{best, matched, fileType};
+}
+
+const CatalogIndex::Extension *CatalogIndex::findExtension(std::string_view path) const
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) {
+        return nullptr;
+    }
+    const std::string_view extension = name.substr(dot + 1);
+    // Extensions are short ASCII words: lower-case those in place; anything else the full way.
+    std::array<char, 16> buffer{};
+    std::string fallback;
+    std::string_view lowered;
+    const bool ascii = std::all_of(extension.begin(), extension.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii && extension.size() <= buffer.size()) {
+        std::transform(extension.begin(), extension.end(), buffer.begin(), [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+        });
+        lowered = std::string_view(buffer.data(), extension.size());
+    } else {
+        fallback = *lowercasedExtension(path);
+        lowered = fallback;
+    }
+    for (const auto &entry : m_extensions) {
+        if (entry.extension == lowered) {
+            return &entry;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace orvik

@@ -64,6 +64,7 @@ private:
     };
 
     void insert(std::uint32_t root, std::string_view relativePrefix, std::uint32_t rule);
+    [[nodiscard]] const Extension *findExtension(std::string_view path) const;
     // Walks `rest` (a path below the tree's base, without the leading "/") down the tree; keeps in
     // `best` / `bestEnd` the smallest rule index met and where its prefix ends in `rest`.
     void walk(std::uint32_t root, std::string_view rest, std::uint32_t &best, std::size_t &bestEnd) const;

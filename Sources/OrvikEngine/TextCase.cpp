@@ -21,13 +21,24 @@ void appendLowercased(std::string &out, std::string_view text)
     const std::size_t size = text.size();
     std::size_t i = 0;
     while (i < size) {
-        const std::uint8_t byte = bytes[i];
-        // Folder names and identifiers are nearly always ASCII: no decoding for those bytes.
-        if (byte < 0x80) {
-            out.push_back(byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + ('a' - 'A')) : static_cast<char>(byte));
-            ++i;
+        // Folder names and identifiers are nearly always ASCII: runs of ASCII bytes are mapped in
+        // bulk, without decoding.
+        std::size_t run = i;
+        while (run < size && bytes[run] < 0x80) {
+            ++run;
+        }
+        if (run > i) {
+            const std::size_t start = out.size();
+            out.resize(start + (run - i));
+            char *target = out.data() + start;
+            for (std::size_t k = i; k < run; ++k) {
+                const std::uint8_t ascii = bytes[k];
+                *target++ = static_cast<char>(ascii >= 'A' && ascii <= 'Z' ? ascii + ('a' - 'A') : ascii);
+            }
+            i = run;
             continue;
         }
+        const std::uint8_t byte = bytes[i];
         utf8proc_int32_t codePoint = 0;
         const utf8proc_ssize_t length =
             utf8proc_iterate(bytes + i, static_cast<utf8proc_ssize_t>(size - i), &codePoint);

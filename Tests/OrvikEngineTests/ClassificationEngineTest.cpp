@@ -248,6 +248,24 @@ TEST(ClassificationEngineTest, TheHomeFolderAsAnchorIsReviewedAsItself)
     EXPECT_EQ(result.reviewPath, Text("/Users/ann"));
 }
 
+TEST(ClassificationEngineTest, EnginesNeverShareRememberedResults)
+{
+    const auto container = fileObservation("/Users/ann/Library/Containers/com.example.Notes/x", 1);
+    const auto weird = fileObservation("/Users/ann/Library/Weird/x", 1, std::nullopt, "/Users/ann/Library");
+    // One engine after another, typically at the same address.
+    for (const bool installed : {true, false, true}) {
+        const ClassificationEngine engine(kHome, installed ? notesPro() : ClassificationEngine::AppIdentities{});
+        EXPECT_EQ(engine.classify(container).displayName, installed ? "Notes Pro" : "Application Container Data");
+    }
+    // Engines in use side by side.
+    const ClassificationEngine ann(kHome, notesPro());
+    const ClassificationEngine bob("/Users/bob", notesPro());
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(ann.classify(weird).ruleID, "unknown.~/library/weird");
+        EXPECT_EQ(bob.classify(weird).ruleID, "unknown./users/ann/library/weird");
+    }
+}
+
 TEST(ClassificationEngineTest, IsDeterministicAndSafeToShareBetweenThreads)
 {
     const ClassificationEngine engine(kHome, notesPro());

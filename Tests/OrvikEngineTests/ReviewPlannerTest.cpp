@@ -276,6 +276,15 @@ TEST(ReviewPlannerTest, EnrichUsesTheClassificationsOwnFields)
     EXPECT_EQ(tilde.guidance->kind, ReviewKind::system);
     EXPECT_TRUE(tilde.guidance->fallbackSteps.empty());
     EXPECT_FALSE(tilde.guidance->sourceURL.has_value());
+
+    // "~" alone is the home folder itself, not a folder named "~".
+    const auto home = ReviewPlanner::enrich(
+        ClassificationBuilder("unknown.~", StorageCategory::unclassified, ExplanationLevel::unknown)
+            .evidence(EvidenceKind::path, "~"),
+        directoryObservation("/Users/ann", "/Users/ann"),
+        kHome);
+    EXPECT_EQ(home.reviewPath, Text("/Users/ann"));
+    EXPECT_EQ(home.guidance->kind, ReviewKind::unknown);
 }
 
 } // namespace
