@@ -17,12 +17,13 @@
 #include <string>
 #include <vector>
 
-#include <benchmark/benchmark.h>
-
 #include "OrvikDomain/StorageObservation.h"
 #include "OrvikEngine/ClassificationEngine.h"
 
-namespace {
+#include <benchmark/benchmark.h>
+
+namespace
+{
 
 using orvik::AppIdentity;
 using orvik::ClassificationEngine;
@@ -32,7 +33,8 @@ using orvik::StorageObservation;
 constexpr std::string_view kHome = "/Users/someone";
 constexpr std::size_t kSampleSize = 120'000;
 
-class PathMix {
+class PathMix
+{
 public:
     PathMix()
         : m_random(20240501)
@@ -165,23 +167,59 @@ constexpr std::array kAbsoluteLocations{
 };
 
 constexpr std::array kAppFolders{
-    "com.apple.mail",     "com.apple.Notes",           "com.spotify.client",   "com.microsoft.teams2",
-    "com.hnc.Discord",    "org.mozilla.thunderbird",   "com.apple.Music",      "com.apple.photoanalysisd",
-    "com.apple.Safari",   "us.zoom.xos",               "com.readdle.PDFExpert", "com.apple.iWork.Pages",
-    "com.getdropbox.dropbox", "com.culturedcode.ThingsMac", "com.apple.podcasts", "net.whatsapp.WhatsApp",
-    "com.apple.TV",       "com.bitwarden.desktop",     "com.apple.weather",    "com.raycast.macos",
+    "com.apple.mail",
+    "com.apple.Notes",
+    "com.spotify.client",
+    "com.microsoft.teams2",
+    "com.hnc.Discord",
+    "org.mozilla.thunderbird",
+    "com.apple.Music",
+    "com.apple.photoanalysisd",
+    "com.apple.Safari",
+    "us.zoom.xos",
+    "com.readdle.PDFExpert",
+    "com.apple.iWork.Pages",
+    "com.getdropbox.dropbox",
+    "com.culturedcode.ThingsMac",
+    "com.apple.podcasts",
+    "net.whatsapp.WhatsApp",
+    "com.apple.TV",
+    "com.bitwarden.desktop",
+    "com.apple.weather",
+    "com.raycast.macos",
 };
 constexpr std::array kGroupFolders{
-    "group.com.apple.notes", "243LU875E5.groups.com.apple.podcasts", "group.net.whatsapp.WhatsApp.shared",
-    "UBF8T346G9.ms", "group.com.apple.calendar", "K36BKF7T3D.group.com.apple.configurator",
+    "group.com.apple.notes",
+    "243LU875E5.groups.com.apple.podcasts",
+    "group.net.whatsapp.WhatsApp.shared",
+    "UBF8T346G9.ms",
+    "group.com.apple.calendar",
+    "K36BKF7T3D.group.com.apple.configurator",
 };
 constexpr std::array kSupportFolders{
-    "Slack", "discord", "com.apple.TCC", "CrashReporter", "Microsoft", "1Password", "Zoom", "Spotify",
-    "com.apple.sharedfilelist", "Knowledge", "my_tool-cache", "AddressBook",
+    "Slack",
+    "discord",
+    "com.apple.TCC",
+    "CrashReporter",
+    "Microsoft",
+    "1Password",
+    "Zoom",
+    "Spotify",
+    "com.apple.sharedfilelist",
+    "Knowledge",
+    "my_tool-cache",
+    "AddressBook",
 };
 constexpr std::array kCloudFolders{"OneDrive-Personal", "Dropbox", "GoogleDrive-someone@example.com", "Box-Box"};
 constexpr std::array kUnknownFolders{
-    "Weird", "Daemon Containers", "Biome", "Trial", "Sharing", "IntelligencePlatform", "Accounts", "Cookies",
+    "Weird",
+    "Daemon Containers",
+    "Biome",
+    "Trial",
+    "Sharing",
+    "IntelligencePlatform",
+    "Accounts",
+    "Cookies",
 };
 constexpr std::array kSharedUnknown{"Receipts", "PrivilegedHelperTools", "Apple", "Bluetooth", "Keychains", "Printers"};
 
@@ -222,10 +260,11 @@ std::vector<Entry> sampleEntries()
     entries.reserve(kSampleSize + 256);
     const auto burst = [&](const std::string &folder, const std::string &root) {
         // 1 to 64 entries, most folders small.
-        const std::size_t count = 1 + std::min<std::size_t>(63, std::geometric_distribution<std::size_t>(0.08)(mix.random()));
+        const std::size_t count =
+            1 + std::min<std::size_t>(63, std::geometric_distribution<std::size_t>(0.08)(mix.random()));
         for (std::size_t i = 0; i < count; ++i) {
-            entries.push_back(Entry{folder + mix.tail(), root,
-                                    mix.chance(0.15) ? StorageEntryKind::directory : StorageEntryKind::file});
+            entries.push_back(Entry{
+                folder + mix.tail(), root, mix.chance(0.15) ? StorageEntryKind::directory : StorageEntryKind::file});
         }
     };
     while (entries.size() < kSampleSize) {
@@ -239,25 +278,25 @@ std::vector<Entry> sampleEntries()
             switch (mix.pick(6)) {
             case 0:
                 burst(library + "/Developer/CoreSimulator/Devices/" + mix.uuid() + "/data/Containers/Data/Application",
-                      library);
+                    library);
                 break;
             case 1:
                 burst(library + "/Developer/Xcode/DerivedData/Project" + std::to_string(mix.pick(40))
-                          + "-bqzyvgkdhtcjxw/Build/Intermediates.noindex",
-                      library);
+                        + "-bqzyvgkdhtcjxw/Build/Intermediates.noindex",
+                    library);
                 break;
             case 2:
                 burst(library + "/Developer/Xcode/Archives/2024-0" + std::to_string(1 + mix.pick(9)) + "-1"
-                          + std::to_string(mix.pick(9)) + "/App " + std::to_string(mix.pick(5)) + ".xcarchive",
-                      library);
+                        + std::to_string(mix.pick(9)) + "/App " + std::to_string(mix.pick(5)) + ".xcarchive",
+                    library);
                 break;
             case 3:
                 burst(library + "/Developer/XCTestDevices/" + mix.uuid(), library);
                 break;
             case 4:
                 burst("/Library/Developer/CoreSimulator/Profiles/Runtimes/iOS 17." + std::to_string(mix.pick(4))
-                          + ".simruntime/Contents/Resources/RuntimeRoot",
-                      "/Library/Developer");
+                        + ".simruntime/Contents/Resources/RuntimeRoot",
+                    "/Library/Developer");
                 break;
             default:
                 burst(home + "/Parallels/Windows " + std::to_string(mix.pick(3)) + ".pvm", home + "/Parallels");
@@ -267,10 +306,11 @@ std::vector<Entry> sampleEntries()
             const std::string location(kAbsoluteLocations[mix.pick(kAbsoluteLocations.size())]);
             burst(location, location.substr(0, location.find('/', 1)));
         } else if (roll < 55) { // installers, archives and disk images
-            static constexpr std::array files{"Setup.dmg", "Installer.pkg", "Archive.zip", "Xcode_15.xip", "disk.qcow2"};
+            static constexpr std::array files{
+                "Setup.dmg", "Installer.pkg", "Archive.zip", "Xcode_15.xip", "disk.qcow2"};
             entries.push_back(Entry{library + "/Application Support/Vendor Updater/" + files[mix.pick(files.size())],
-                                    library,
-                                    StorageEntryKind::file});
+                library,
+                StorageEntryKind::file});
         } else if (roll < 85) { // app folders in the generic areas
             switch (mix.pick(6)) {
             case 0:
@@ -290,8 +330,9 @@ std::vector<Entry> sampleEntries()
                 if (mix.chance(0.5)) {
                     burst(library + "/CloudStorage/" + kCloudFolders[mix.pick(kCloudFolders.size())], library);
                 } else {
-                    burst("/Library/Application Support/" + std::string(kSupportFolders[mix.pick(kSupportFolders.size())]),
-                          "/Library");
+                    burst("/Library/Application Support/"
+                            + std::string(kSupportFolders[mix.pick(kSupportFolders.size())]),
+                        "/Library");
                 }
                 break;
             }

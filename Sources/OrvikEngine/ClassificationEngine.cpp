@@ -12,8 +12,10 @@
 #include "OrvikEngine/ReviewPlanner.h"
 #include "OrvikEngine/TextCase.h"
 
-namespace orvik {
-namespace {
+namespace orvik
+{
+namespace
+{
 
 using namespace std::string_view_literals;
 
@@ -22,7 +24,7 @@ Text literal(std::string_view text) noexcept
     return Text::literal(text);
 }
 
-// Concatenation into one shared text: the one place where classification texts are built.
+// The pieces joined into one shared text, with a single allocation for the joined string.
 Text concat(std::initializer_list<std::string_view> pieces)
 {
     std::size_t size = 0;
@@ -124,8 +126,8 @@ constexpr std::array kTwoLevelAreas{
     "Application Support"sv, "Caches"sv, "Containers"sv, "Group Containers"sv, "CloudStorage"sv};
 
 template<std::size_t N>
-std::optional<std::string_view> lookup(const std::array<std::pair<std::string_view, std::string_view>, N> &table,
-                                       std::string_view key) noexcept
+std::optional<std::string_view> lookup(
+    const std::array<std::pair<std::string_view, std::string_view>, N> &table, std::string_view key) noexcept
 {
     for (const auto &[candidate, value] : table) {
         if (candidate == key) {
@@ -155,11 +157,11 @@ constexpr std::string_view kCloudExplanation = "Cloud files that are also kept o
 // A classification of the generic classifiers with every field but ruleID and evidence: the
 // template from which a prepared review is made.
 Classification genericTemplate(StorageCategory category,
-                               Text displayName,
-                               std::optional<Text> owner,
-                               Text explanation,
-                               std::string_view whyLarge,
-                               RiskLevel risk)
+    Text displayName,
+    std::optional<Text> owner,
+    Text explanation,
+    std::string_view whyLarge,
+    RiskLevel risk)
 {
     Classification classification;
     classification.category = category;
@@ -180,7 +182,8 @@ Classification genericTemplate(StorageCategory category,
 // number (never reused, unlike an address); a hit returns exactly what building would.
 std::atomic<std::uint64_t> nextEngineSerial{1};
 
-class ClassificationMemo {
+class ClassificationMemo
+{
 public:
     static constexpr std::uint8_t kUnknownTag = 0xFF;
 
@@ -250,7 +253,7 @@ struct ClassificationEngine::State {
     enum class AreaKind { cloudStorage, containers, groupContainers, applicationSupport, caches, sharedSupport };
     struct Area {
         AreaKind kind;
-        std::string base;         // the area folder, normalised
+        std::string base; // the area folder, normalised
         std::string evidenceBase; // its home abbreviation (the shared area: itself)
         std::string_view ruleIDPrefix;
     };
@@ -274,7 +277,8 @@ struct ClassificationEngine::State {
 
     [[nodiscard]] Classification classifyByRule(const CatalogIndex::Match &match, std::string_view path) const;
     [[nodiscard]] std::optional<Classification> classifyArea(std::string_view path) const;
-    [[nodiscard]] Classification classifyArea(const Area &area, std::string_view path, std::string_view component) const;
+    [[nodiscard]] Classification classifyArea(
+        const Area &area, std::string_view path, std::string_view component) const;
     [[nodiscard]] Classification classifyUnknown(const StorageObservation &observation, std::string_view path) const;
 
     [[nodiscard]] const PreparedApp *resolveIdentity(std::string_view lowercasedName) const;
@@ -333,7 +337,9 @@ ClassificationEngine::State::State(std::string_view homeFolder, const AppIdentit
     for (const auto &entry : installedApps) {
         entries.push_back(&entry);
     }
-    std::sort(entries.begin(), entries.end(), [](const auto *a, const auto *b) { return a->first < b->first; });
+    std::sort(entries.begin(), entries.end(), [](const auto *a, const auto *b) {
+        return a->first < b->first;
+    });
     for (const auto *entry : entries) {
         std::string key = TextCase::lowercased(entry->first);
         if (apps.find(key) != apps.end()) {
@@ -341,59 +347,57 @@ ClassificationEngine::State::State(std::string_view homeFolder, const AppIdentit
         }
         const Text name(entry->second.displayName);
         Classification container = genericTemplate(StorageCategory::applicationData,
-                                                   name,
-                                                   name,
-                                                   concat({"Files kept by ", name.view(), "."}),
-                                                   kContainerWhyLarge,
-                                                   RiskLevel::review);
-        Classification support =
-            genericTemplate(StorageCategory::applicationData,
-                            name,
-                            name,
-                            concat({"Files kept by ", name.view(), " so it can remember your work and settings."}),
-                            kApplicationSupportWhyLarge,
-                            RiskLevel::review);
-        Classification caches =
-            genericTemplate(StorageCategory::cachesAndLogs,
-                            concat({name.view(), " Temporary Files"}),
-                            name,
-                            concat({"Temporary copies made by ", name.view(), " so it can work faster."}),
-                            kCachesWhyLarge,
-                            RiskLevel::rebuildable);
+            name,
+            name,
+            concat({"Files kept by ", name.view(), "."}),
+            kContainerWhyLarge,
+            RiskLevel::review);
+        Classification support = genericTemplate(StorageCategory::applicationData,
+            name,
+            name,
+            concat({"Files kept by ", name.view(), " so it can remember your work and settings."}),
+            kApplicationSupportWhyLarge,
+            RiskLevel::review);
+        Classification caches = genericTemplate(StorageCategory::cachesAndLogs,
+            concat({name.view(), " Temporary Files"}),
+            name,
+            concat({"Temporary copies made by ", name.view(), " so it can work faster."}),
+            kCachesWhyLarge,
+            RiskLevel::rebuildable);
         PreparedReview containerReview(container);
         PreparedReview supportReview(support);
         PreparedReview cachesReview(caches);
         apps.emplace(std::move(key),
-                     PreparedApp{std::move(container),
-                                 std::move(support),
-                                 std::move(caches),
-                                 std::move(containerReview),
-                                 std::move(supportReview),
-                                 std::move(cachesReview)});
+            PreparedApp{std::move(container),
+                std::move(support),
+                std::move(caches),
+                std::move(containerReview),
+                std::move(supportReview),
+                std::move(cachesReview)});
     }
 
     containerWithoutApp = genericTemplate(StorageCategory::applicationData,
-                                          literal("Application Container Data"),
-                                          std::nullopt,
-                                          literal("Files an app keeps in its own private folder."),
-                                          kContainerWhyLarge,
-                                          RiskLevel::review);
+        literal("Application Container Data"),
+        std::nullopt,
+        literal("Files an app keeps in its own private folder."),
+        kContainerWhyLarge,
+        RiskLevel::review);
     containerWithoutAppReview.emplace(containerWithoutApp);
     cachesWithoutApp = genericTemplate(StorageCategory::cachesAndLogs,
-                                       literal("Temporary Files from an Unidentified App"),
-                                       std::nullopt,
-                                       literal("This is stored where apps normally keep temporary copies, but the app "
-                                               "that created it could not be confirmed."),
-                                       kCachesWhyLarge,
-                                       RiskLevel::rebuildable);
+        literal("Temporary Files from an Unidentified App"),
+        std::nullopt,
+        literal("This is stored where apps normally keep temporary copies, but the app "
+                "that created it could not be confirmed."),
+        kCachesWhyLarge,
+        RiskLevel::rebuildable);
     cachesWithoutAppReview.emplace(cachesWithoutApp);
     // Cloud files get the cloud recipe, whose texts do not depend on the provider.
     cloudReview.emplace(genericTemplate(StorageCategory::cloudData,
-                                        literal("Cloud Storage"),
-                                        std::nullopt,
-                                        literal(kCloudExplanation),
-                                        "",
-                                        RiskLevel::expected));
+        literal("Cloud Storage"),
+        std::nullopt,
+        literal(kCloudExplanation),
+        "",
+        RiskLevel::expected));
 
     // With no home folder there is nothing below it: only the shared area remains.
     if (!homePath.empty()) {
@@ -410,9 +414,9 @@ ClassificationEngine::State::State(std::string_view homeFolder, const AppIdentit
         homeArea(AreaKind::caches, "Caches", "generic.cache.");
     }
     areas.push_back(Area{AreaKind::sharedSupport,
-                         "/Library/Application Support",
-                         "/Library/Application Support",
-                         "generic.shared-application-support."});
+        "/Library/Application Support",
+        "/Library/Application Support",
+        "generic.shared-application-support."});
 }
 
 const ClassificationEngine::State::PreparedApp *ClassificationEngine::State::resolveIdentity(
@@ -446,7 +450,8 @@ Text ClassificationEngine::State::friendlyComponent(std::string_view name, std::
     return Text(std::move(friendly));
 }
 
-Classification ClassificationEngine::State::classifyByRule(const CatalogIndex::Match &match, std::string_view path) const
+Classification ClassificationEngine::State::classifyByRule(
+    const CatalogIndex::Match &match, std::string_view path) const
 {
     const PreparedRule &prepared = preparedRules[match.rule];
     Classification classification = prepared.finished;
@@ -457,7 +462,7 @@ Classification ClassificationEngine::State::classifyByRule(const CatalogIndex::M
         // The file itself is the evidence and the folder to review (its abbreviation reads back
         // into the same path).
         classification.evidence = {StorageEvidence{EvidenceKind::fileType, *match.fileType},
-                                   StorageEvidence{EvidenceKind::path, Text(abbreviated(path))}};
+            StorageEvidence{EvidenceKind::path, Text(abbreviated(path))}};
         prepared.review.complete(classification, Text(path), path);
     } else {
         prepared.review.complete(classification, prepared.base, path);
@@ -489,9 +494,8 @@ std::optional<Classification> ClassificationEngine::State::classifyArea(std::str
     return std::nullopt;
 }
 
-Classification ClassificationEngine::State::classifyArea(const Area &area,
-                                                         std::string_view path,
-                                                         std::string_view component) const
+Classification ClassificationEngine::State::classifyArea(
+    const Area &area, std::string_view path, std::string_view component) const
 {
     std::string ruleID(area.ruleIDPrefix);
     const std::size_t nameStart = ruleID.size();
@@ -511,11 +515,11 @@ Classification ClassificationEngine::State::classifyArea(const Area &area,
         Text name = friendlyComponent(component, lowercased);
         const bool better = name.view() != component;
         classification = genericTemplate(StorageCategory::cloudData,
-                                         better ? name : literal("Cloud Storage"),
-                                         better ? std::optional<Text>(name) : std::nullopt,
-                                         literal(kCloudExplanation),
-                                         "Files you open often, or mark for offline use, can stay downloaded.",
-                                         RiskLevel::expected);
+            better ? name : literal("Cloud Storage"),
+            better ? std::optional<Text>(name) : std::nullopt,
+            literal(kCloudExplanation),
+            "Files you open often, or mark for offline use, can stay downloaded.",
+            RiskLevel::expected);
         review = &*cloudReview;
         break;
     }
@@ -533,8 +537,7 @@ Classification ClassificationEngine::State::classifyArea(const Area &area,
             fromTemplate(app->applicationSupport, app->applicationSupportReview);
         } else {
             const Text name = friendlyComponent(component, lowercased);
-            classification = genericTemplate(
-                StorageCategory::applicationData,
+            classification = genericTemplate(StorageCategory::applicationData,
                 concat({name.view(), " Data"}),
                 std::nullopt,
                 concat({"Files kept by ", name.view(), " so it can remember your work and settings."}),
@@ -551,20 +554,18 @@ Classification ClassificationEngine::State::classifyArea(const Area &area,
         break;
     case AreaKind::sharedSupport: {
         const Text name = friendlyComponent(component, lowercased);
-        classification =
-            genericTemplate(StorageCategory::applicationData,
-                            concat({name.view(), " shared files"}),
-                            std::nullopt,
-                            concat({"Files installed for every user by ", name.view(), " or a related app."}),
-                            "Apps can keep add-ons, templates, downloads, and shared working files here.",
-                            RiskLevel::review);
+        classification = genericTemplate(StorageCategory::applicationData,
+            concat({name.view(), " shared files"}),
+            std::nullopt,
+            concat({"Files installed for every user by ", name.view(), " or a related app."}),
+            "Apps can keep add-ons, templates, downloads, and shared working files here.",
+            RiskLevel::review);
         break;
     }
     }
 
     classification.ruleID = Text(std::move(ruleID));
-    const bool namesBundle =
-        (area.kind == AreaKind::containers || area.kind == AreaKind::groupContainers) && appFound;
+    const bool namesBundle = (area.kind == AreaKind::containers || area.kind == AreaKind::groupContainers) && appFound;
     classification.evidence.reserve(namesBundle ? 2 : 1);
     classification.evidence.push_back(
         StorageEvidence{EvidenceKind::storageFamily, concat({area.evidenceBase, "/", component})});
@@ -583,8 +584,8 @@ Classification ClassificationEngine::State::classifyArea(const Area &area,
     return classification;
 }
 
-Classification ClassificationEngine::State::classifyUnknown(const StorageObservation &observation,
-                                                            std::string_view path) const
+Classification ClassificationEngine::State::classifyUnknown(
+    const StorageObservation &observation, std::string_view path) const
 {
     // The anchor: the root, or the first folder below it (the first two in the app areas).
     std::string normalizedRoot;
@@ -600,7 +601,8 @@ Classification ClassificationEngine::State::classifyUnknown(const StorageObserva
         const std::size_t firstEnd = std::min(rest.find('/'), rest.size());
         std::size_t keptEnd = firstEnd;
         if (firstEnd < rest.size()
-            && std::find(kTwoLevelAreas.begin(), kTwoLevelAreas.end(), rest.substr(0, firstEnd)) != kTwoLevelAreas.end()) {
+            && std::find(kTwoLevelAreas.begin(), kTwoLevelAreas.end(), rest.substr(0, firstEnd))
+                != kTwoLevelAreas.end()) {
             keptEnd = std::min(rest.find('/', firstEnd + 1), rest.size());
         }
         anchor = path.substr(0, start + keptEnd);

@@ -12,7 +12,8 @@
 #include "OrvikDomain/StorageObservation.h"
 #include "OrvikEngine/PathRule.h"
 
-namespace orvik {
+namespace orvik
+{
 
 // Turns one observation into one complete classification: the first catalogue rule that accepts
 // the observation's (lexically normalised) path decides; otherwise the generic area classifiers
@@ -25,7 +26,8 @@ namespace orvik {
 // number of threads at once. The catalogue is built once per process on first use; everything
 // that depends on the home folder or the installed apps (each rule's full prefix and evidence, the
 // texts naming each app) is prepared once, when the engine is built.
-class ClassificationEngine final : public StorageClassifying {
+class ClassificationEngine final : public StorageClassifying
+{
 public:
     // Installed applications keyed by bundle identifier (lower case, as the installed-app reader
     // delivers them; other keys are lower-cased here). Of keys that differ only in letter case,

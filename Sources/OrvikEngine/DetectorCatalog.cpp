@@ -6,9 +6,11 @@
 #include "OrvikDomain/LexicalPath.h"
 #include "OrvikEngine/Rules/RuleSets.h"
 
-namespace orvik {
+namespace orvik
+{
 
-namespace DetectorCatalog {
+namespace DetectorCatalog
+{
 
 const std::vector<PathRule> &rules()
 {
@@ -17,12 +19,12 @@ const std::vector<PathRule> &rules()
         // The developer set comes second and the system set last: the system set's general
         // prefixes (such as "/Library/Audio") must come after the specific ones of other sets.
         for (const auto *set : {&AppleRules::all(),
-                                &DeveloperRules::all(),
-                                &CreativeRules::all(),
-                                &ProductivityRules::all(),
-                                &CloudAndOfficeRules::all(),
-                                &VirtualMachineRules::all(),
-                                &SystemRules::all()}) {
+                 &DeveloperRules::all(),
+                 &CreativeRules::all(),
+                 &ProductivityRules::all(),
+                 &CloudAndOfficeRules::all(),
+                 &VirtualMachineRules::all(),
+                 &SystemRules::all()}) {
             all.insert(all.end(), set->begin(), set->end());
         }
         return all;
@@ -30,10 +32,8 @@ const std::vector<PathRule> &rules()
     return catalogue;
 }
 
-std::optional<Match> firstMatchInOrder(const std::vector<PathRule> &rules,
-                                       std::string_view path,
-                                       std::string_view homePath,
-                                       StorageEntryKind kind)
+std::optional<Match> firstMatchInOrder(
+    const std::vector<PathRule> &rules, std::string_view path, std::string_view homePath, StorageEntryKind kind)
 {
     for (std::size_t index = 0; index < rules.size(); ++index) {
         if (const auto matched = rules[index].matcher.match(path, homePath, kind)) {
@@ -45,7 +45,8 @@ std::optional<Match> firstMatchInOrder(const std::vector<PathRule> &rules,
 
 } // namespace DetectorCatalog
 
-namespace {
+namespace
+{
 
 constexpr std::uint32_t kHomeRoot = 0;
 constexpr std::uint32_t kAbsoluteRoot = 1;
@@ -119,8 +120,9 @@ void CatalogIndex::insert(std::uint32_t root, std::string_view relativePrefix, s
     std::uint32_t node = root;
     forEachComponent(relativePrefix, [&](std::string_view component, std::size_t) {
         auto &children = m_nodes[node].children;
-        const auto found = std::find_if(
-            children.begin(), children.end(), [&](const auto &child) { return child.first == component; });
+        const auto found = std::find_if(children.begin(), children.end(), [&](const auto &child) {
+            return child.first == component;
+        });
         if (found != children.end()) {
             node = found->second;
         } else {
@@ -231,7 +233,9 @@ const CatalogIndex::Extension *CatalogIndex::findExtension(std::string_view path
     std::array<char, 16> buffer{};
     std::string fallback;
     std::string_view lowered;
-    const bool ascii = std::all_of(extension.begin(), extension.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii = std::all_of(extension.begin(), extension.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80;
+    });
     if (ascii && extension.size() <= buffer.size()) {
         std::transform(extension.begin(), extension.end(), buffer.begin(), [](char c) {
             return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;

@@ -11,9 +11,11 @@
 #include "OrvikDomain/Text.h"
 #include "OrvikEngine/PathRule.h"
 
-namespace orvik {
+namespace orvik
+{
 
-namespace DetectorCatalog {
+namespace DetectorCatalog
+{
 
 // Every rule in catalogue order: the Apple, developer, creative, productivity, cloud-and-office,
 // virtual-machine and system sets, concatenated in that order (87 rules). Built once on first use
@@ -23,13 +25,11 @@ const std::vector<PathRule> &rules();
 
 // The first rule of `rules` that accepts the normalised `path`, tried one by one in order.
 struct Match {
-    std::size_t rule = 0;     // index into the rule list
+    std::size_t rule = 0; // index into the rule list
     std::string_view matched; // what the rule's matcher returned
 };
-std::optional<Match> firstMatchInOrder(const std::vector<PathRule> &rules,
-                                       std::string_view path,
-                                       std::string_view homePath,
-                                       StorageEntryKind kind);
+std::optional<Match> firstMatchInOrder(
+    const std::vector<PathRule> &rules, std::string_view path, std::string_view homePath, StorageEntryKind kind);
 
 } // namespace DetectorCatalog
 
@@ -40,13 +40,14 @@ std::optional<Match> firstMatchInOrder(const std::vector<PathRule> &rules,
 // with the smallest index among those that accept the path wins. Rules whose prefix is not in
 // lexical normal form are tried one by one, so the answer never depends on the index.
 // Immutable after construction; safe to use from any thread. The rule list must outlive it.
-class CatalogIndex {
+class CatalogIndex
+{
 public:
     CatalogIndex(const std::vector<PathRule> &rules, std::string_view homePath);
 
     struct Match {
         std::size_t rule = 0;
-        std::string_view matched;     // as DetectorCatalog::Match
+        std::string_view matched; // as DetectorCatalog::Match
         const Text *fileType = nullptr; // for an extension rule: the matched text, held by the index
     };
     [[nodiscard]] std::optional<Match> firstMatch(std::string_view path, StorageEntryKind kind) const;

@@ -6,8 +6,10 @@
 #include "OrvikDomain/LexicalPath.h"
 #include "OrvikEngine/TextCase.h"
 
-namespace orvik {
-namespace {
+namespace orvik
+{
+namespace
+{
 
 // True when `path` is `prefix` or lies below it.
 bool isAtOrBelow(std::string_view path, std::string_view prefix) noexcept
@@ -63,8 +65,8 @@ RuleMatcher RuleMatcher::fileExtensions(std::initializer_list<std::string_view> 
     return RuleMatcher(Kind::fileExtensions, {}, std::move(list));
 }
 
-std::optional<std::string_view>
-RuleMatcher::match(std::string_view path, std::string_view homePath, StorageEntryKind kind) const
+std::optional<std::string_view> RuleMatcher::match(
+    std::string_view path, std::string_view homePath, StorageEntryKind kind) const
 {
     switch (m_kind) {
     case Kind::homePrefix: {

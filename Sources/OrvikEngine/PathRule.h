@@ -11,12 +11,14 @@
 #include "OrvikDomain/StorageObservation.h"
 #include "OrvikDomain/Text.h"
 
-namespace orvik {
+namespace orvik
+{
 
 // How a rule recognises its location: a folder below the home folder, an absolute folder, or a
 // kind of file. Prefixes match at component boundaries only and accept the folder itself as well
 // as everything inside it; comparisons are exact (case-sensitive) text comparisons.
-class RuleMatcher {
+class RuleMatcher
+{
 public:
     enum class Kind { homePrefix, absolutePrefix, fileExtensions };
 
@@ -41,8 +43,8 @@ public:
     // `homePath` is the normalised home folder; an empty home folder has nothing below it, so a
     // homePrefix matcher accepts nothing then. Only files and packages have an extension here;
     // a last component whose only "." is its first character (".zip") has none.
-    [[nodiscard]] std::optional<std::string_view>
-    match(std::string_view path, std::string_view homePath, StorageEntryKind kind) const;
+    [[nodiscard]] std::optional<std::string_view> match(
+        std::string_view path, std::string_view homePath, StorageEntryKind kind) const;
 
     friend bool operator==(const RuleMatcher &, const RuleMatcher &) = default;
 

@@ -8,8 +8,10 @@
 #include "OrvikDomain/LexicalPath.h"
 #include "OrvikEngine/DocumentationSites.h"
 
-namespace orvik {
-namespace {
+namespace orvik
+{
+namespace
+{
 
 using namespace std::string_view_literals;
 
@@ -40,10 +42,8 @@ Text page(std::string_view host, std::string_view path)
 
 // `before` + the owner (or `replacement` without one) + `after`. Without an owner the text is the
 // same for every classification, so callers keep that one as a constant.
-Text ownerSentence(const Classification &classification,
-                   std::string_view before,
-                   std::string_view after,
-                   const Text &withoutOwner)
+Text ownerSentence(
+    const Classification &classification, std::string_view before, std::string_view after, const Text &withoutOwner)
 {
     if (!classification.owner) {
         return withoutOwner;
@@ -119,8 +119,8 @@ ReviewGuidance simulatorDevice()
             "may be running; quitting Xcode alone may not stop them. Use Apple’s support guidance to resolve the "
             "mismatch before removal.",
         }),
-        .sourceURL = page(DocumentationSites::kAppleDeveloper,
-                          "/documentation/safari-developer-tools/adding-additional-simulators"),
+        .sourceURL = page(
+            DocumentationSites::kAppleDeveloper, "/documentation/safari-developer-tools/adding-additional-simulators"),
     };
     return guidance;
 }
@@ -131,7 +131,8 @@ ReviewGuidance simulatorSoftware(const Classification &classification)
         .kind = ReviewKind::simulatorRuntime,
         .summary = literal("Software used to run or debug particular device versions."),
         .consequence = literal("Projects or test devices that need this version may stop working."),
-        .recovery = literal("You need compatible tools and the same download. Older versions may no longer be available."),
+        .recovery =
+            literal("You need compatible tools and the same download. Older versions may no longer be available."),
         .nextStep = literal("Review installed versions in Xcode Settings → Components."),
         .fallbackTitle = literal("Version missing from the app?"),
         .fallbackSteps = literals({
@@ -140,7 +141,7 @@ ReviewGuidance simulatorSoftware(const Classification &classification)
             "Keep it if you cannot establish what depends on it. Do not remove shared software folders manually.",
         }),
         .sourceURL = page(DocumentationSites::kAppleDeveloper,
-                          "/documentation/xcode/downloading-and-installing-additional-xcode-components"),
+            "/documentation/xcode/downloading-and-installing-additional-xcode-components"),
     };
     static const ReviewGuidance android = [] {
         ReviewGuidance guidance = xcode;
@@ -234,10 +235,9 @@ ReviewGuidance generatedMedia(const Classification &classification)
     return ReviewGuidance{
         .kind = ReviewKind::generatedMedia,
         .summary = classification.explanation,
-        .consequence =
-            literal("Previews and media processing may need to be generated again, slowing your next edit."),
-        .recovery = literal(
-            "Your project and original media must still be available. Generated files cannot replace missing originals."),
+        .consequence = literal("Previews and media processing may need to be generated again, slowing your next edit."),
+        .recovery = literal("Your project and original media must still be available. Generated files cannot replace "
+                            "missing originals."),
         .nextStep = literal("Confirm your originals open, then use the editor’s media or generated-file controls."),
         .fallbackTitle = literal("Before removing generated files"),
         .fallbackSteps = literals({
@@ -276,10 +276,10 @@ ReviewGuidance appArchive()
     static const ReviewGuidance guidance{
         .kind = ReviewKind::archive,
         .summary = literal("A saved release build of your app, with information for investigating crashes."),
-        .consequence = literal(
-            "You may lose the exact shipped build and the information needed to interpret its crash reports."),
-        .recovery = literal(
-            "Rebuilding source may not reproduce this archive. Preserve the original if you still support that release."),
+        .consequence =
+            literal("You may lose the exact shipped build and the information needed to interpret its crash reports."),
+        .recovery = literal("Rebuilding source may not reproduce this archive. Preserve the original if you still "
+                            "support that release."),
         .nextStep = literal("Match the app and version in Xcode’s Organizer before removing an old archive."),
         .fallbackTitle = literal("How to review"),
         .fallbackSteps = {},
@@ -298,7 +298,8 @@ ReviewGuidance storedEnvironments(const Classification &classification)
     static constexpr std::string_view before = "Open ";
     static constexpr std::string_view after = " and match this device or project before removing it.";
     static const Text withoutOwner = withoutOwnerSentence(before, "the owning app", after);
-    static const Text docker = page(DocumentationSites::kDocker, "/desktop/settings-and-maintenance/backup-and-restore/");
+    static const Text docker =
+        page(DocumentationSites::kDocker, "/desktop/settings-and-maintenance/backup-and-restore/");
     return ReviewGuidance{
         .kind = ReviewKind::persistentData,
         .summary = classification.explanation,
@@ -320,20 +321,21 @@ ReviewGuidance storedEnvironments(const Classification &classification)
 
 ReviewGuidance cloudFiles(const Classification &classification)
 {
-    static const Text source =
-        page(DocumentationSites::kAppleSupport, "/guide/mac-help/work-with-folders-and-files-in-icloud-drive-mchl1a02d711/mac");
+    static const Text source = page(DocumentationSites::kAppleSupport,
+        "/guide/mac-help/work-with-folders-and-files-in-icloud-drive-mchl1a02d711/mac");
     return ReviewGuidance{
         .kind = ReviewKind::cloudFiles,
         .summary = classification.explanation,
         .consequence = literal("Deleting a synced file may delete it on your other devices too."),
-        .recovery = literal(
-            "Check that upload has finished and the online copy opens. Recovery periods vary by provider."),
+        .recovery =
+            literal("Check that upload has finished and the online copy opens. Recovery periods vary by provider."),
         .nextStep = literal("For synced files, use the provider’s Remove Download or online-only option, not Delete."),
         .fallbackTitle = literal("No Remove Download option?"),
         .fallbackSteps = literals({
             "This may be app support data rather than a downloadable file. Keep it; do not delete the provider’s "
             "support folder.",
-            "Open the provider’s storage settings and review offline files there. Pending uploads may be the only copy.",
+            "Open the provider’s storage settings and review offline files there. Pending uploads may be the only "
+            "copy.",
         }),
         .sourceURL = source,
     };
@@ -365,8 +367,8 @@ ReviewGuidance systemFiles(const Classification &classification)
         .kind = ReviewKind::system,
         .summary = classification.explanation,
         .consequence = literal("Removing these files manually can disrupt macOS or other apps."),
-        .recovery = literal(
-            "Recovery may require system repair. A restart is not a guarantee of restoring missing files."),
+        .recovery =
+            literal("Recovery may require system repair. A restart is not a guarantee of restoring missing files."),
         .nextStep = literal("Leave these files to macOS. Review your personal app data for space instead."),
         .fallbackTitle = literal("How to review"),
         .fallbackSteps = {},
@@ -409,23 +411,23 @@ ReviewGuidance recipe(const Classification &classification)
         return simulatorDevice();
     }
     if (isOneOf(id,
-                {"developer.xcode.runtimes",
-                 "developer.xcode.runtime-images",
-                 "developer.android.sdk",
-                 "developer.xcode.device-support"})) {
+            {"developer.xcode.runtimes",
+                "developer.xcode.runtime-images",
+                "developer.android.sdk",
+                "developer.xcode.device-support"})) {
         return simulatorSoftware(classification);
     }
     if (id == "developer.xcode.derived-data") {
         return buildFiles();
     }
     if (isOneOf(id,
-                {"developer.gradle.caches",
-                 "developer.gradle-wrapper-downloads",
-                 "developer.gradle-downloaded-jdks",
-                 "developer.npm-cache",
-                 "developer.homebrew.caches",
-                 "developer.swift-package-manager",
-                 "developer.cocoapods-cache"})) {
+            {"developer.gradle.caches",
+                "developer.gradle-wrapper-downloads",
+                "developer.gradle-downloaded-jdks",
+                "developer.npm-cache",
+                "developer.homebrew.caches",
+                "developer.swift-package-manager",
+                "developer.cocoapods-cache"})) {
         return downloads(classification);
     }
     if (id == "creative.adobe.common-media-cache" || id == "creative.final-cut.caches") {
@@ -467,7 +469,8 @@ Text joined(std::string_view base, std::string_view rest)
 
 } // namespace
 
-namespace ReviewPlanner {
+namespace ReviewPlanner
+{
 
 std::string reviewBase(const Classification &classification, std::string_view rootPath, std::string_view homePath)
 {
@@ -516,22 +519,23 @@ PreparedReview::PreparedReview(const Classification &classification)
             inspection(classification, literal("Supporting simulator files, not an identified test device."));
         m_devicesFolderInspection = inspection(classification, std::nullopt);
     } else if (isOneOf(id,
-                       {"developer.xcode.derived-data",
-                        "developer.xcode.device-support",
-                        "developer.android.virtual-devices",
-                        "apple.mobile-device-backups",
-                        "virtualization.parallels",
-                        "virtualization.vmware",
-                        "virtualization.virtualbox",
-                        "developer.xcode.runtimes",
-                        "developer.xcode.runtime-images"})) {
+                   {"developer.xcode.derived-data",
+                       "developer.xcode.device-support",
+                       "developer.android.virtual-devices",
+                       "apple.mobile-device-backups",
+                       "virtualization.parallels",
+                       "virtualization.vmware",
+                       "virtualization.virtualbox",
+                       "developer.xcode.runtimes",
+                       "developer.xcode.runtime-images"})) {
         m_naming = Naming::folder;
     } else if (id == "developer.xcode.archives") {
         m_naming = Naming::archive;
     }
 }
 
-PreparedReview::Choice PreparedReview::plan(Classification &classification, const Text &base, std::string_view path) const
+PreparedReview::Choice PreparedReview::plan(
+    Classification &classification, const Text &base, std::string_view path) const
 {
     classification.reviewPath = base;
     classification.reviewName = std::nullopt;

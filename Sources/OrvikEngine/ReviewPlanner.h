@@ -9,14 +9,16 @@
 #include "OrvikDomain/StorageObservation.h"
 #include "OrvikDomain/Text.h"
 
-namespace orvik {
+namespace orvik
+{
 
 // Completes classifications before they leave the classification engine: the folder to review
 // (reviewPath), the name of the one thing an item stands for (reviewName: a simulator device, a
 // backup, a project's build folder, a virtual machine, an archive...), and the review guidance,
 // chosen by rule id, else by category, else a generic inspection recipe. The guidance's next
 // step becomes the classification's nextStep. Pure; safe to call from any thread.
-namespace ReviewPlanner {
+namespace ReviewPlanner
+{
 
 // The complete classification for `observation`. `homePath` is the normalised home folder.
 // Every field of `classification` is kept except nextStep, reviewPath, reviewName and guidance.
@@ -33,7 +35,8 @@ std::string reviewBase(const Classification &classification, std::string_view ro
 // recipe and how the items of a rule are told apart. Preparing once for classifications that
 // differ only in their evidence (one per rule, one per app folder kind) and completing each of
 // them gives exactly ReviewPlanner::enrich's result without rebuilding the guidance.
-class PreparedReview {
+class PreparedReview
+{
 public:
     explicit PreparedReview(const Classification &classification);
 

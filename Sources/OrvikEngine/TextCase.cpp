@@ -5,7 +5,8 @@
 
 #include <utf8proc.h>
 
-namespace orvik::TextCase {
+namespace orvik::TextCase
+{
 
 std::string lowercased(std::string_view text)
 {

@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-namespace orvik::TextCase {
+namespace orvik::TextCase
+{
 
 // Unicode lower-casing of UTF-8 text, code point by code point (so "ÉCLAIR" becomes "éclair").
 // Bytes that are not part of valid UTF-8 are kept as they are; never fails.

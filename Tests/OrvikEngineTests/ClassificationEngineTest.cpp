@@ -8,8 +8,10 @@
 #include "PrintTo.h"
 #include "RecordBuilders.h"
 
-namespace orvik {
-namespace {
+namespace orvik
+{
+namespace
+{
 
 using testing::directoryObservation;
 using testing::fileObservation;
@@ -46,7 +48,7 @@ TEST(ClassificationEngineTest, CatalogueRulesGiveTheirTextsLevelAndEvidence)
     const auto setup = engine.classify(fileObservation("/Users/ann/Downloads/Setup.dmg", 10));
     EXPECT_EQ(setup.ruleID, "packages.installers-and-archives");
     EXPECT_EQ(setup.evidence,
-              (Evidence{evidence(EvidenceKind::fileType, ".dmg"), evidence(EvidenceKind::path, "~/Downloads/Setup.dmg")}));
+        (Evidence{evidence(EvidenceKind::fileType, ".dmg"), evidence(EvidenceKind::path, "~/Downloads/Setup.dmg")}));
     EXPECT_EQ(setup.reviewPath, Text("/Users/ann/Downloads/Setup.dmg"));
 
     const auto folder = engine.classify(directoryObservation("/Users/ann/Downloads/Old.dmg", "/Users/ann/Downloads"));
@@ -79,76 +81,174 @@ TEST(ClassificationEngineTest, GenericAreasAndUnidentifiedEntries)
 {
     using enum EvidenceKind;
     const AreaCase cases[] = {
-        {"/Users/ann/Library/CloudStorage/OneDrive-Personal/Doc.docx", "/Users/ann/Library",
-         "generic.cloud-storage.onedrive-personal", "Microsoft OneDrive", "Microsoft OneDrive",
-         "Cloud files that are also kept on this Mac.",
-         {evidence(storageFamily, "~/Library/CloudStorage/OneDrive-Personal")}},
-        {"/Users/ann/Library/CloudStorage/Dropbox/a.txt", "/Users/ann/Library", "generic.cloud-storage.dropbox",
-         "Cloud Storage", std::nullopt, "", {evidence(storageFamily, "~/Library/CloudStorage/Dropbox")}},
-        {"/Users/ann/Library/CloudStorage/Box-Box/x", "/Users/ann/Library", "generic.cloud-storage.box-box", "Box Box",
-         "Box Box", "", {evidence(storageFamily, "~/Library/CloudStorage/Box-Box")}},
-        {"/Users/ann/Library/CloudStorage", "/Users/ann/Library", "unknown.~/library/cloudstorage",
-         "Unidentified CloudStorage files", std::nullopt, "",
-         {evidence(path, "~/Library/CloudStorage")}},
-        {"/Users/ann/Library/Containers/com.example.Notes/Data/x", "/Users/ann/Library",
-         "generic.containers.com.example.notes", "Notes Pro", "Notes Pro", "Files kept by Notes Pro.",
-         {evidence(storageFamily, "~/Library/Containers/com.example.Notes"),
-          evidence(bundleIdentifier, "com.example.Notes")}},
-        {"/Users/ann/Library/Containers/com.example.Other/Data/x", "/Users/ann/Library",
-         "generic.containers.com.example.other", "Application Container Data", std::nullopt,
-         "Files an app keeps in its own private folder.",
-         {evidence(storageFamily, "~/Library/Containers/com.example.Other")}},
-        {"/Users/ann/Library/Group Containers/group.com.example.notes/x", "/Users/ann/Library",
-         "generic.group-containers.group.com.example.notes", "Notes Pro", "Notes Pro", "Files kept by Notes Pro.",
-         {evidence(storageFamily, "~/Library/Group Containers/group.com.example.notes"),
-          evidence(bundleIdentifier, "group.com.example.notes")}},
-        {"/Users/ann/Library/Application Support/com.example.notes/x", "/Users/ann/Library",
-         "generic.application-support.com.example.notes", "Notes Pro", "Notes Pro",
-         "Files kept by Notes Pro so it can remember your work and settings.",
-         {evidence(storageFamily, "~/Library/Application Support/com.example.notes")}},
-        {"/Users/ann/Library/Application Support/my_tool-cache/x", "/Users/ann/Library",
-         "generic.application-support.my_tool-cache", "my tool cache Data", std::nullopt,
-         "Files kept by my tool cache so it can remember your work and settings.",
-         {evidence(storageFamily, "~/Library/Application Support/my_tool-cache")}},
-        {"/Users/ann/Library/Application Support/com.example.Writer/x", "/Users/ann/Library",
-         "generic.application-support.com.example.writer", "Writer Data", std::nullopt, "",
-         {evidence(storageFamily, "~/Library/Application Support/com.example.Writer")}},
-        {"/Users/ann/Library/Caches/com.example.Player/x", "/Users/ann/Library", "generic.cache.com.example.player",
-         "Temporary Files from an Unidentified App", std::nullopt,
-         "This is stored where apps normally keep temporary copies, but the app that created it could not be "
-         "confirmed.",
-         {evidence(storageFamily, "~/Library/Caches/com.example.Player")}},
-        {"/Users/ann/Library/Caches/com.example.notes/x", "/Users/ann/Library", "generic.cache.com.example.notes",
-         "Notes Pro Temporary Files", "Notes Pro", "Temporary copies made by Notes Pro so it can work faster.",
-         {evidence(storageFamily, "~/Library/Caches/com.example.notes")}},
-        {"/Library/Application Support/Vendor/x", "/Library", "generic.shared-application-support.vendor",
-         "Vendor shared files", std::nullopt, "Files installed for every user by Vendor or a related app.",
-         {evidence(storageFamily, "/Library/Application Support/Vendor")}},
-        {"/Library/Application Support/Dropbox/x", "/Library", "generic.shared-application-support.dropbox",
-         "Dropbox shared files", std::nullopt, "", {evidence(storageFamily, "/Library/Application Support/Dropbox")}},
-        {"/Users/ann/Library/Weird/a/b", "/Users/ann/Library", "unknown.~/library/weird", "Unidentified Weird files",
-         std::nullopt, "These files are in weird files, but no reliable storage standard identifies their exact purpose.",
-         {evidence(path, "~/Library/Weird")}},
-        {"/Users/ann/Library", "/Users/ann/Library", "unknown.~/library", "Unidentified hidden app files", std::nullopt,
-         "", {evidence(path, "~/Library")}},
-        {"/Library", "/Library", "unknown./library", "Unidentified shared app files", std::nullopt, "",
-         {evidence(path, "/Library")}},
-        {"/Library/Receipts/x.bom", "/Library", "unknown./library/receipts", "Unidentified installation records",
-         std::nullopt, "These files are in installation records, but no reliable storage standard identifies their "
-         "exact purpose.", {evidence(path, "/Library/Receipts")}},
+        {"/Users/ann/Library/CloudStorage/OneDrive-Personal/Doc.docx",
+            "/Users/ann/Library",
+            "generic.cloud-storage.onedrive-personal",
+            "Microsoft OneDrive",
+            "Microsoft OneDrive",
+            "Cloud files that are also kept on this Mac.",
+            {evidence(storageFamily, "~/Library/CloudStorage/OneDrive-Personal")}},
+        {"/Users/ann/Library/CloudStorage/Dropbox/a.txt",
+            "/Users/ann/Library",
+            "generic.cloud-storage.dropbox",
+            "Cloud Storage",
+            std::nullopt,
+            "",
+            {evidence(storageFamily, "~/Library/CloudStorage/Dropbox")}},
+        {"/Users/ann/Library/CloudStorage/Box-Box/x",
+            "/Users/ann/Library",
+            "generic.cloud-storage.box-box",
+            "Box Box",
+            "Box Box",
+            "",
+            {evidence(storageFamily, "~/Library/CloudStorage/Box-Box")}},
+        {"/Users/ann/Library/CloudStorage",
+            "/Users/ann/Library",
+            "unknown.~/library/cloudstorage",
+            "Unidentified CloudStorage files",
+            std::nullopt,
+            "",
+            {evidence(path, "~/Library/CloudStorage")}},
+        {"/Users/ann/Library/Containers/com.example.Notes/Data/x",
+            "/Users/ann/Library",
+            "generic.containers.com.example.notes",
+            "Notes Pro",
+            "Notes Pro",
+            "Files kept by Notes Pro.",
+            {evidence(storageFamily, "~/Library/Containers/com.example.Notes"),
+                evidence(bundleIdentifier, "com.example.Notes")}},
+        {"/Users/ann/Library/Containers/com.example.Other/Data/x",
+            "/Users/ann/Library",
+            "generic.containers.com.example.other",
+            "Application Container Data",
+            std::nullopt,
+            "Files an app keeps in its own private folder.",
+            {evidence(storageFamily, "~/Library/Containers/com.example.Other")}},
+        {"/Users/ann/Library/Group Containers/group.com.example.notes/x",
+            "/Users/ann/Library",
+            "generic.group-containers.group.com.example.notes",
+            "Notes Pro",
+            "Notes Pro",
+            "Files kept by Notes Pro.",
+            {evidence(storageFamily, "~/Library/Group Containers/group.com.example.notes"),
+                evidence(bundleIdentifier, "group.com.example.notes")}},
+        {"/Users/ann/Library/Application Support/com.example.notes/x",
+            "/Users/ann/Library",
+            "generic.application-support.com.example.notes",
+            "Notes Pro",
+            "Notes Pro",
+            "Files kept by Notes Pro so it can remember your work and settings.",
+            {evidence(storageFamily, "~/Library/Application Support/com.example.notes")}},
+        {"/Users/ann/Library/Application Support/my_tool-cache/x",
+            "/Users/ann/Library",
+            "generic.application-support.my_tool-cache",
+            "my tool cache Data",
+            std::nullopt,
+            "Files kept by my tool cache so it can remember your work and settings.",
+            {evidence(storageFamily, "~/Library/Application Support/my_tool-cache")}},
+        {"/Users/ann/Library/Application Support/com.example.Writer/x",
+            "/Users/ann/Library",
+            "generic.application-support.com.example.writer",
+            "Writer Data",
+            std::nullopt,
+            "",
+            {evidence(storageFamily, "~/Library/Application Support/com.example.Writer")}},
+        {"/Users/ann/Library/Caches/com.example.Player/x",
+            "/Users/ann/Library",
+            "generic.cache.com.example.player",
+            "Temporary Files from an Unidentified App",
+            std::nullopt,
+            "This is stored where apps normally keep temporary copies, but the app that created it could not be "
+            "confirmed.",
+            {evidence(storageFamily, "~/Library/Caches/com.example.Player")}},
+        {"/Users/ann/Library/Caches/com.example.notes/x",
+            "/Users/ann/Library",
+            "generic.cache.com.example.notes",
+            "Notes Pro Temporary Files",
+            "Notes Pro",
+            "Temporary copies made by Notes Pro so it can work faster.",
+            {evidence(storageFamily, "~/Library/Caches/com.example.notes")}},
+        {"/Library/Application Support/Vendor/x",
+            "/Library",
+            "generic.shared-application-support.vendor",
+            "Vendor shared files",
+            std::nullopt,
+            "Files installed for every user by Vendor or a related app.",
+            {evidence(storageFamily, "/Library/Application Support/Vendor")}},
+        {"/Library/Application Support/Dropbox/x",
+            "/Library",
+            "generic.shared-application-support.dropbox",
+            "Dropbox shared files",
+            std::nullopt,
+            "",
+            {evidence(storageFamily, "/Library/Application Support/Dropbox")}},
+        {"/Users/ann/Library/Weird/a/b",
+            "/Users/ann/Library",
+            "unknown.~/library/weird",
+            "Unidentified Weird files",
+            std::nullopt,
+            "These files are in weird files, but no reliable storage standard identifies their exact purpose.",
+            {evidence(path, "~/Library/Weird")}},
+        {"/Users/ann/Library",
+            "/Users/ann/Library",
+            "unknown.~/library",
+            "Unidentified hidden app files",
+            std::nullopt,
+            "",
+            {evidence(path, "~/Library")}},
+        {"/Library",
+            "/Library",
+            "unknown./library",
+            "Unidentified shared app files",
+            std::nullopt,
+            "",
+            {evidence(path, "/Library")}},
+        {"/Library/Receipts/x.bom",
+            "/Library",
+            "unknown./library/receipts",
+            "Unidentified installation records",
+            std::nullopt,
+            "These files are in installation records, but no reliable storage standard identifies their "
+            "exact purpose.",
+            {evidence(path, "/Library/Receipts")}},
         // Below the root's app areas the anchor keeps two levels.
-        {"/Library/Containers/com.example.Tool/x/y", "/Library", "unknown./library/containers/com.example.tool",
-         "Unidentified Tool files", std::nullopt, "", {evidence(path, "/Library/Containers/com.example.Tool")}},
-        {"/Library/Caches", "/Library", "system.library-caches", "Shared Application Caches", std::nullopt, "",
-         {evidence(path, "/Library/Caches")}},
+        {"/Library/Containers/com.example.Tool/x/y",
+            "/Library",
+            "unknown./library/containers/com.example.tool",
+            "Unidentified Tool files",
+            std::nullopt,
+            "",
+            {evidence(path, "/Library/Containers/com.example.Tool")}},
+        {"/Library/Caches",
+            "/Library",
+            "system.library-caches",
+            "Shared Application Caches",
+            std::nullopt,
+            "",
+            {evidence(path, "/Library/Caches")}},
         // A path outside its root is anchored at the root.
-        {"/tmp/x/y", "/Users/ann/Library", "unknown.~/library", "Unidentified hidden app files", std::nullopt, "",
-         {evidence(path, "~/Library")}},
+        {"/tmp/x/y",
+            "/Users/ann/Library",
+            "unknown.~/library",
+            "Unidentified hidden app files",
+            std::nullopt,
+            "",
+            {evidence(path, "~/Library")}},
         // Another user's Library is not this user's hidden app files.
-        {"/Users/annie/Library/x", "/Users/annie/Library", "unknown./users/annie/library/x", "Unidentified x files",
-         std::nullopt, "", {evidence(path, "/Users/annie/Library/x")}},
-        {"/Users/annie/Library", "/Users/annie/Library", "unknown./users/annie/library", "Unidentified shared app files",
-         std::nullopt, "", {evidence(path, "/Users/annie/Library")}},
+        {"/Users/annie/Library/x",
+            "/Users/annie/Library",
+            "unknown./users/annie/library/x",
+            "Unidentified x files",
+            std::nullopt,
+            "",
+            {evidence(path, "/Users/annie/Library/x")}},
+        {"/Users/annie/Library",
+            "/Users/annie/Library",
+            "unknown./users/annie/library",
+            "Unidentified shared app files",
+            std::nullopt,
+            "",
+            {evidence(path, "/Users/annie/Library")}},
     };
     const ClassificationEngine engine(kHome, notesPro());
     for (const auto &c : cases) {
@@ -167,7 +267,8 @@ TEST(ClassificationEngineTest, GenericAreasAndUnidentifiedEntries)
         // The review folder is the place the evidence names.
         ASSERT_TRUE(result.reviewPath.has_value());
         const std::string_view named = result.evidence.front().value.view();
-        EXPECT_EQ(*result.reviewPath, named.starts_with("~") ? std::string(kHome) + std::string(named.substr(1)) : std::string(named));
+        EXPECT_EQ(*result.reviewPath,
+            named.starts_with("~") ? std::string(kHome) + std::string(named.substr(1)) : std::string(named));
     }
 }
 
@@ -200,7 +301,7 @@ TEST(ClassificationEngineTest, AreaClassificationsCarryTheirFixedValues)
     EXPECT_EQ(unknown.confidence, Confidence::low);
     EXPECT_EQ(unknown.level, ExplanationLevel::unknown);
     EXPECT_EQ(unknown.whyLarge,
-              "This location may contain files from an app or tool the current rule set does not recognize yet.");
+        "This location may contain files from an app or tool the current rule set does not recognize yet.");
 }
 
 TEST(ClassificationEngineTest, FolderNamesAndIdentifiersAreLowerCasedAsUnicode)
@@ -224,8 +325,8 @@ TEST(ClassificationEngineTest, FolderNamesAndIdentifiersAreLowerCasedAsUnicode)
 TEST(ClassificationEngineTest, KeysDifferingOnlyInCaseKeepTheFirstInSortedOrder)
 {
     const ClassificationEngine engine(kHome,
-                                      {{"com.example.App", AppIdentity{"com.example.App", "Upper", std::nullopt}},
-                                       {"com.example.app", AppIdentity{"com.example.app", "Lower", std::nullopt}}});
+        {{"com.example.App", AppIdentity{"com.example.App", "Upper", std::nullopt}},
+            {"com.example.app", AppIdentity{"com.example.app", "Lower", std::nullopt}}});
     const auto result = engine.classify(fileObservation("/Users/ann/Library/Containers/com.example.app/x", 1));
     EXPECT_EQ(result.displayName, "Upper");
 }
@@ -235,9 +336,9 @@ TEST(ClassificationEngineTest, WithoutAHomeFolderOnlySharedAreasApply)
     const ClassificationEngine engine("", {});
     EXPECT_EQ(engine.classify(fileObservation("/Library/Developer/Xcode/x", 1)).ruleID, "developer.shared-library");
     EXPECT_EQ(engine.classify(fileObservation("/Library/Application Support/Vendor/x", 1)).ruleID,
-              "generic.shared-application-support.vendor");
+        "generic.shared-application-support.vendor");
     EXPECT_EQ(engine.classify(fileObservation("/Library/Messages/x", 1, std::nullopt, "/Library")).ruleID,
-              "unknown./library/messages");
+        "unknown./library/messages");
 }
 
 TEST(ClassificationEngineTest, TheHomeFolderAsAnchorIsReviewedAsItself)

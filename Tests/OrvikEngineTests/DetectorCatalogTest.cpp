@@ -9,8 +9,10 @@
 #include "OrvikEngine/Rules/RuleSets.h"
 #include "PrintTo.h"
 
-namespace orvik {
-namespace {
+namespace orvik
+{
+namespace
+{
 
 constexpr std::string_view kHome = "/Users/ann";
 
@@ -26,7 +28,9 @@ constexpr auto P = StorageEntryKind::package;
 
 // Sample paths of every rule, with the overlapping prefixes where catalogue order decides.
 constexpr Case kSamples[] = {
-    {"/Users/ann/Library/Application Support/MobileSync/Backup/00008030-001A/Manifest.db", F, "apple.mobile-device-backups"},
+    {"/Users/ann/Library/Application Support/MobileSync/Backup/00008030-001A/Manifest.db",
+        F,
+        "apple.mobile-device-backups"},
     {"/Users/ann/Library/iTunes/iPhone Software Updates/iPhone_17.0_Restore.ipsw", F, "apple.mobile-software-updates"},
     {"/Users/ann/Library/Messages/Attachments/ab/01/IMG_0001.heic", F, "apple.messages.attachments"},
     {"/Users/ann/Library/Messages/Attachments", D, "apple.messages.attachments"},
@@ -43,20 +47,34 @@ constexpr Case kSamples[] = {
     {"/Users/ann/Library/WebKit/com.example.app/WebsiteData/x", F, "apple.webkit-data"},
     {"/Users/ann/Library/HTTPStorages/com.example.app/httpstorages.sqlite", F, "apple.http-storage"},
     {"/Users/ann/Library/Preferences/com.apple.finder.plist", F, "apple.preferences"},
-    {"/Users/ann/Library/Saved Application State/com.apple.Terminal.savedState/data.data", F, "apple.saved-application-state"},
+    {"/Users/ann/Library/Saved Application State/com.apple.Terminal.savedState/data.data",
+        F,
+        "apple.saved-application-state"},
     {"/Users/ann/Library/Metadata/CoreSpotlight/index", F, "apple.metadata-indexes"},
     {"/Users/ann/Library/Autosave Information/Untitled.rtf", F, "apple.autosave-information"},
-    {"/Library/Developer/CoreSimulator/Profiles/Runtimes/iOS 17.0.simruntime/Contents/Info.plist", F, "developer.xcode.runtimes"},
+    {"/Library/Developer/CoreSimulator/Profiles/Runtimes/iOS 17.0.simruntime/Contents/Info.plist",
+        F,
+        "developer.xcode.runtimes"},
     {"/Library/Developer/CoreSimulator/Images/iOS_21A328.dmg", F, "developer.xcode.runtime-images"},
     {"/Users/ann/Library/Developer/Xcode/DerivedData/App-abc/Build/x.o", F, "developer.xcode.derived-data"},
-    {"/Users/ann/Library/Developer/Xcode/Archives/2024-05-01/App 1.0.xcarchive/Info.plist", F, "developer.xcode.archives"},
-    {"/Users/ann/Library/Developer/Xcode/iOS DeviceSupport/17.0 (21A329)/Symbols/x", F, "developer.xcode.device-support"},
-    {"/Users/ann/Library/Developer/CoreSimulator/Devices/6F1C2A9E-0B3D-4C55-9A7E-1D2F3A4B5C6D/data/x", F, "developer.xcode.simulator-devices"},
+    {"/Users/ann/Library/Developer/Xcode/Archives/2024-05-01/App 1.0.xcarchive/Info.plist",
+        F,
+        "developer.xcode.archives"},
+    {"/Users/ann/Library/Developer/Xcode/iOS DeviceSupport/17.0 (21A329)/Symbols/x",
+        F,
+        "developer.xcode.device-support"},
+    {"/Users/ann/Library/Developer/CoreSimulator/Devices/6F1C2A9E-0B3D-4C55-9A7E-1D2F3A4B5C6D/data/x",
+        F,
+        "developer.xcode.simulator-devices"},
     {"/Users/ann/Library/Developer/CoreSimulator/Caches/dyld/x", F, "developer.xcode.simulator-caches"},
     {"/Users/ann/Library/Developer/CoreSimulator/Temp/x", F, "developer.xcode.simulator-data"},
-    {"/Users/ann/Library/Developer/XCTestDevices/6F1C2A9E-0B3D-4C55-9A7E-1D2F3A4B5C6D/data/x", F, "developer.xcode.test-devices"},
+    {"/Users/ann/Library/Developer/XCTestDevices/6F1C2A9E-0B3D-4C55-9A7E-1D2F3A4B5C6D/data/x",
+        F,
+        "developer.xcode.test-devices"},
     {"/Users/ann/Library/Developer/Xcode/UserData/x.plist", F, "developer.xcode.other"},
-    {"/Users/ann/Library/Group Containers/group.com.docker/Data/vms/0/data/Docker.raw", F, "developer.docker.group-data"},
+    {"/Users/ann/Library/Group Containers/group.com.docker/Data/vms/0/data/Docker.raw",
+        F,
+        "developer.docker.group-data"},
     {"/Users/ann/Library/Containers/com.docker.docker/Data/x", F, "developer.docker.container-data"},
     {"/Users/ann/.gradle/caches/modules-2/files-2.1/x.jar", F, "developer.gradle.caches"},
     {"/Users/ann/Library/Android/sdk/platforms/android-34/android.jar", F, "developer.android.sdk"},
@@ -81,7 +99,9 @@ constexpr Case kSamples[] = {
     {"/Users/ann/Library/Developer/Toolchains/x", F, "developer.user-library-other"},
     {"/Library/Developer/CommandLineTools/usr/bin/clang", F, "developer.shared-library"},
     {"/Users/ann/Library/Caches/Adobe/x", F, "creative.adobe.caches"},
-    {"/Users/ann/Library/Application Support/Adobe/Common/Media Cache Files/x.cfa", F, "creative.adobe.common-media-cache"},
+    {"/Users/ann/Library/Application Support/Adobe/Common/Media Cache Files/x.cfa",
+        F,
+        "creative.adobe.common-media-cache"},
     {"/Users/ann/Library/Application Support/Adobe/Common/Media Cache/x", F, "creative.adobe.application-support"},
     {"/Users/ann/Library/Caches/com.apple.FinalCut/x", F, "creative.final-cut.caches"},
     {"/Users/ann/Library/Application Support/Logic/x", F, "creative.logic.support"},
@@ -141,12 +161,12 @@ TEST(DetectorCatalogTest, HoldsTheSevenSetsInCatalogueOrderWithUniqueIds)
     // The sets in their catalogue order: the developer set second, the system set last.
     std::size_t position = 0;
     for (const auto *set : {&AppleRules::all(),
-                            &DeveloperRules::all(),
-                            &CreativeRules::all(),
-                            &ProductivityRules::all(),
-                            &CloudAndOfficeRules::all(),
-                            &VirtualMachineRules::all(),
-                            &SystemRules::all()}) {
+             &DeveloperRules::all(),
+             &CreativeRules::all(),
+             &ProductivityRules::all(),
+             &CloudAndOfficeRules::all(),
+             &VirtualMachineRules::all(),
+             &SystemRules::all()}) {
         for (const auto &rule : *set) {
             EXPECT_EQ(rules[position++].id, rule.id);
         }

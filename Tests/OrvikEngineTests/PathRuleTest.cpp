@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-namespace orvik {
-namespace {
+namespace orvik
+{
+namespace
+{
 
 TEST(PathRuleTest, MatchersAcceptTheirLocationAtComponentBoundariesOnly)
 {
@@ -57,8 +59,8 @@ TEST(PathRuleTest, MatchersAcceptTheirLocationAtComponentBoundariesOnly)
 TEST(PathRuleTest, NothingIsBelowAnEmptyHomeFolder)
 {
     // Without a home folder the relative prefix must not turn into the absolute "/Library/Logs".
-    EXPECT_EQ(RuleMatcher::homePrefix("Library/Logs").match("/Library/Logs/x", "", StorageEntryKind::file),
-              std::nullopt);
+    EXPECT_EQ(
+        RuleMatcher::homePrefix("Library/Logs").match("/Library/Logs/x", "", StorageEntryKind::file), std::nullopt);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "OrvikEngine/Rules/RuleSets.h"
 
-namespace orvik::AppleRules {
+namespace orvik::AppleRules
+{
 
 using RuleSetSupport::literalRule;
 
@@ -17,7 +18,8 @@ const std::vector<PathRule> &all()
             .risk = RiskLevel::review,
             .confidence = Confidence::high,
             .explanation = "Local device backups stored on this Mac.",
-            .whyLarge = "A backup can contain most of a device's settings and local data, and multiple backups may be present.",
+            .whyLarge =
+                "A backup can contain most of a device's settings and local data, and multiple backups may be present.",
         }),
         literalRule({
             .id = "apple.mobile-software-updates",
@@ -61,7 +63,8 @@ const std::vector<PathRule> &all()
             .risk = RiskLevel::review,
             .confidence = Confidence::high,
             .explanation = "Messages and attachments kept locally by Mail.",
-            .whyLarge = "Multiple accounts, long histories, and downloaded attachments can require substantial local storage.",
+            .whyLarge =
+                "Multiple accounts, long histories, and downloaded attachments can require substantial local storage.",
         }),
         literalRule({
             .id = "apple.icloud.mobile-documents",

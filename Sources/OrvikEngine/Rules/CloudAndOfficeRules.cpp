@@ -1,6 +1,7 @@
 #include "OrvikEngine/Rules/RuleSets.h"
 
-namespace orvik::CloudAndOfficeRules {
+namespace orvik::CloudAndOfficeRules
+{
 
 using RuleSetSupport::literalRule;
 

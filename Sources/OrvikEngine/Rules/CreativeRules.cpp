@@ -1,6 +1,7 @@
 #include "OrvikEngine/Rules/RuleSets.h"
 
-namespace orvik::CreativeRules {
+namespace orvik::CreativeRules
+{
 
 using RuleSetSupport::literalRule;
 
@@ -38,7 +39,8 @@ const std::vector<PathRule> &all()
             .owner = "Adobe",
             .risk = RiskLevel::review,
             .confidence = Confidence::high,
-            .explanation = "Shared support files, downloaded assets, and application working data used by Adobe software.",
+            .explanation =
+                "Shared support files, downloaded assets, and application working data used by Adobe software.",
             .whyLarge = "Multiple Adobe applications may store shared assets, models, plug-ins, and media databases.",
         }),
         literalRule({

@@ -1,6 +1,7 @@
 #include "OrvikEngine/Rules/RuleSets.h"
 
-namespace orvik::DeveloperRules {
+namespace orvik::DeveloperRules
+{
 
 using RuleSetSupport::literalRule;
 
@@ -41,7 +42,8 @@ const std::vector<PathRule> &all()
             .confidence = Confidence::high,
             .explanation = "Files Xcode creates when it builds and searches an app project.",
             .whyLarge = "Each project can keep its own built copies and search information.",
-            .nextStep = "Quit Xcode. In Finder, folders begin with project names. Remove only projects you can build again.",
+            .nextStep =
+                "Quit Xcode. In Finder, folders begin with project names. Remove only projects you can build again.",
         }),
         literalRule({
             .id = "developer.xcode.archives",
@@ -52,7 +54,8 @@ const std::vector<PathRule> &all()
             .risk = RiskLevel::review,
             .confidence = Confidence::high,
             .explanation = "Saved copies of apps you built for release or for your records.",
-            .whyLarge = "Every saved build contains a full copy of the app plus information needed to diagnose problems.",
+            .whyLarge =
+                "Every saved build contains a full copy of the app plus information needed to diagnose problems.",
         }),
         literalRule({
             .id = "developer.xcode.device-support",
@@ -64,7 +67,8 @@ const std::vector<PathRule> &all()
             .confidence = Confidence::high,
             .explanation = "Files Xcode needs to work with iPhones and iPads you connect.",
             .whyLarge = "Xcode can keep a separate set for every iPhone or iPad software version it sees.",
-            .nextStep = "Quit Xcode. Folders are named by software version; older versions can return when you connect that device again.",
+            .nextStep = "Quit Xcode. Folders are named by software version; older versions can return when you connect "
+                        "that device again.",
         }),
         literalRule({
             .id = "developer.xcode.simulator-devices",
@@ -75,8 +79,10 @@ const std::vector<PathRule> &all()
             .risk = RiskLevel::review,
             .confidence = Confidence::high,
             .explanation = "Copies of iPhones and iPads on your Mac that Xcode uses for testing.",
-            .whyLarge = "Each device keeps its own saved test data. Several devices may share the same system software.",
-            .nextStep = "Use Xcode → Window → Devices and Simulators → Simulators. Remove devices there; do not guess from the UUID folders in Finder.",
+            .whyLarge =
+                "Each device keeps its own saved test data. Several devices may share the same system software.",
+            .nextStep = "Use Xcode → Window → Devices and Simulators → Simulators. Remove devices there; do not guess "
+                        "from the UUID folders in Finder.",
         }),
         literalRule({
             .id = "developer.xcode.simulator-caches",
@@ -99,7 +105,8 @@ const std::vector<PathRule> &all()
             .confidence = Confidence::high,
             .explanation = "Other files Xcode needs to run its test iPhones and iPads.",
             .whyLarge = "Several device types and software versions can each keep their own files.",
-            .nextStep = "Use Xcode → Settings → Components to remove simulator software you no longer need. Use Xcode's Devices and Simulators window for individual test devices.",
+            .nextStep = "Use Xcode → Settings → Components to remove simulator software you no longer need. Use "
+                        "Xcode's Devices and Simulators window for individual test devices.",
         }),
         literalRule({
             .id = "developer.xcode.test-devices",
@@ -111,7 +118,8 @@ const std::vector<PathRule> &all()
             .confidence = Confidence::high,
             .explanation = "Extra copies of test iPhones that Xcode makes while checking an app.",
             .whyLarge = "Each test device keeps saved app data; its system software may be shared with other devices.",
-            .nextStep = "These folders have UUID names and are not meant for manual sorting. Quit Xcode and leave them alone unless you no longer use automated Xcode tests.",
+            .nextStep = "These folders have UUID names and are not meant for manual sorting. Quit Xcode and leave them "
+                        "alone unless you no longer use automated Xcode tests.",
         }),
         literalRule({
             .id = "developer.xcode.other",
@@ -132,7 +140,8 @@ const std::vector<PathRule> &all()
             .owner = "Docker Desktop",
             .risk = RiskLevel::review,
             .confidence = Confidence::high,
-            .explanation = "Downloaded software building blocks, saved project data, and the virtual drive used by Docker Desktop.",
+            .explanation = "Downloaded software building blocks, saved project data, and the virtual drive used by "
+                           "Docker Desktop.",
             .whyLarge = "Docker projects can keep whole operating-system parts, databases, and large saved files.",
         }),
         literalRule({
@@ -189,7 +198,8 @@ const std::vector<PathRule> &all()
             .confidence = Confidence::high,
             .explanation = "Installed command-line tools and libraries managed by Homebrew.",
             .whyLarge = "Multiple tools, libraries, and installed versions can occupy substantial storage.",
-            .nextStep = "Manage these through Homebrew. Do not delete package folders by hand because other tools may depend on them.",
+            .nextStep = "Manage these through Homebrew. Do not delete package folders by hand because other tools may "
+                        "depend on them.",
         }),
         literalRule({
             .id = "developer.homebrew.intel-cellar",
@@ -201,7 +211,8 @@ const std::vector<PathRule> &all()
             .confidence = Confidence::high,
             .explanation = "Installed command-line tools and libraries managed by Homebrew.",
             .whyLarge = "Multiple tools, libraries, and installed versions can occupy substantial storage.",
-            .nextStep = "Manage these through Homebrew. Do not delete package folders by hand because other tools may depend on them.",
+            .nextStep = "Manage these through Homebrew. Do not delete package folders by hand because other tools may "
+                        "depend on them.",
         }),
         literalRule({
             .id = "developer.homebrew.caches",
@@ -279,7 +290,8 @@ const std::vector<PathRule> &all()
             .confidence = Confidence::high,
             .explanation = "Verified copies of packages downloaded while building JavaScript projects.",
             .whyLarge = "Every package version used across many projects can remain available for faster installs.",
-            .nextStep = "Quit developer tools. The _cacache folder is the recreatable download cache; avoid changing the other npm files.",
+            .nextStep = "Quit developer tools. The _cacache folder is the recreatable download cache; avoid changing "
+                        "the other npm files.",
         }),
         literalRule({
             .id = "developer.npm-other",
@@ -323,7 +335,8 @@ const std::vector<PathRule> &all()
             .risk = RiskLevel::review,
             .confidence = Confidence::medium,
             .explanation = "Libraries, shared resources, services, and package-manager files used by Homebrew.",
-            .whyLarge = "Installed tools share libraries and may keep databases or service data outside the main package folder.",
+            .whyLarge = "Installed tools share libraries and may keep databases or service data outside the main "
+                        "package folder.",
         }),
         literalRule({
             .id = "developer.homebrew.intel-other",
@@ -334,7 +347,8 @@ const std::vector<PathRule> &all()
             .risk = RiskLevel::review,
             .confidence = Confidence::medium,
             .explanation = "Libraries, shared resources, services, and package-manager files used by Homebrew.",
-            .whyLarge = "Installed tools share libraries and may keep databases or service data outside the main package folder.",
+            .whyLarge = "Installed tools share libraries and may keep databases or service data outside the main "
+                        "package folder.",
         }),
         literalRule({
             .id = "developer.cocoapods-cache",

@@ -1,6 +1,7 @@
 #include "OrvikEngine/Rules/RuleSets.h"
 
-namespace orvik::ProductivityRules {
+namespace orvik::ProductivityRules
+{
 
 using RuleSetSupport::literalRule;
 
@@ -29,7 +30,8 @@ const std::vector<PathRule> &all()
             .confidence = Confidence::high,
             .explanation = "Extra language and development tools installed in Visual Studio Code.",
             .whyLarge = "Each extension ships code and may keep multiple installed versions.",
-            .nextStep = "Open Visual Studio Code → Extensions and uninstall extensions there. Use Finder only to confirm where they are stored.",
+            .nextStep = "Open Visual Studio Code → Extensions and uninstall extensions there. Use Finder only to "
+                        "confirm where they are stored.",
         }),
         literalRule({
             .id = "productivity.cursor.data",

@@ -8,31 +8,40 @@
 // The rule sets of the catalogue. Each set is a constant list of rules, built once on first use
 // (thread-safe) and shared for the life of the process; within a set the rules stand in the
 // order in which they must be tried. DetectorCatalog::rules() concatenates the sets.
-namespace orvik {
+namespace orvik
+{
 
-namespace AppleRules {
+namespace AppleRules
+{
 const std::vector<PathRule> &all(); // 14 rules
 }
-namespace DeveloperRules {
+namespace DeveloperRules
+{
 const std::vector<PathRule> &all(); // 32 rules
 }
-namespace CreativeRules {
+namespace CreativeRules
+{
 const std::vector<PathRule> &all(); // 7 rules
 }
-namespace ProductivityRules {
+namespace ProductivityRules
+{
 const std::vector<PathRule> &all(); // 9 rules
 }
-namespace CloudAndOfficeRules {
+namespace CloudAndOfficeRules
+{
 const std::vector<PathRule> &all(); // 6 rules
 }
-namespace VirtualMachineRules {
+namespace VirtualMachineRules
+{
 const std::vector<PathRule> &all(); // 5 rules
 }
-namespace SystemRules {
+namespace SystemRules
+{
 const std::vector<PathRule> &all(); // 14 rules
 }
 
-namespace RuleSetSupport {
+namespace RuleSetSupport
+{
 
 // A rule written with string literals. Every text must have static storage duration: the rule
 // refers to it instead of copying it. An empty owner or next step means the rule has none.

@@ -1,6 +1,7 @@
 #include "OrvikEngine/Rules/RuleSets.h"
 
-namespace orvik::SystemRules {
+namespace orvik::SystemRules
+{
 
 using RuleSetSupport::literalRule;
 

@@ -1,6 +1,7 @@
 #include "OrvikEngine/Rules/RuleSets.h"
 
-namespace orvik::VirtualMachineRules {
+namespace orvik::VirtualMachineRules
+{
 
 using RuleSetSupport::literalRule;
 
@@ -17,7 +18,8 @@ const std::vector<PathRule> &all()
             .risk = RiskLevel::review,
             .confidence = Confidence::high,
             .explanation = "Virtual computers and disk images created by Parallels Desktop.",
-            .whyLarge = "A virtual machine contains an entire operating system, applications, snapshots, and personal data.",
+            .whyLarge =
+                "A virtual machine contains an entire operating system, applications, snapshots, and personal data.",
         }),
         literalRule({
             .id = "virtualization.vmware",
