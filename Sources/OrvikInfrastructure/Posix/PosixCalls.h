@@ -36,7 +36,21 @@ struct ReadResult {
 // fstatat(2); `flags` as for fstatat (AT_SYMLINK_NOFOLLOW, AT_EMPTY_PATH, ...).
 [[nodiscard]] int fileStatusAt(int directoryFd, const char *name, struct ::stat &out, int flags) noexcept;
 
-#if defined(__linux__) && defined(STATX_MNT_ID)
+// The Linux calls below are used where they exist; ORVIK_PORTABLE_CALLS_ONLY switches them off to
+// check the portable paths on Linux.
+#if defined(__linux__) && !defined(ORVIK_PORTABLE_CALLS_ONLY)
+#define ORVIK_LINUX_CALLS 1
+#endif
+
+// A descriptor for lookups and fstat only (O_PATH): opening it has no effect on the object, so a
+// FIFO or device node is never really opened. Elsewhere: a non-blocking read-only open.
+#if defined(ORVIK_LINUX_CALLS) && defined(O_PATH)
+inline constexpr int kLookupOnlyOpen = O_PATH;
+#else
+inline constexpr int kLookupOnlyOpen = O_RDONLY | O_NONBLOCK;
+#endif
+
+#if defined(ORVIK_LINUX_CALLS) && defined(STATX_MNT_ID)
 #define ORVIK_HAVE_STATX 1
 // statx(2). ENOSYS tells that the running kernel (or a filter in front of it) lacks the call.
 [[nodiscard]] int extendedStatusAt(int directoryFd,
@@ -46,7 +60,7 @@ struct ReadResult {
                                    struct ::statx &out) noexcept;
 #endif
 
-#if defined(__linux__)
+#if defined(ORVIK_LINUX_CALLS)
 #define ORVIK_HAVE_GETDENTS 1
 // getdents64(2): fills `buffer` with raw directory records; 0 bytes at the end of the folder.
 [[nodiscard]] ReadResult readDirectoryEntries(int fd, void *buffer, std::size_t size) noexcept;

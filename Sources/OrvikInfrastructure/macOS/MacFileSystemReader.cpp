@@ -18,7 +18,9 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#if defined(__linux__)
 #include <sys/sysmacros.h>
+#endif
 #include <unistd.h>
 
 #include "OrvikDomain/LexicalPath.h"
@@ -34,6 +36,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kProgressInterval = std::chrono::milliseconds(200);
+constexpr unsigned kEntriesPerClockRead = 8;
 constexpr std::size_t kMaxKeptIssues = 250;
 constexpr std::size_t kDirectoryBufferSize = 64 * 1024;
 // A frame's listing above this size is given back when the frame is left, so one huge folder does
@@ -59,7 +62,7 @@ constexpr std::string_view kNotExamined = "This location could not be examined."
 // was swapped for a link (or anything else) since it was measured is not entered.
 constexpr int kListFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 // A folder reopened only to serve as the base of further relative calls.
-constexpr int kBaseFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr int kBaseFlags = posix::kLookupOnlyOpen | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 constexpr std::int64_t kMaxBytes = std::numeric_limits<std::int64_t>::max();
 
@@ -68,7 +71,7 @@ std::int64_t saturatingAdd(std::int64_t total, std::int64_t amount) noexcept
     return total > kMaxBytes - amount ? kMaxBytes : total + amount;
 }
 
-std::int64_t clampToBytes(std::uint64_t value) noexcept
+[[maybe_unused]] std::int64_t clampToBytes(std::uint64_t value) noexcept
 {
     return value > static_cast<std::uint64_t>(kMaxBytes) ? kMaxBytes : static_cast<std::int64_t>(value);
 }
@@ -678,6 +681,7 @@ ScanSummary MacFileSystemReader::scan(const ScanRequest &request,
     ScanProgress progress;
     bool progressReported = false;
     Clock::time_point lastProgress{};
+    unsigned sinceClockRead = 0;
     std::uint64_t next = 0;
     bool delivered = false;
     while (!delivered) {
@@ -697,9 +701,11 @@ ScanSummary MacFileSystemReader::scan(const ScanRequest &request,
                 delivered = true;
             } else {
                 onObservation(slot.observation);
-                if (slot.reportsProgress) {
-                    // Throttled where it is delivered, and timed from the end of the previous
-                    // report, so no observer ever sees two reports less than 0.2 s apart.
+                // Throttled where it is delivered, and timed from the end of the previous report,
+                // so no observer ever sees two reports less than 0.2 s apart. The clock is read
+                // every few entries only: a report may come a few entries late, never early.
+                if (slot.reportsProgress && (!progressReported || ++sinceClockRead == kEntriesPerClockRead)) {
+                    sinceClockRead = 0;
                     if (!progressReported || Clock::now() - lastProgress >= kProgressInterval) {
                         progress.filesObserved = slot.filesObserved;
                         progress.directoriesObserved = slot.directoriesObserved;

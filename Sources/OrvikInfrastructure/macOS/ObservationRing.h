@@ -38,7 +38,7 @@ struct ScanSlot {
 class ObservationRing {
 public:
     static constexpr std::size_t kCapacity = 2048;
-    static constexpr std::size_t kPublishBatch = 256;
+    static constexpr std::size_t kPublishBatch = 512;
     static constexpr std::size_t kReleaseBatch = 256;
 
     ObservationRing();

@@ -15,11 +15,11 @@ namespace {
 
 // Folders on the way are only passed through, so they are opened for lookup alone: that needs
 // search permission and nothing else, like the kernel's own path walk.
-constexpr int kTraverseFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr int kTraverseFlags = posix::kLookupOnlyOpen | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // The last component: no directory requirement, so a regular file opens as well as a folder.
-// O_PATH keeps the open free of side effects (a FIFO writer is not released, a device is not
+// A lookup-only open is free of side effects (a FIFO writer is not released, a device is not
 // opened) and can never block.
-constexpr int kLastComponentFlags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+constexpr int kLastComponentFlags = posix::kLookupOnlyOpen | O_NOFOLLOW | O_CLOEXEC;
 
 template<typename Visit>
 void forEachComponent(std::string_view path, Visit &&visit)
@@ -58,7 +58,7 @@ std::optional<posix::UniqueFd> openPath(std::string_view path)
     if (!acceptsPath(path)) {
         return std::nullopt;
     }
-    posix::OpenResult opened = posix::openAt(AT_FDCWD, "/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    posix::OpenResult opened = posix::openAt(AT_FDCWD, "/", posix::kLookupOnlyOpen | O_DIRECTORY | O_CLOEXEC);
     if (opened.error != 0) {
         errno = opened.error;
         return std::nullopt;

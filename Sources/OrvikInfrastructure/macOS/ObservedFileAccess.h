@@ -9,9 +9,10 @@
 // The link-free, identity-checked way the system opens a path it was given. Stateless and
 // re-entrant; the only shared thing touched is the calling thread's errno.
 //
-// Descriptors are opened with O_PATH: they can be fstat'ed and used as the directory of an
-// openat (a caller that lists a folder opens "." relative to it), but opening one has no effect on
-// the object itself, so a FIFO or a device node given as a path is never really opened.
+// On Linux descriptors are opened with O_PATH: they can be fstat'ed and used as the directory of
+// an openat (a caller that lists a folder opens "." relative to it), but opening one has no effect
+// on the object itself, so a FIFO or a device node given as a path is never really opened.
+// Elsewhere the last component is opened read-only and non-blocking.
 namespace orvik::ObservedFileAccess {
 
 // False for a path that openPath refuses before asking the system: not starting with "/",
