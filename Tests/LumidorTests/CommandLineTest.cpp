@@ -22,7 +22,7 @@
 namespace lumidor {
 namespace {
 
-struct Run {
+struct ChildResult {
     int status = -1;
     std::string out;
     std::string err;
@@ -56,11 +56,11 @@ public:
 
     [[nodiscard]] pid_t pid() const { return m_pid; }
 
-    Run wait()
+    ChildResult wait()
     {
         int raw = 0;
         ::waitpid(m_pid, &raw, 0);
-        Run run;
+        ChildResult run;
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
         std::ifstream out(m_outPath);
         std::ifstream err(m_errPath);
@@ -80,7 +80,7 @@ private:
     pid_t m_pid = -1;
 };
 
-Run lumidor(const std::vector<std::string> &arguments)
+ChildResult lumidor(const std::vector<std::string> &arguments)
 {
     return Child(arguments).wait();
 }
@@ -126,10 +126,10 @@ TEST(CommandLineTest, JsonReportOfARealTreeIsOneConsistentDocument)
     tree.makeFile("Library/Caches/com.example.app/cache.db", 10000);
     tree.makeFile("Library/Logs/app.log", 3000);
     tree.makeFile("Downloads/Setup.dmg", 5000);
-    tree.makeFile("odd/bad\xff name.bin", 700);
-    tree.makeSymlink("odd/link", "/usr");
+    tree.makeFile("bad\xff folder/x.bin", 700);
+    tree.makeSymlink("Downloads/link", "/usr");
 
-    const Run run = lumidor({"report", "--json", "--root", tree.root()});
+    const ChildResult run = lumidor({"report", "--json", "--root", tree.root()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const QJsonObject report = parseDocument(run.out);
@@ -141,15 +141,15 @@ TEST(CommandLineTest, JsonReportOfARealTreeIsOneConsistentDocument)
     ASSERT_EQ(summary["roots"].toArray().size(), 1);
     EXPECT_EQ(summary["roots"].toArray()[0].toObject()["isOptional"].toBool(), false);
     EXPECT_TRUE(report["scan"].toObject()["volume"].isObject());
-    // The file whose name is not valid UTF-8 is measured and shown with a replacement character.
-    EXPECT_NE(run.out.find("bad\xef\xbf\xbd name.bin"), std::string::npos);
+    // The folder whose name is not valid UTF-8 is measured and shown with a replacement character.
+    EXPECT_NE(run.out.find("bad\xef\xbf\xbd folder"), std::string::npos);
 }
 
 TEST(CommandLineTest, TextReportListsCategoriesAndMissingRootsMakeItPartial)
 {
     orvik::testing::TempTree tree;
     tree.makeFile("Caches/one.bin", 4000);
-    const Run run = lumidor({"report", "--root", tree.path("Caches"), "--root", tree.path("missing")});
+    const ChildResult run = lumidor({"report", "--root", tree.path("Caches"), "--root", tree.path("missing")});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Measured "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("This report is partial"), std::string::npos) << run.out;
@@ -178,7 +178,7 @@ TEST(CommandLineTest, InterruptPrintsThePartialReportAndExits130)
     }
     ASSERT_TRUE(ready);
     ::kill(child.pid(), SIGINT);
-    const Run run = child.wait();
+    const ChildResult run = child.wait();
     ASSERT_EQ(run.status, 130) << run.err;
     const QJsonObject report = parseDocument(run.out);
     expectConsistent(report);
@@ -191,7 +191,7 @@ TEST(CommandLineTest, ExplainTellsWhatEachPathIsAndNamesThoseItCannotExamine)
 {
     orvik::testing::TempTree tree;
     const std::string file = tree.makeFile("Downloads/Setup.dmg", 10);
-    const Run run = lumidor({"explain", "--json", file, tree.path("missing")});
+    const ChildResult run = lumidor({"explain", "--json", file, tree.path("missing")});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("missing"), std::string::npos) << run.err;
     std::istringstream lines(run.out);
@@ -223,7 +223,7 @@ TEST(CommandLineTest, UsageErrorsExitWithTwo)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.empty() ? "" : c.arguments.front());
-        const Run run = lumidor(c.arguments);
+        const ChildResult run = lumidor(c.arguments);
         EXPECT_EQ(run.status, c.status) << run.err;
         if (c.status == 2) {
             EXPECT_NE(run.err.find("Usage: lumidor"), std::string::npos);

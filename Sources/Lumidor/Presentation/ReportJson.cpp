@@ -88,7 +88,7 @@ QJsonObject toJson(const ExplanationItem &item)
         {"technicalPaths", paths},
         {"location", location},
         {"simulator", simulator},
-        {"classification", toJson(item.classification)},
+        {"classification", lumidor::toJson(item.classification)},
     };
 }
 
