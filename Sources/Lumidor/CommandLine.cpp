@@ -142,6 +142,7 @@ int runReport(const std::vector<std::string> &arguments,
     } else {
         ReportTextOptions options;
         options.itemsPerCategory = parser.isSet(all) ? 0 : 5;
+        options.homePath = services.homePath;
         out << reportText(*report, options);
     }
     out.flush();

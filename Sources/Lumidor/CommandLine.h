@@ -28,6 +28,8 @@ struct CommandLineServices {
     // Observes one existing path without following it (kind from lstat) as an entry below
     // `rootPath`; absent with errno set when the path cannot be examined.
     std::function<std::optional<orvik::StorageObservation>(const std::string &path, const std::string &rootPath)> inspect;
+    // The user's home folder (paths below it are shown with "~").
+    std::string homePath;
     // The folder relative paths are resolved against.
     std::string workingDirectory;
     // Stops a running check (the interrupt key).

@@ -78,6 +78,7 @@ int main(int argc, char **argv)
         app.explainUseCase(),
         app.defaultRequest(),
         &lumidor::LumidorApp::inspect,
+        app.homePath(),
         workingDirectory(),
         watcher ? watcher->token() : std::stop_token{},
         ::isatty(STDERR_FILENO) == 1,

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "OrvikDomain/LexicalPath.h"
 #include "PresentationSupport.h"
 
 namespace lumidor {
@@ -59,7 +60,7 @@ std::string durationText(double seconds)
     return buffer.data();
 }
 
-void appendItem(std::string &out, const ExplanationItem &item)
+void appendItem(std::string &out, const ExplanationItem &item, const ReportTextOptions &options)
 {
     const std::string size = byteText(item.measuredBytes);
     out += "  ";
@@ -69,6 +70,11 @@ void appendItem(std::string &out, const ExplanationItem &item)
     out += "  [";
     out += title(item.classification.risk);
     out += "]\n";
+    if (item.classification.reviewPath) {
+        out += "            ";
+        out += displayText(abbreviateHome(item.classification.reviewPath->view(), options.homePath));
+        out += '\n';
+    }
     if (!item.classification.nextStep.empty()) {
         out += "            → ";
         out += item.classification.nextStep.view();
@@ -104,7 +110,7 @@ std::string reportText(const ExplanationReport &report, const ReportTextOptions 
             ? category.items.size()
             : std::min(options.itemsPerCategory, category.items.size());
         for (std::size_t i = 0; i < shown; ++i) {
-            appendItem(out, category.items[i]);
+            appendItem(out, category.items[i], options);
         }
         if (shown < category.items.size()) {
             out += "  and " + countText(static_cast<std::int64_t>(category.items.size() - shown)) + " more\n";

@@ -12,6 +12,8 @@ namespace lumidor {
 struct ReportTextOptions {
     // Items listed per category; the rest are summed up as "and N more". 0 lists every item.
     std::size_t itemsPerCategory = 5;
+    // Paths below this folder are written with a leading "~".
+    std::string homePath;
 };
 
 // The readable report of the command line: totals, free space, each category with its share and
