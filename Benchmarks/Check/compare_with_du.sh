@@ -15,9 +15,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 python3 "$here/make_library_tree.py" "$tree" 1000000
 
 measure() { # prints "seconds peak_kb"
-    local out
-    out=$( { /usr/bin/time -f '%e %M' "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -n 1)
-    echo "$out"
+    local figures
+    figures=$(mktemp)
+    /usr/bin/time -o "$figures" -f '%e %M' "$@" >/dev/null 2>/dev/null
+    tail -n 1 "$figures"
+    rm -f "$figures"
 }
 
 # Warm the cache once with each.
