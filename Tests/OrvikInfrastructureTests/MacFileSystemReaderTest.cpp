@@ -374,6 +374,36 @@ TEST(MacFileSystemReaderTest, ReportsProgressAtMostEveryFifthOfASecond)
     EXPECT_EQ(run.progress.back(), (ScanProgress{150, 0, run.summary.measuredBytes, std::string(kBuildingExplanation)}));
 }
 
+TEST(MacFileSystemReaderTest, HandsOverObservationsWhileASlowWalkIsStillGoing)
+{
+    const TempTree tree;
+    const std::string root = tree.makeDirectory("area");
+    for (int index = 0; index < 20; ++index) {
+        tree.makeFile("area/f" + std::to_string(index), 1);
+    }
+    // A slow file system: every entry takes 30 ms to measure, far less than a hand-off batch.
+    std::atomic<int> measured{0};
+    const posix::ScopedFaultInjection slow([&](posix::Call call, std::string_view name) {
+        if (call == posix::Call::extendedStatusAt && !name.empty()) {
+            std::this_thread::sleep_for(30ms);
+            ++measured;
+        }
+        return 0;
+    });
+    int measuredAtFirstFile = -1;
+    ScanRun run;
+    scanInto(run, requestFor({rootAt(root)}), {}, [&](const StorageObservation &observation) {
+        if (measuredAtFirstFile < 0 && observation.kind() == StorageEntryKind::file) {
+            measuredAtFirstFile = measured.load();
+        }
+    });
+
+    EXPECT_EQ(run.summary.filesObserved, 20);
+    EXPECT_EQ(run.observations.size(), 21U);
+    EXPECT_GE(measuredAtFirstFile, 1);
+    EXPECT_LT(measuredAtFirstFile, 20);
+}
+
 TEST(MacFileSystemReaderTest, AStopDuringTheThirdRootDeliversTheFirstTwoAndNoSummary)
 {
     const TempTree tree;

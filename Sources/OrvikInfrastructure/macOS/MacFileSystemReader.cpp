@@ -175,7 +175,7 @@ private:
         posix::UniqueFd fd;
         FileIdentity identity;
         std::size_t pathLength = 0; // length of the folder's path in m_path
-        std::vector<char> names;    // the listing: names, each ending in NUL
+        std::vector<char> names;    // the listing: per name two bytes of length, the name, a NUL
         std::size_t cursor = 0;     // the next name to visit
     };
 
@@ -245,7 +245,7 @@ private:
         const bool itself = *name == '\0';
 #if defined(ORVIK_HAVE_STATX)
         if (!m_statxMissing) {
-            struct ::statx extended {};
+            struct ::statx extended; // filled completely by the kernel
             constexpr unsigned kMask =
                 STATX_TYPE | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_MNT_ID;
             const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (itself ? AT_EMPTY_PATH : 0);
@@ -408,9 +408,10 @@ private:
                 leaveFrame();
                 continue;
             }
-            const char *name = frame.names.data() + frame.cursor;
-            const std::size_t length = std::strlen(name);
-            frame.cursor += length + 1;
+            const auto *record = reinterpret_cast<const unsigned char *>(frame.names.data() + frame.cursor);
+            const std::size_t length = static_cast<std::size_t>(record[0]) | (static_cast<std::size_t>(record[1]) << 8U);
+            const char *name = frame.names.data() + frame.cursor + 2;
+            frame.cursor += length + 3;
             m_path.resize(frame.pathLength);
             m_path.push_back('/');
             m_path.append(name, length);
@@ -602,7 +603,12 @@ private:
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
             return;
         }
-        frame.names.insert(frame.names.end(), name, name + std::strlen(name) + 1);
+        // Names are at most NAME_MAX (255) bytes on every file system Linux mounts, so two bytes of
+        // length always suffice.
+        const std::size_t length = std::strlen(name);
+        const char prefix[2] = {static_cast<char>(length & 0xFFU), static_cast<char>((length >> 8U) & 0xFFU)};
+        frame.names.insert(frame.names.end(), prefix, prefix + 2);
+        frame.names.insert(frame.names.end(), name, name + length + 1);
     }
 
     static void releaseListing(Frame &frame)

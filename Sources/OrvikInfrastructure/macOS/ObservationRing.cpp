@@ -5,32 +5,50 @@
 namespace orvik {
 
 namespace {
-// How long the consumer waits for a batch before asking the producer to hand over what it has.
-// Bounds the delay of an observation on a slow file system without a clock read per entry.
+// How often a consumer without work looks for a batch, and how many empty looks it takes before
+// it asks the producer to hand over what it has. Bounds the delay of an observation on a slow
+// file system without a clock read per entry.
+constexpr auto kPollInterval = std::chrono::milliseconds(1);
+constexpr int kQuietPolls = 20;
 constexpr auto kHandOffPatience = std::chrono::milliseconds(20);
 } // namespace
+
+// Sleeping and waking follow one pattern. The sleeper announces itself (seq_cst store), looks at
+// the position once more, and only then sleeps under the mutex with a predicate that reads the
+// position. The other side first moves the position (seq_cst store), then looks at the
+// announcement. Of the two seq_cst accesses one sees the other, so either the sleeper sees the new
+// position or the waker sees the sleeper and notifies it under the mutex.
 
 ObservationRing::ObservationRing()
     : m_slots(kCapacity)
 {
 }
 
+void ObservationRing::wake(std::mutex &mutex, std::condition_variable_any &sleeper)
+{
+    {
+        const std::lock_guard lock(mutex);
+    }
+    sleeper.notify_all();
+}
+
 ScanSlot *ObservationRing::claim(const std::stop_token &stop)
 {
     if (m_written - m_releasedSeen >= kCapacity) {
-        std::unique_lock lock(m_mutex);
-        // Everything written must be visible, or the consumer could never free a slot.
-        m_published = m_written;
-        m_publishedSeen = m_written;
-        if (m_consumerWaiting) {
-            m_slotsPublished.notify_one();
-        }
-        m_producerWaiting = true;
-        m_slotsReleased.wait(lock, stop, [this] { return m_written - m_released < kCapacity; });
-        m_producerWaiting = false;
-        m_releasedSeen = m_released;
+        m_releasedSeen = m_released.load(std::memory_order_acquire);
         if (m_written - m_releasedSeen >= kCapacity) {
-            return nullptr;
+            // Everything written must be visible, or the consumer could never free a slot; a
+            // consumer that only polls is woken too.
+            publish();
+            wake(m_mutex, m_slotsPublished);
+            m_producerSleeps.store(true);
+            std::unique_lock lock(m_mutex);
+            m_slotsReleased.wait(lock, stop, [this] { return m_written - m_released.load() < kCapacity; });
+            m_producerSleeps.store(false);
+            m_releasedSeen = m_released.load(std::memory_order_acquire);
+            if (m_written - m_releasedSeen >= kCapacity) {
+                return nullptr;
+            }
         }
     }
     return &m_slots[m_written % kCapacity];
@@ -46,55 +64,51 @@ void ObservationRing::commit()
 
 void ObservationRing::publish()
 {
-    bool wake = false;
-    {
-        const std::lock_guard lock(m_mutex);
-        m_published = m_written;
-        wake = m_consumerWaiting;
-    }
     m_publishedSeen = m_written;
     m_flushWanted.store(false, std::memory_order_relaxed);
-    if (wake) {
-        m_slotsPublished.notify_one();
+    m_published.store(m_written);
+    if (m_consumerSleeps.load()) {
+        wake(m_mutex, m_slotsPublished);
     }
 }
 
 void ObservationRing::finish()
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_published = m_written;
-        m_finished = true;
-    }
-    m_slotsPublished.notify_all();
+    m_published.store(m_written);
+    m_finished.store(true);
+    wake(m_mutex, m_slotsPublished);
 }
 
 ObservationRing::Published ObservationRing::waitBeyond(std::uint64_t position, const std::stop_token &stop)
 {
-    std::unique_lock lock(m_mutex);
-    while (m_published == position && !m_finished && !stop.stop_requested()) {
-        m_consumerWaiting = true;
-        const bool ready = m_slotsPublished.wait_for(lock, stop, kHandOffPatience, [this, position] {
-            return m_published != position || m_finished;
-        });
-        m_consumerWaiting = false;
-        if (!ready) {
+    const auto ready = [this, position] { return m_published.load() != position || m_finished.load(); };
+    // While the walk keeps up a steady flow, the consumer looks again every kPollInterval on its
+    // own rather than being woken for every batch: waking a thread costs the waker more than a
+    // batch of entries. Only after kQuietPolls empty looks does it ask for what there is and sleep
+    // until it is handed over.
+    for (int polls = 0; !ready() && !stop.stop_requested(); ++polls) {
+        std::unique_lock lock(m_mutex);
+        if (polls < kQuietPolls) {
+            m_slotsPublished.wait_for(lock, stop, kPollInterval, ready);
+            continue;
+        }
+        m_consumerSleeps.store(true);
+        m_flushWanted.store(true, std::memory_order_relaxed);
+        while (!m_slotsPublished.wait_for(lock, stop, kHandOffPatience, ready) && !stop.stop_requested()) {
             m_flushWanted.store(true, std::memory_order_relaxed);
         }
+        m_consumerSleeps.store(false);
     }
-    return Published{m_published, m_finished};
+    // The finished flag is read first: once it is set, the published end is final.
+    const bool finished = m_finished.load();
+    return Published{m_published.load(), finished};
 }
 
 void ObservationRing::release(std::uint64_t position)
 {
-    bool wake = false;
-    {
-        const std::lock_guard lock(m_mutex);
-        m_released = position;
-        wake = m_producerWaiting;
-    }
-    if (wake) {
-        m_slotsReleased.notify_one();
+    m_released.store(position);
+    if (m_producerSleeps.load()) {
+        wake(m_mutex, m_slotsReleased);
     }
 }
 

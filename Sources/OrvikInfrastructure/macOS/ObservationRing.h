@@ -33,7 +33,9 @@ struct ScanSlot {
 //
 // The producer publishes in batches (every kPublishBatch slots, or at once when the consumer has
 // waited longer than kHandOffPatience for anything), so the cost of synchronisation per entry is a
-// counter increment. The producer waits when the ring is full; that wait ends early when its stop
+// counter increment. Positions are exchanged through atomics; the mutex and the condition
+// variables are used only by a side that has to sleep, and a side wakes the other only when that
+// one said it sleeps. The producer waits when the ring is full; that wait ends early when its stop
 // token is triggered. The consumer's wait ends early when its own stop token is triggered.
 class ObservationRing {
 public:
@@ -65,18 +67,19 @@ public:
 
 private:
     void publish();
+    static void wake(std::mutex &mutex, std::condition_variable_any &sleeper);
 
     std::vector<ScanSlot> m_slots;
 
+    std::atomic<std::uint64_t> m_published{0};
+    std::atomic<std::uint64_t> m_released{0};
+    std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_consumerSleeps{false};
+    std::atomic<bool> m_producerSleeps{false};
+    std::atomic<bool> m_flushWanted{false};
     std::mutex m_mutex;
     std::condition_variable_any m_slotsPublished;
     std::condition_variable_any m_slotsReleased;
-    std::uint64_t m_published = 0;  // guarded by m_mutex
-    std::uint64_t m_released = 0;   // guarded by m_mutex
-    bool m_finished = false;        // guarded by m_mutex
-    bool m_consumerWaiting = false; // guarded by m_mutex
-    bool m_producerWaiting = false; // guarded by m_mutex
-    std::atomic<bool> m_flushWanted{false};
 
     // Producer only.
     std::uint64_t m_written = 0;
