@@ -25,7 +25,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -33,9 +32,12 @@
 
 #include "OrvikInfrastructure/macOS/MacFileSystemReader.h"
 
+#include <spawn.h>
+
 extern char **environ;
 
-namespace {
+namespace
+{
 
 using Clock = std::chrono::steady_clock;
 
@@ -46,7 +48,8 @@ struct WalkCount {
 
 // ---- Tree generation -------------------------------------------------------------------------
 
-class TreeBuilder {
+class TreeBuilder
+{
 public:
     explicit TreeBuilder(std::int64_t target)
         : m_target(target)
@@ -164,7 +167,7 @@ void bareWalk(int folder, WalkCount &count, std::vector<char> &buffer)
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
                 continue;
             }
-            struct stat status {};
+            struct stat status = {};
             if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
                 continue;
             }
@@ -204,7 +207,9 @@ WalkCount scanner(const std::string &root)
     const orvik::ScanRequest request{{orvik::ScanRoot{root, "Benchmark", false}}, true};
     const orvik::ScanSummary summary = reader.scan(
         request,
-        [&](const orvik::StorageObservation &) { ++count.entries; },
+        [&](const orvik::StorageObservation &) {
+            ++count.entries;
+        },
         [](const orvik::ScanProgress &) {},
         {});
     --count.entries; // the root's own observation
@@ -258,7 +263,7 @@ long peakKilobytesOf(const std::function<void()> &work)
         ::_exit(0);
     }
     int status = 0;
-    struct rusage usage {};
+    struct rusage usage = {};
     if (child < 0 || ::wait4(child, &status, 0, &usage) < 0) {
         return -1;
     }
@@ -287,7 +292,8 @@ int main(int argc, char **argv)
     }
     try {
         if (tree.empty()) {
-            tree = (std::filesystem::temp_directory_path() / ("orvik-scanner-benchmark-" + std::to_string(entries))).string();
+            tree = (std::filesystem::temp_directory_path() / ("orvik-scanner-benchmark-" + std::to_string(entries)))
+                       .string();
             const std::string marker = tree + "/.complete";
             if (!std::filesystem::exists(marker)) {
                 std::filesystem::remove_all(tree);
@@ -302,20 +308,40 @@ int main(int argc, char **argv)
 
         WalkCount fromBare;
         WalkCount fromScanner;
-        seconds([&] { return bare(tree); }, &fromBare); // warm the caches
+        seconds(
+            [&] {
+                return bare(tree);
+            },
+            &fromBare); // warm the caches
         std::printf("tree: %s\nentries: %lld (bare walk), %lld (scanner)\n",
-                    tree.c_str(),
-                    static_cast<long long>(fromBare.entries),
-                    static_cast<long long>(scanner(tree).entries));
+            tree.c_str(),
+            static_cast<long long>(fromBare.entries),
+            static_cast<long long>(scanner(tree).entries));
 
         std::vector<double> scannerTimes;
         std::vector<double> bareTimes;
         std::vector<double> duTimes;
         for (int round = 0; round < rounds; ++round) {
             const std::function<void()> walks[] = {
-                [&] { scannerTimes.push_back(seconds([&] { return scanner(tree); }, &fromScanner)); },
-                [&] { bareTimes.push_back(seconds([&] { return bare(tree); }, &fromBare)); },
-                [&] { duTimes.push_back(seconds([&] { return du(tree); })); },
+                [&] {
+                    scannerTimes.push_back(seconds(
+                        [&] {
+                            return scanner(tree);
+                        },
+                        &fromScanner));
+                },
+                [&] {
+                    bareTimes.push_back(seconds(
+                        [&] {
+                            return bare(tree);
+                        },
+                        &fromBare));
+                },
+                [&] {
+                    duTimes.push_back(seconds([&] {
+                        return du(tree);
+                    }));
+                },
             };
             for (int walk = 0; walk < 3; ++walk) {
                 walks[(round + walk) % 3]();
@@ -325,16 +351,22 @@ int main(int argc, char **argv)
         const double bareMedian = median(bareTimes);
         const double duMedian = median(duTimes);
         std::printf("rounds: %d (alternating, warm cache)\n", rounds);
-        std::printf("scanner   median %.3f s  (%.0f entries/s)\n", scannerMedian, static_cast<double>(fromScanner.entries) / scannerMedian);
-        std::printf("bare walk median %.3f s  (%.0f entries/s)\n", bareMedian, static_cast<double>(fromBare.entries) / bareMedian);
+        std::printf("scanner   median %.3f s  (%.0f entries/s)\n",
+            scannerMedian,
+            static_cast<double>(fromScanner.entries) / scannerMedian);
+        std::printf("bare walk median %.3f s  (%.0f entries/s)\n",
+            bareMedian,
+            static_cast<double>(fromBare.entries) / bareMedian);
         std::printf("du -s     median %.3f s\n", duMedian);
         std::printf("scanner / bare walk = %.3f\n", scannerMedian / bareMedian);
         std::printf("scanner / du -s     = %.3f\n", scannerMedian / duMedian);
         std::printf("bare walk / du -s   = %.3f\n", bareMedian / duMedian);
         if (fromScanner.entries != fromBare.entries || fromScanner.bytes != fromBare.bytes) {
             std::printf("MISMATCH: scanner %lld entries %lld bytes, bare walk %lld entries %lld bytes\n",
-                        static_cast<long long>(fromScanner.entries), static_cast<long long>(fromScanner.bytes),
-                        static_cast<long long>(fromBare.entries), static_cast<long long>(fromBare.bytes));
+                static_cast<long long>(fromScanner.entries),
+                static_cast<long long>(fromScanner.bytes),
+                static_cast<long long>(fromBare.entries),
+                static_cast<long long>(fromBare.bytes));
         }
 
         // Memory: the peak of a process that only scans, for the whole tree and for a part of it.
@@ -345,12 +377,19 @@ int main(int argc, char **argv)
             }
         }
         const long idle = peakKilobytesOf([] {});
-        const long partPeak = peakKilobytesOf([&] { scanner(part); });
-        const long wholePeak = peakKilobytesOf([&] { scanner(tree); });
+        const long partPeak = peakKilobytesOf([&] {
+            scanner(part);
+        });
+        const long wholePeak = peakKilobytesOf([&] {
+            scanner(tree);
+        });
         const std::int64_t partEntries = part.empty() ? 0 : scanner(part).entries;
         std::printf("peak RSS: %ld kB idle; %ld kB scanning %lld entries; %ld kB scanning %lld entries\n",
-                    idle, partPeak, static_cast<long long>(partEntries), wholePeak,
-                    static_cast<long long>(fromScanner.entries));
+            idle,
+            partPeak,
+            static_cast<long long>(partEntries),
+            wholePeak,
+            static_cast<long long>(fromScanner.entries));
     } catch (const std::exception &error) {
         std::fprintf(stderr, "error: %s\n", error.what());
         return 1;

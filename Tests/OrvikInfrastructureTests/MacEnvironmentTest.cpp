@@ -1,15 +1,19 @@
-#include <gtest/gtest.h>
+#include "OrvikInfrastructure/macOS/MacEnvironment.h"
 
 #include <string>
 
-#include <pwd.h>
 #include <unistd.h>
 
-#include "OrvikInfrastructure/macOS/MacEnvironment.h"
+#include <gtest/gtest.h>
+
 #include "ScopedEnvironment.h"
 
-namespace orvik {
-namespace {
+#include <pwd.h>
+
+namespace orvik
+{
+namespace
+{
 
 using testing::ScopedEnvironment;
 

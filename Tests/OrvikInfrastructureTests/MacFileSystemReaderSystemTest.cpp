@@ -1,21 +1,24 @@
 // Scanner tests that need the system's cooperation (another user, mounts); each runs the scan in
 // a child process so that what it changes ends with the child.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
 
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include "ScanHarness.h"
 #include "Support/TempTree.h"
 
-namespace orvik {
-namespace {
+#include <sched.h>
+
+namespace orvik
+{
+namespace
+{
 
 using testing::describe;
 using testing::issueLine;
@@ -26,7 +29,8 @@ using testing::runInChild;
 using testing::runScan;
 using testing::TempTree;
 
-constexpr std::string_view kOtherVolume = "A different mounted volume was skipped to prevent accidental cross-volume scanning.";
+constexpr std::string_view kOtherVolume =
+    "A different mounted volume was skipped to prevent accidental cross-volume scanning.";
 
 bool contains(const std::vector<std::string> &all, const std::string &line)
 {
@@ -35,7 +39,9 @@ bool contains(const std::vector<std::string> &all, const std::string &line)
 
 bool containsPrefix(const std::vector<std::string> &all, const std::string &prefix)
 {
-    return std::any_of(all.begin(), all.end(), [&](const std::string &line) { return line.starts_with(prefix); });
+    return std::any_of(all.begin(), all.end(), [&](const std::string &line) {
+        return line.starts_with(prefix);
+    });
 }
 
 TEST(MacFileSystemReaderSystemTest, RecordsWhatAnUnprivilegedUserMayNotReadAndWalksOn)
@@ -56,7 +62,8 @@ TEST(MacFileSystemReaderSystemTest, RecordsWhatAnUnprivilegedUserMayNotReadAndWa
         if (!testing::dropPrivileges()) {
             return std::string("skip: cannot become another user: ") + std::strerror(errno);
         }
-        return describe(runScan(requestFor({rootAt(tree.path("area")), rootAt(tree.path("gate/area")), rootAt(tree.path("lockedRoot"))})));
+        return describe(runScan(
+            requestFor({rootAt(tree.path("area")), rootAt(tree.path("gate/area")), rootAt(tree.path("lockedRoot"))})));
     });
     if (output.starts_with("skip:")) {
         GTEST_SKIP() << output;
@@ -64,19 +71,36 @@ TEST(MacFileSystemReaderSystemTest, RecordsWhatAnUnprivilegedUserMayNotReadAndWa
     const std::vector<std::string> result = lines(output);
     SCOPED_TRACE(output);
     EXPECT_TRUE(contains(result, "observation " + tree.path("area/closed")));
-    EXPECT_TRUE(contains(result, "issue " + issueLine(ScanIssueKind::permissionDenied, tree.path("area/closed"), "macOS did not allow this location to be read.")));
+    EXPECT_TRUE(contains(result,
+        "issue "
+            + issueLine(ScanIssueKind::permissionDenied,
+                tree.path("area/closed"),
+                "macOS did not allow this location to be read.")));
     EXPECT_TRUE(contains(result, "observation " + tree.path("area/listOnly")));
-    EXPECT_TRUE(contains(result, "issue " + issueLine(ScanIssueKind::permissionDenied, tree.path("area/listOnly/inside"), "Metadata for this item could not be read.")));
+    EXPECT_TRUE(contains(result,
+        "issue "
+            + issueLine(ScanIssueKind::permissionDenied,
+                tree.path("area/listOnly/inside"),
+                "Metadata for this item could not be read.")));
     EXPECT_TRUE(contains(result, "observation " + tree.path("area/open/visible")));
     // A folder that may be passed through but not listed does not stop a root below it.
     EXPECT_TRUE(contains(result, "observation " + tree.path("gate/area/file")));
     // A root that opens but cannot be listed is still observed, then reported.
     EXPECT_TRUE(contains(result, "observation " + tree.path("lockedRoot")));
-    EXPECT_TRUE(contains(result, "issue " + issueLine(ScanIssueKind::permissionDenied, tree.path("lockedRoot"), "macOS did not allow this scan area to be enumerated.")));
+    EXPECT_TRUE(contains(result,
+        "issue "
+            + issueLine(ScanIssueKind::permissionDenied,
+                tree.path("lockedRoot"),
+                "macOS did not allow this scan area to be enumerated.")));
     EXPECT_FALSE(containsPrefix(result, "observation " + tree.path("area/closed/")));
     EXPECT_FALSE(containsPrefix(result, "observation " + tree.path("area/listOnly/")));
     EXPECT_TRUE(contains(result, "files 2"));
-    EXPECT_EQ(std::count_if(result.begin(), result.end(), [](const std::string &line) { return line.starts_with("issue "); }), 3);
+    EXPECT_EQ(std::count_if(result.begin(),
+                  result.end(),
+                  [](const std::string &line) {
+                      return line.starts_with("issue ");
+                  }),
+        3);
 }
 
 // A tmpfs mounted below the root, and a folder bind-mounted inside itself (same device, other
@@ -94,13 +118,14 @@ TEST(MacFileSystemReaderSystemTest, StopsAtOtherVolumesAndNeverWalksACycle)
         if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
             return std::string("skip: no mount namespace here: ") + std::strerror(errno);
         }
-        if (::mount("tmpfs", tree.path("area/mounted").c_str(), "tmpfs", 0, "size=1m") != 0 ||
-            ::mount(tree.path("area/a").c_str(), tree.path("area/a/b/loop").c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        if (::mount("tmpfs", tree.path("area/mounted").c_str(), "tmpfs", 0, "size=1m") != 0
+            || ::mount(tree.path("area/a").c_str(), tree.path("area/a/b/loop").c_str(), nullptr, MS_BIND, nullptr)
+                != 0) {
             return std::string("skip: cannot mount here: ") + std::strerror(errno);
         }
         tree.makeFile("area/mounted/inside", 10);
-        return describe(runScan(requestFor({rootAt(root)}, true)), true) + "---\n" +
-               describe(runScan(requestFor({rootAt(root)}, false)), true);
+        return describe(runScan(requestFor({rootAt(root)}, true)), true) + "---\n"
+            + describe(runScan(requestFor({rootAt(root)}, false)), true);
     });
     if (output.starts_with("skip:")) {
         GTEST_SKIP() << output;
@@ -111,9 +136,16 @@ TEST(MacFileSystemReaderSystemTest, StopsAtOtherVolumesAndNeverWalksACycle)
     const std::vector<std::string> staying = lines(output.substr(0, split));
     const std::vector<std::string> crossing = lines(output.substr(split + 4));
 
-    EXPECT_EQ(std::count_if(staying.begin(), staying.end(), [](const std::string &line) { return line.starts_with("issue "); }), 2);
-    EXPECT_TRUE(contains(staying, "issue " + issueLine(ScanIssueKind::volumeBoundarySkipped, root + "/mounted", kOtherVolume)));
-    EXPECT_TRUE(contains(staying, "issue " + issueLine(ScanIssueKind::volumeBoundarySkipped, root + "/a/b/loop", kOtherVolume)));
+    EXPECT_EQ(std::count_if(staying.begin(),
+                  staying.end(),
+                  [](const std::string &line) {
+                      return line.starts_with("issue ");
+                  }),
+        2);
+    EXPECT_TRUE(
+        contains(staying, "issue " + issueLine(ScanIssueKind::volumeBoundarySkipped, root + "/mounted", kOtherVolume)));
+    EXPECT_TRUE(contains(
+        staying, "issue " + issueLine(ScanIssueKind::volumeBoundarySkipped, root + "/a/b/loop", kOtherVolume)));
     EXPECT_FALSE(containsPrefix(staying, "observation " + root + "/mounted"));
     EXPECT_FALSE(containsPrefix(staying, "observation " + root + "/a/b/loop"));
     EXPECT_TRUE(containsPrefix(staying, "observation " + root + "/plain/f @"));
@@ -122,7 +154,10 @@ TEST(MacFileSystemReaderSystemTest, StopsAtOtherVolumesAndNeverWalksACycle)
     EXPECT_TRUE(containsPrefix(crossing, "observation " + root + "/mounted/inside @"));
     EXPECT_TRUE(contains(crossing, "observation " + root + "/a/b/loop @-"));
     EXPECT_FALSE(containsPrefix(crossing, "observation " + root + "/a/b/loop/"));
-    EXPECT_TRUE(contains(crossing, "issue " + issueLine(ScanIssueKind::metadataUnavailable, root + "/a/b/loop", "This location could not be examined.")));
+    EXPECT_TRUE(contains(crossing,
+        "issue "
+            + issueLine(
+                ScanIssueKind::metadataUnavailable, root + "/a/b/loop", "This location could not be examined.")));
     EXPECT_TRUE(contains(crossing, "directories 5")); // plain, mounted, a, a/b, a/b/loop
     // Entries of different volumes carry different volume texts.
     const auto volumeOf = [&](const std::string &path) {

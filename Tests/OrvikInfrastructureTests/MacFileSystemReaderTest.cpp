@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "OrvikInfrastructure/macOS/MacFileSystemReader.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,14 +17,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
-#include "OrvikInfrastructure/macOS/MacFileSystemReader.h"
 #include "ScanHarness.h"
 #include "Support/PrintTo.h"
 #include "Support/TempTree.h"
 
-namespace orvik {
-namespace {
+namespace orvik
+{
+namespace
+{
 
 using namespace std::chrono_literals;
 using testing::issueLine;
@@ -32,8 +35,8 @@ using testing::issueLines;
 using testing::requestFor;
 using testing::rootAt;
 using testing::runScan;
-using testing::ScanRun;
 using testing::scanInto;
+using testing::ScanRun;
 using testing::ScopedEnvironment;
 using testing::TempTree;
 
@@ -48,7 +51,7 @@ constexpr std::string_view kBuildingExplanation = "Building your explanation";
 
 struct stat statusOf(const std::string &path)
 {
-    struct stat status {};
+    struct stat status = {};
     EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
     return status;
 }
@@ -67,8 +70,8 @@ std::int64_t allocatedOf(const std::string &path)
 TimePoint modifiedOf(const std::string &path)
 {
     const struct stat status = statusOf(path);
-    return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::seconds(status.st_mtim.tv_sec) +
-                                                                     std::chrono::nanoseconds(status.st_mtim.tv_nsec)));
+    return TimePoint(std::chrono::duration_cast<TimePoint::duration>(
+        std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec)));
 }
 
 std::string parentOf(const std::string &path)
@@ -78,7 +81,8 @@ std::string parentOf(const std::string &path)
 
 StorageObservation directoryAt(const std::string &path, const std::string &root)
 {
-    return StorageObservation(path, root, 0, 0, StorageEntryKind::directory, std::nullopt, std::nullopt, identityOf(path));
+    return StorageObservation(
+        path, root, 0, 0, StorageEntryKind::directory, std::nullopt, std::nullopt, identityOf(path));
 }
 
 TEST(MacFileSystemReaderTest, ObservesEveryEntryBelowTheRootInPreOrder)
@@ -100,16 +104,16 @@ TEST(MacFileSystemReaderTest, ObservesEveryEntryBelowTheRootInPreOrder)
     EXPECT_EQ(run.observations.front(), directoryAt(root, root));
     const std::vector<std::string> paths = run.paths();
     const std::set<std::string> expected = {root,
-                                            root + "/.hidden",
-                                            root + "/a",
-                                            root + "/a/f",
-                                            root + "/a/sub",
-                                            root + "/a/sub/g",
-                                            root + "/a/sub/h",
-                                            root + "/a/pipe",
-                                            root + "/b",
-                                            root + "/empty",
-                                            root + "/socket"};
+        root + "/.hidden",
+        root + "/a",
+        root + "/a/f",
+        root + "/a/sub",
+        root + "/a/sub/g",
+        root + "/a/sub/h",
+        root + "/a/pipe",
+        root + "/b",
+        root + "/empty",
+        root + "/socket"};
     EXPECT_EQ(std::set<std::string>(paths.begin(), paths.end()), expected);
     EXPECT_EQ(paths.size(), expected.size());
     // Pre-order: every entry follows its folder, and a folder's contents follow it without a gap.
@@ -130,21 +134,22 @@ TEST(MacFileSystemReaderTest, ObservesEveryEntryBelowTheRootInPreOrder)
         SCOPED_TRACE(path);
         ASSERT_NE(run.find(path), nullptr);
         EXPECT_EQ(*run.find(path),
-                  StorageObservation(path,
-                                     root,
-                                     statusOf(path).st_size,
-                                     allocatedOf(path),
-                                     StorageEntryKind::file,
-                                     modifiedOf(path),
-                                     volume,
-                                     identityOf(path)));
+            StorageObservation(path,
+                root,
+                statusOf(path).st_size,
+                allocatedOf(path),
+                StorageEntryKind::file,
+                modifiedOf(path),
+                volume,
+                identityOf(path)));
     }
     for (const std::string relative : {"/a/pipe", "/socket"}) {
         const std::string path = root + relative;
         SCOPED_TRACE(path);
         ASSERT_NE(run.find(path), nullptr);
         EXPECT_EQ(*run.find(path),
-                  StorageObservation(path, root, 0, allocatedOf(path), StorageEntryKind::other, modifiedOf(path), volume, std::nullopt));
+            StorageObservation(
+                path, root, 0, allocatedOf(path), StorageEntryKind::other, modifiedOf(path), volume, std::nullopt));
     }
     for (const std::string relative : {"/a", "/a/sub", "/empty"}) {
         SCOPED_TRACE(relative);
@@ -247,15 +252,14 @@ TEST(MacFileSystemReaderTest, WritesTheHomeFolderAsTildeInIssuesReadingItAfresh)
 {
     const TempTree tree;
     tree.makeFile("home", 1);
-    const ScanRequest request = requestFor({rootAt(tree.path("home")),
-                                            rootAt(tree.path("home/missing")),
-                                            rootAt(tree.path("homeless"))});
+    const ScanRequest request =
+        requestFor({rootAt(tree.path("home")), rootAt(tree.path("home/missing")), rootAt(tree.path("homeless"))});
     {
         const ScopedEnvironment home("HOME", tree.path("home"));
         EXPECT_EQ(issueLines(runScan(request).summary),
-                  (std::vector<std::string>{issueLine(ScanIssueKind::unavailableRoot, "~", kNotAFolder),
-                                            issueLine(ScanIssueKind::unavailableRoot, "~/missing", kAreaNotAvailable),
-                                            issueLine(ScanIssueKind::unavailableRoot, tree.path("homeless"), kAreaNotAvailable)}));
+            (std::vector<std::string>{issueLine(ScanIssueKind::unavailableRoot, "~", kNotAFolder),
+                issueLine(ScanIssueKind::unavailableRoot, "~/missing", kAreaNotAvailable),
+                issueLine(ScanIssueKind::unavailableRoot, tree.path("homeless"), kAreaNotAvailable)}));
     }
     const ScopedEnvironment home("HOME", tree.path("elsewhere"));
     EXPECT_EQ(runScan(request).summary.issues.front().path, tree.path("home"));
@@ -294,9 +298,27 @@ TEST(MacFileSystemReaderTest, MapsSystemErrorsToIssuesAndWalksOn)
     const std::vector<std::string> withoutInner{"", "/d", "/keep", "/x"};
     const Case cases[] = {
         {Call::extendedStatusAt, "x", ENOENT, ScanIssueKind::transientFileChange, root + "/x", kFileChanged, withoutX},
-        {Call::extendedStatusAt, "x", EACCES, ScanIssueKind::permissionDenied, root + "/x", kMetadataUnreadable, withoutX},
-        {Call::extendedStatusAt, "x", EPERM, ScanIssueKind::permissionDenied, root + "/x", kMetadataUnreadable, withoutX},
-        {Call::extendedStatusAt, "x", EIO, ScanIssueKind::metadataUnavailable, root + "/x", kMetadataUnreadable, withoutX},
+        {Call::extendedStatusAt,
+            "x",
+            EACCES,
+            ScanIssueKind::permissionDenied,
+            root + "/x",
+            kMetadataUnreadable,
+            withoutX},
+        {Call::extendedStatusAt,
+            "x",
+            EPERM,
+            ScanIssueKind::permissionDenied,
+            root + "/x",
+            kMetadataUnreadable,
+            withoutX},
+        {Call::extendedStatusAt,
+            "x",
+            EIO,
+            ScanIssueKind::metadataUnavailable,
+            root + "/x",
+            kMetadataUnreadable,
+            withoutX},
         {Call::openAt, "d", EACCES, ScanIssueKind::permissionDenied, root + "/d", kLocationNotReadable, withoutInner},
         {Call::openAt, "d", EPERM, ScanIssueKind::permissionDenied, root + "/d", kLocationNotReadable, withoutInner},
         {Call::openAt, "d", EIO, ScanIssueKind::metadataUnavailable, root + "/d", kNotExamined, withoutInner},
@@ -345,7 +367,9 @@ TEST(MacFileSystemReaderTest, KeepsTheFirst250IssuesAndCountsThemAll)
     // The ones kept are the first recorded, in walk order.
     for (std::size_t index = 0; index < 250; ++index) {
         EXPECT_EQ(run.summary.issues[index],
-                  (ScanIssue{ScanIssueKind::permissionDenied, run.observations[index + 1].path(), std::string(kLocationNotReadable)}));
+            (ScanIssue{ScanIssueKind::permissionDenied,
+                run.observations[index + 1].path(),
+                std::string(kLocationNotReadable)}));
     }
 }
 
@@ -371,7 +395,8 @@ TEST(MacFileSystemReaderTest, ReportsProgressAtMostEveryFifthOfASecond)
         EXPECT_GT(run.progress[index].filesObserved, run.progress[index - 1].filesObserved);
     }
     EXPECT_LT(run.progress.size(), 10U);
-    EXPECT_EQ(run.progress.back(), (ScanProgress{150, 0, run.summary.measuredBytes, std::string(kBuildingExplanation)}));
+    EXPECT_EQ(
+        run.progress.back(), (ScanProgress{150, 0, run.summary.measuredBytes, std::string(kBuildingExplanation)}));
 }
 
 TEST(MacFileSystemReaderTest, HandsOverObservationsWhileASlowWalkIsStillGoing)
@@ -423,18 +448,18 @@ TEST(MacFileSystemReaderTest, AStopDuringTheThirdRootDeliversTheFirstTwoAndNoSum
     });
     ScanRun run;
     EXPECT_THROW(scanInto(run,
-                          request,
-                          source.get_token(),
-                          [&](const StorageObservation &observation) {
-                              if (observation.rootPath() == request.roots[2].path && !thirdRootSeen) {
-                                  thirdRootSeen = true;
-                                  thirdRootSeen.notify_one();
-                                  while (!source.stop_requested()) {
-                                      std::this_thread::yield();
-                                  }
-                              }
-                          }),
-                 ScanCancelled);
+                     request,
+                     source.get_token(),
+                     [&](const StorageObservation &observation) {
+                         if (observation.rootPath() == request.roots[2].path && !thirdRootSeen) {
+                             thirdRootSeen = true;
+                             thirdRootSeen.notify_one();
+                             while (!source.stop_requested()) {
+                                 std::this_thread::yield();
+                             }
+                         }
+                     }),
+        ScanCancelled);
     thirdRootSeen = true; // lets the stopper end even when the scan went wrong
     thirdRootSeen.notify_one();
 
@@ -506,7 +531,7 @@ TEST(MacFileSystemReaderTest, WalksAFolderChainFarBeyondPathMaxWithTheDefaultDes
         ~Cleanup() { testing::removeFolderChain(root, kDepth, "leaf"); }
     } cleanup{root};
 
-    struct rlimit saved {};
+    struct rlimit saved = {};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
     struct rlimit lowered = saved;
     lowered.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 1024);
@@ -622,8 +647,14 @@ TEST(MacFileSystemReaderTest, GivesTheSameResultWithoutStatxAndThroughInterrupte
         std::map<std::string, StorageObservation> result;
         for (const auto &observation : run.observations) {
             StorageObservation copy = observation;
-            copy.assign(copy.path(), copy.rootPath(), copy.logicalBytes(), copy.allocatedBytes(), copy.kind(),
-                        copy.modificationDate(), std::nullopt, copy.identity());
+            copy.assign(copy.path(),
+                copy.rootPath(),
+                copy.logicalBytes(),
+                copy.allocatedBytes(),
+                copy.kind(),
+                copy.modificationDate(),
+                std::nullopt,
+                copy.identity());
             result.emplace(copy.path(), copy);
         }
         return result;

@@ -1,22 +1,25 @@
-#include <gtest/gtest.h>
+#include "OrvikInfrastructure/macOS/MacVolumeReader.h"
 
 #include <cerrno>
 #include <string>
 
 #include <sys/statvfs.h>
 
+#include <gtest/gtest.h>
+
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
-#include "OrvikInfrastructure/macOS/MacVolumeReader.h"
 #include "Support/TempTree.h"
 
-namespace orvik {
-namespace {
+namespace orvik
+{
+namespace
+{
 
 TEST(MacVolumeReaderTest, ReportsTheCapacityOfTheVolumeHoldingThePath)
 {
     const testing::TempTree tree;
     const std::string folder = tree.makeDirectory("folder");
-    struct statvfs expected {};
+    struct statvfs expected = {};
     ASSERT_EQ(::statvfs(folder.c_str(), &expected), 0);
 
     const auto snapshot = MacVolumeReader().snapshot(folder);

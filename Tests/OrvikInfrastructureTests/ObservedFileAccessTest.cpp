@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "OrvikInfrastructure/macOS/ObservedFileAccess.h"
 
 #include <atomic>
 #include <cerrno>
@@ -8,18 +8,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
-#include "OrvikInfrastructure/macOS/ObservedFileAccess.h"
 #include "Support/TempTree.h"
 
-namespace orvik {
-namespace {
+namespace orvik
+{
+namespace
+{
 
 using testing::TempTree;
 
 struct stat statusOf(const std::string &path)
 {
-    struct stat status {};
+    struct stat status = {};
     EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
     return status;
 }
@@ -32,7 +35,7 @@ FileIdentity identityOf(const std::string &path)
 
 FileIdentity identityOf(const posix::UniqueFd &fd)
 {
-    struct stat status {};
+    struct stat status = {};
     EXPECT_EQ(::fstat(fd.get(), &status), 0);
     return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }

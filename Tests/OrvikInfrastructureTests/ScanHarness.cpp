@@ -7,14 +7,16 @@
 #include <stdexcept>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "OrvikInfrastructure/macOS/MacFileSystemReader.h"
 
-namespace orvik::testing {
+#include <grp.h>
+
+namespace orvik::testing
+{
 
 std::vector<std::string> ScanRun::paths() const
 {
@@ -54,9 +56,9 @@ ScanRun runScan(const ScanRequest &request)
 }
 
 void scanInto(ScanRun &run,
-              const ScanRequest &request,
-              std::stop_token stop,
-              const std::function<void(const StorageObservation &)> &observe)
+    const ScanRequest &request,
+    std::stop_token stop,
+    const std::function<void(const StorageObservation &)> &observe)
 {
     const MacFileSystemReader reader;
     run.summary = reader.scan(
@@ -172,8 +174,7 @@ std::string runInChild(const std::function<std::string()> &body)
     }
     ::close(channel[0]);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     if (!WIFEXITED(status)) {
         return "died";
     }

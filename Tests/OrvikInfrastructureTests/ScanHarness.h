@@ -12,7 +12,8 @@
 #include "OrvikApplication/ReadOnlyServices.h"
 #include "ScopedEnvironment.h"
 
-namespace orvik::testing {
+namespace orvik::testing
+{
 
 // Everything one scan delivered, in delivery order.
 struct ScanRun {
@@ -32,9 +33,9 @@ ScanRequest requestFor(std::vector<ScanRoot> roots, bool stayOnVolume = true);
 // stays visible when the scan throws); `observe` (when set) runs after an observation has been
 // recorded.
 void scanInto(ScanRun &run,
-              const ScanRequest &request,
-              std::stop_token stop = {},
-              const std::function<void(const StorageObservation &)> &observe = {});
+    const ScanRequest &request,
+    std::stop_token stop = {},
+    const std::function<void(const StorageObservation &)> &observe = {});
 ScanRun runScan(const ScanRequest &request);
 
 // The issues of a summary as "kind|path|message" lines, for compact expectations.

@@ -4,10 +4,12 @@
 #include <optional>
 #include <string>
 
-namespace orvik::testing {
+namespace orvik::testing
+{
 
 // Sets (or, with nullopt, removes) an environment variable for the lifetime of the object.
-class ScopedEnvironment {
+class ScopedEnvironment
+{
 public:
     ScopedEnvironment(const char *name, std::optional<std::string> value)
         : m_name(name)

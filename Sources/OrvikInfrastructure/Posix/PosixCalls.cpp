@@ -6,9 +6,11 @@
 #include <dirent.h>
 #include <unistd.h>
 
-namespace orvik::posix {
+namespace orvik::posix
+{
 
-namespace {
+namespace
+{
 
 std::atomic<const FaultInjector *> g_injector{nullptr};
 
@@ -73,7 +75,9 @@ int closeDescriptor(int descriptor) noexcept
 
 OpenResult openAt(int directoryFd, const char *name, int flags) noexcept
 {
-    const auto outcome = retrying(Call::openAt, name, [&] { return ::openat(directoryFd, name, flags); });
+    const auto outcome = retrying(Call::openAt, name, [&] {
+        return ::openat(directoryFd, name, flags);
+    });
     OpenResult result;
     result.error = outcome.error;
     if (outcome.error == 0) {
@@ -84,25 +88,33 @@ OpenResult openAt(int directoryFd, const char *name, int flags) noexcept
 
 int fileStatus(int fd, struct ::stat &out) noexcept
 {
-    return retrying(Call::fileStatus, {}, [&] { return ::fstat(fd, &out); }).error;
+    return retrying(Call::fileStatus, {}, [&] {
+        return ::fstat(fd, &out);
+    }).error;
 }
 
 int fileStatusAt(int directoryFd, const char *name, struct ::stat &out, int flags) noexcept
 {
-    return retrying(Call::fileStatusAt, name, [&] { return ::fstatat(directoryFd, name, &out, flags); }).error;
+    return retrying(Call::fileStatusAt, name, [&] {
+        return ::fstatat(directoryFd, name, &out, flags);
+    }).error;
 }
 
 #if defined(ORVIK_HAVE_STATX)
 int extendedStatusAt(int directoryFd, const char *name, int flags, unsigned mask, struct ::statx &out) noexcept
 {
-    return retrying(Call::extendedStatusAt, name, [&] { return ::statx(directoryFd, name, flags, mask, &out); }).error;
+    return retrying(Call::extendedStatusAt, name, [&] {
+        return ::statx(directoryFd, name, flags, mask, &out);
+    }).error;
 }
 #endif
 
 #if defined(ORVIK_HAVE_GETDENTS)
 ReadResult readDirectoryEntries(int fd, void *buffer, std::size_t size) noexcept
 {
-    const auto outcome = retrying(Call::readDirectoryEntries, {}, [&] { return ::getdents64(fd, buffer, size); });
+    const auto outcome = retrying(Call::readDirectoryEntries, {}, [&] {
+        return ::getdents64(fd, buffer, size);
+    });
     ReadResult result;
     result.error = outcome.error;
     if (outcome.error == 0) {
@@ -114,7 +126,9 @@ ReadResult readDirectoryEntries(int fd, void *buffer, std::size_t size) noexcept
 
 int fileSystemStatus(const char *path, struct ::statvfs &out) noexcept
 {
-    return retrying(Call::fileSystemStatus, path, [&] { return ::statvfs(path, &out); }).error;
+    return retrying(Call::fileSystemStatus, path, [&] {
+        return ::statvfs(path, &out);
+    }).error;
 }
 
 ScopedFaultInjection::ScopedFaultInjection(FaultInjector injector)

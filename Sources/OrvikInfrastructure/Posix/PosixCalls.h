@@ -11,7 +11,8 @@
 
 #include "OrvikInfrastructure/Posix/UniqueFd.h"
 
-namespace orvik::posix {
+namespace orvik::posix
+{
 
 // Thin wrappers over the system calls the adapters make. Each one retries a call interrupted by
 // EINTR and reads errno straight after the call, so nothing in between can overwrite it; the
@@ -53,11 +54,8 @@ inline constexpr int kLookupOnlyOpen = O_RDONLY | O_NONBLOCK;
 #if defined(ORVIK_LINUX_CALLS) && defined(STATX_MNT_ID)
 #define ORVIK_HAVE_STATX 1
 // statx(2). ENOSYS tells that the running kernel (or a filter in front of it) lacks the call.
-[[nodiscard]] int extendedStatusAt(int directoryFd,
-                                   const char *name,
-                                   int flags,
-                                   unsigned mask,
-                                   struct ::statx &out) noexcept;
+[[nodiscard]] int extendedStatusAt(
+    int directoryFd, const char *name, int flags, unsigned mask, struct ::statx &out) noexcept;
 #endif
 
 #if defined(ORVIK_LINUX_CALLS)
@@ -89,7 +87,8 @@ enum class Call {
 // test and remove after it has finished.
 using FaultInjector = std::function<int(Call call, std::string_view name)>;
 
-class ScopedFaultInjection {
+class ScopedFaultInjection
+{
 public:
     explicit ScopedFaultInjection(FaultInjector injector);
     ~ScopedFaultInjection();

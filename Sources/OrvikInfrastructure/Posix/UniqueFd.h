@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <utility>
 
-namespace orvik::posix {
+namespace orvik::posix
+{
 
 // Closes a descriptor through the call seam (PosixCalls.cpp); never retried.
 int closeDescriptor(int descriptor) noexcept;
@@ -12,7 +13,8 @@ int closeDescriptor(int descriptor) noexcept;
 //
 // Closing never changes errno, so a caller that reads errno after a failed call may let
 // descriptors go out of scope in between without losing the error it is about to report.
-class UniqueFd {
+class UniqueFd
+{
 public:
     UniqueFd() noexcept = default;
     explicit UniqueFd(int descriptor) noexcept

@@ -6,12 +6,15 @@
 #include <string_view>
 #include <vector>
 
-#include <pwd.h>
 #include <unistd.h>
 
-namespace orvik {
+#include <pwd.h>
 
-namespace {
+namespace orvik
+{
+
+namespace
+{
 
 struct RootTemplate {
     bool belowHome;
@@ -40,7 +43,7 @@ std::string passwordDatabaseHome()
     const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 4096U);
     for (;;) {
-        struct ::passwd entry {};
+        struct ::passwd entry = {};
         struct ::passwd *found = nullptr;
         const int error = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found);
         if (error == ERANGE && buffer.size() < (1U << 20U)) {

@@ -4,10 +4,12 @@
 
 #include "OrvikDomain/ScanModels.h"
 
-namespace orvik {
+namespace orvik
+{
 
 // Facts about the running user's environment. No state: every call asks again.
-namespace MacEnvironment {
+namespace MacEnvironment
+{
 
 // The current user's home folder: $HOME when it is set and not empty, else the home folder of
 // the password database entry of the real user ID, else "" (an empty home abbreviates nothing).

@@ -29,9 +29,11 @@
 #include "OrvikInfrastructure/macOS/ObservationRing.h"
 #include "OrvikInfrastructure/macOS/ObservedFileAccess.h"
 
-namespace orvik {
+namespace orvik
+{
 
-namespace {
+namespace
+{
 
 using Clock = std::chrono::steady_clock;
 
@@ -91,7 +93,8 @@ std::optional<TimePoint> timePoint(std::int64_t seconds, std::int64_t nanosecond
     if (seconds > kMaxSeconds || seconds < -kMaxSeconds) {
         return std::nullopt;
     }
-    return TimePoint(std::chrono::duration_cast<Duration>(std::chrono::seconds(seconds) + std::chrono::nanoseconds(nanoseconds)));
+    return TimePoint(
+        std::chrono::duration_cast<Duration>(std::chrono::seconds(seconds) + std::chrono::nanoseconds(nanoseconds)));
 }
 
 // Which volume an entry is on: its mount when the system tells it (a bind mount keeps the device
@@ -132,7 +135,7 @@ struct WalkTotals {
 
 std::size_t levelsKeptOpen() noexcept
 {
-    struct ::rlimit limit {};
+    struct ::rlimit limit = {};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
         return kMaxLevelsKeptOpen;
     }
@@ -142,7 +145,8 @@ std::size_t levelsKeptOpen() noexcept
 // The walk of one scan, on the scan's own thread. Iterative: one frame per folder on the way
 // down, each holding the complete listing of its folder, so a frame needs its descriptor only for
 // the relative calls of its own entries.
-class Walker {
+class Walker
+{
 public:
     Walker(const ScanRequest &request, ObservationRing &ring, std::stop_token stop)
         : m_request(request)
@@ -175,8 +179,8 @@ private:
         posix::UniqueFd fd;
         FileIdentity identity;
         std::size_t pathLength = 0; // length of the folder's path in m_path
-        std::vector<char> names;    // the listing: per name two bytes of length, the name, a NUL
-        std::size_t cursor = 0;     // the next name to visit
+        std::vector<char> names; // the listing: per name two bytes of length, the name, a NUL
+        std::size_t cursor = 0; // the next name to visit
     };
 
     void checkStop() const
@@ -208,7 +212,8 @@ private:
         ++m_totals.issueCounts[kind];
         if (m_totals.issues.size() < kMaxKeptIssues) {
             // The home folder is read anew for every issue.
-            m_totals.issues.push_back(ScanIssue{kind, abbreviateHome(path, MacEnvironment::homePath()), std::string(message)});
+            m_totals.issues.push_back(
+                ScanIssue{kind, abbreviateHome(path, MacEnvironment::homePath()), std::string(message)});
         }
     }
 
@@ -246,8 +251,7 @@ private:
 #if defined(ORVIK_HAVE_STATX)
         if (!m_statxMissing) {
             struct ::statx extended; // filled completely by the kernel
-            constexpr unsigned kMask =
-                STATX_TYPE | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_MNT_ID;
+            constexpr unsigned kMask = STATX_TYPE | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_MNT_ID;
             const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (itself ? AT_EMPTY_PATH : 0);
             const int error = posix::extendedStatusAt(directoryFd, name, flags, kMask, extended);
             if (error == 0) {
@@ -256,10 +260,11 @@ private:
                 const auto device = static_cast<std::uint64_t>(makedev(extended.stx_dev_major, extended.stx_dev_minor));
                 out.identity = FileIdentity{device, extended.stx_ino};
                 out.logicalBytes = (got & STATX_SIZE) != 0 ? clampToBytes(extended.stx_size) : 0;
-                out.allocatedBytes = (got & STATX_BLOCKS) != 0 ? std::optional(blocksToBytes(extended.stx_blocks)) : std::nullopt;
+                out.allocatedBytes =
+                    (got & STATX_BLOCKS) != 0 ? std::optional(blocksToBytes(extended.stx_blocks)) : std::nullopt;
                 out.modificationDate = (got & STATX_MTIME) != 0
-                                           ? timePoint(extended.stx_mtime.tv_sec, extended.stx_mtime.tv_nsec)
-                                           : std::nullopt;
+                    ? timePoint(extended.stx_mtime.tv_sec, extended.stx_mtime.tv_nsec)
+                    : std::nullopt;
                 out.volume = VolumeKey{device, extended.stx_mnt_id, (got & STATX_MNT_ID) != 0};
                 return 0;
             }
@@ -270,12 +275,13 @@ private:
             m_statxMissing = true;
         }
 #endif
-        struct ::stat plain {};
+        struct ::stat plain = {};
         int error = 0;
 #if defined(AT_EMPTY_PATH)
         error = posix::fileStatusAt(directoryFd, name, plain, AT_SYMLINK_NOFOLLOW | (itself ? AT_EMPTY_PATH : 0));
 #else
-        error = itself ? posix::fileStatus(directoryFd, plain) : posix::fileStatusAt(directoryFd, name, plain, AT_SYMLINK_NOFOLLOW);
+        error = itself ? posix::fileStatus(directoryFd, plain)
+                       : posix::fileStatusAt(directoryFd, name, plain, AT_SYMLINK_NOFOLLOW);
 #endif
         if (error != 0) {
             return error;
@@ -285,7 +291,8 @@ private:
         out.identity = FileIdentity{device, static_cast<std::uint64_t>(plain.st_ino)};
         out.logicalBytes = plain.st_size > 0 ? static_cast<std::int64_t>(plain.st_size) : 0;
         out.allocatedBytes = plain.st_blocks > 0 ? blocksToBytes(static_cast<std::uint64_t>(plain.st_blocks)) : 0;
-        out.modificationDate = timePoint(static_cast<std::int64_t>(plain.st_mtim.tv_sec), static_cast<std::int64_t>(plain.st_mtim.tv_nsec));
+        out.modificationDate = timePoint(
+            static_cast<std::int64_t>(plain.st_mtim.tv_sec), static_cast<std::int64_t>(plain.st_mtim.tv_nsec));
         out.volume = VolumeKey{device, 0, false};
         return 0;
     }
@@ -297,7 +304,8 @@ private:
             const std::string_view prefix = volume.hasMount ? "mount:" : "device:";
             std::memcpy(m_volumeText, prefix.data(), prefix.size());
             char *const end = m_volumeText + sizeof m_volumeText;
-            const auto result = std::to_chars(m_volumeText + prefix.size(), end, volume.hasMount ? volume.mount : volume.device);
+            const auto result =
+                std::to_chars(m_volumeText + prefix.size(), end, volume.hasMount ? volume.mount : volume.device);
             m_volumeTextLength = static_cast<std::size_t>(result.ptr - m_volumeText);
             m_volumeTextKey = volume;
         }
@@ -310,7 +318,8 @@ private:
         slot.type = ScanSlot::Type::observation;
         slot.reportsProgress = measured;
         fillCounters(slot);
-        slot.observation.assign(path, rootPath(), 0, 0, StorageEntryKind::directory, std::nullopt, std::nullopt, identity);
+        slot.observation.assign(
+            path, rootPath(), 0, 0, StorageEntryKind::directory, std::nullopt, std::nullopt, identity);
         m_ring.commit();
     }
 
@@ -321,17 +330,20 @@ private:
         slot.reportsProgress = true;
         fillCounters(slot);
         slot.observation.assign(m_path,
-                                rootPath(),
-                                entry.logicalBytes,
-                                entry.allocatedBytes,
-                                kind,
-                                entry.modificationDate,
-                                volumeText(entry.volume),
-                                kind == StorageEntryKind::file ? std::optional(entry.identity) : std::nullopt);
+            rootPath(),
+            entry.logicalBytes,
+            entry.allocatedBytes,
+            kind,
+            entry.modificationDate,
+            volumeText(entry.volume),
+            kind == StorageEntryKind::file ? std::optional(entry.identity) : std::nullopt);
         m_ring.commit();
     }
 
-    [[nodiscard]] const std::string &rootPath() const noexcept { return m_request.roots[m_rootIndex].path; }
+    [[nodiscard]] const std::string &rootPath() const noexcept
+    {
+        return m_request.roots[m_rootIndex].path;
+    }
 
     void walkRoot(std::size_t index)
     {
@@ -409,7 +421,8 @@ private:
                 continue;
             }
             const auto *record = reinterpret_cast<const unsigned char *>(frame.names.data() + frame.cursor);
-            const std::size_t length = static_cast<std::size_t>(record[0]) | (static_cast<std::size_t>(record[1]) << 8U);
+            const std::size_t length =
+                static_cast<std::size_t>(record[0]) | (static_cast<std::size_t>(record[1]) << 8U);
             const char *name = frame.names.data() + frame.cursor + 2;
             frame.cursor += length + 3;
             m_path.resize(frame.pathLength);
@@ -449,7 +462,8 @@ private:
         }
         const StorageEntryKind kind = entry.type == S_IFREG ? StorageEntryKind::file : StorageEntryKind::other;
         ++m_totals.files;
-        m_totals.measuredBytes = saturatingAdd(m_totals.measuredBytes, entry.allocatedBytes.value_or(entry.logicalBytes));
+        m_totals.measuredBytes =
+            saturatingAdd(m_totals.measuredBytes, entry.allocatedBytes.value_or(entry.logicalBytes));
         m_totals.logicalBytes = saturatingAdd(m_totals.logicalBytes, entry.logicalBytes);
         emitEntry(entry, kind);
     }
@@ -505,9 +519,9 @@ private:
 
     [[nodiscard]] static bool stillNames(int fd, const FileIdentity &identity)
     {
-        struct ::stat status {};
-        return posix::fileStatus(fd, status) == 0 && static_cast<std::uint64_t>(status.st_dev) == identity.device &&
-               static_cast<std::uint64_t>(status.st_ino) == identity.inode;
+        struct ::stat status = {};
+        return posix::fileStatus(fd, status) == 0 && static_cast<std::uint64_t>(status.st_dev) == identity.device
+            && static_cast<std::uint64_t>(status.st_ino) == identity.inode;
     }
 
     // Gives frame `level` a descriptor again: ".." of its subfolder when that is still the same
@@ -554,7 +568,8 @@ private:
 #if defined(ORVIK_HAVE_GETDENTS)
         for (;;) {
             checkStop();
-            const posix::ReadResult read = posix::readDirectoryEntries(frame.fd.get(), m_buffer.get(), kDirectoryBufferSize);
+            const posix::ReadResult read =
+                posix::readDirectoryEntries(frame.fd.get(), m_buffer.get(), kDirectoryBufferSize);
             if (read.error != 0) {
                 return read.error;
             }
@@ -655,9 +670,9 @@ struct WalkOutcome {
 } // namespace
 
 ScanSummary MacFileSystemReader::scan(const ScanRequest &request,
-                                      const ObservationCallback &onObservation,
-                                      const ProgressCallback &onProgress,
-                                      std::stop_token stop) const
+    const ObservationCallback &onObservation,
+    const ProgressCallback &onProgress,
+    std::stop_token stop) const
 {
     const Clock::time_point start = Clock::now();
     if (stop.stop_requested()) {
@@ -682,7 +697,9 @@ ScanSummary MacFileSystemReader::scan(const ScanRequest &request,
         }
         ring.finish();
     });
-    const std::stop_callback forwardStop(stop, [&walker] { walker.request_stop(); });
+    const std::stop_callback forwardStop(stop, [&walker] {
+        walker.request_stop();
+    });
 
     ScanProgress progress;
     bool progressReported = false;
@@ -754,14 +771,14 @@ ScanSummary MacFileSystemReader::scan(const ScanRequest &request,
     WalkTotals &totals = outcome.totals;
     const double duration = std::chrono::duration<double>(Clock::now() - start).count();
     return ScanSummary(request.roots,
-                       totals.files,
-                       totals.directories,
-                       totals.symbolicLinks,
-                       totals.measuredBytes,
-                       totals.logicalBytes,
-                       std::move(totals.issues),
-                       duration,
-                       std::move(totals.issueCounts));
+        totals.files,
+        totals.directories,
+        totals.symbolicLinks,
+        totals.measuredBytes,
+        totals.logicalBytes,
+        std::move(totals.issues),
+        duration,
+        std::move(totals.issueCounts));
 }
 
 } // namespace orvik

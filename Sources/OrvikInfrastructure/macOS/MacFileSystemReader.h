@@ -4,7 +4,8 @@
 
 #include "OrvikApplication/ReadOnlyServices.h"
 
-namespace orvik {
+namespace orvik
+{
 
 // The read-only scanner: walks every scan root depth first (pre-order, hidden entries included)
 // and hands one StorageObservation per measured entry to the caller.
@@ -26,14 +27,15 @@ namespace orvik {
 //   the walk and is rethrown once the walk's thread has ended.
 //
 // Stateless: any number of instances and concurrent scans may exist.
-class MacFileSystemReader final : public FileSystemReading {
+class MacFileSystemReader final : public FileSystemReading
+{
 public:
     MacFileSystemReader() = default;
 
     [[nodiscard]] ScanSummary scan(const ScanRequest &request,
-                                   const ObservationCallback &onObservation,
-                                   const ProgressCallback &onProgress,
-                                   std::stop_token stop) const override;
+        const ObservationCallback &onObservation,
+        const ProgressCallback &onProgress,
+        std::stop_token stop) const override;
 };
 
 } // namespace orvik

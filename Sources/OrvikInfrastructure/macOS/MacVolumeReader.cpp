@@ -6,9 +6,11 @@
 
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
 
-namespace orvik {
+namespace orvik
+{
 
-namespace {
+namespace
+{
 
 std::int64_t saturatingProduct(std::uint64_t count, std::uint64_t unit) noexcept
 {
@@ -27,12 +29,12 @@ std::optional<VolumeSnapshot> MacVolumeReader::snapshot(std::string_view path) c
         return std::nullopt;
     }
     const std::string terminated(path);
-    struct ::statvfs status {};
+    struct ::statvfs status = {};
     if (posix::fileSystemStatus(terminated.c_str(), status) != 0) {
         return std::nullopt;
     }
-    return VolumeSnapshot(saturatingProduct(status.f_blocks, status.f_frsize),
-                          saturatingProduct(status.f_bavail, status.f_frsize));
+    return VolumeSnapshot(
+        saturatingProduct(status.f_blocks, status.f_frsize), saturatingProduct(status.f_bavail, status.f_frsize));
 }
 
 } // namespace orvik

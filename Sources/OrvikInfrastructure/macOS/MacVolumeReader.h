@@ -5,13 +5,15 @@
 
 #include "OrvikApplication/ReadOnlyServices.h"
 
-namespace orvik {
+namespace orvik
+{
 
 // The capacity of the volume holding a path, from statvfs: total = blocks × fragment size,
 // free = blocks available to unprivileged users × fragment size, each capped at the largest
 // 64-bit value. Absent when the path cannot be asked about (missing, refused, NUL byte).
 // Synchronous and stateless: call it from a background thread; any number of calls may run at once.
-class MacVolumeReader final : public VolumeReading {
+class MacVolumeReader final : public VolumeReading
+{
 public:
     MacVolumeReader() = default;
     [[nodiscard]] std::optional<VolumeSnapshot> snapshot(std::string_view path) const override;

@@ -2,9 +2,11 @@
 
 #include <chrono>
 
-namespace orvik {
+namespace orvik
+{
 
-namespace {
+namespace
+{
 // How often a consumer without work looks for a batch, and how many empty looks it takes before
 // it asks the producer to hand over what it has. Bounds the delay of an observation on a slow
 // file system without a clock read per entry.
@@ -43,7 +45,9 @@ ScanSlot *ObservationRing::claim(const std::stop_token &stop)
             wake(m_mutex, m_slotsPublished);
             m_producerSleeps.store(true);
             std::unique_lock lock(m_mutex);
-            m_slotsReleased.wait(lock, stop, [this] { return m_written - m_released.load() < kCapacity; });
+            m_slotsReleased.wait(lock, stop, [this] {
+                return m_written - m_released.load() < kCapacity;
+            });
             m_producerSleeps.store(false);
             m_releasedSeen = m_released.load(std::memory_order_acquire);
             if (m_written - m_releasedSeen >= kCapacity) {
@@ -81,7 +85,9 @@ void ObservationRing::finish()
 
 ObservationRing::Published ObservationRing::waitBeyond(std::uint64_t position, const std::stop_token &stop)
 {
-    const auto ready = [this, position] { return m_published.load() != position || m_finished.load(); };
+    const auto ready = [this, position] {
+        return m_published.load() != position || m_finished.load();
+    };
     // While the walk keeps up a steady flow, the consumer looks again every kPollInterval on its
     // own rather than being woken for every batch: waking a thread costs the waker more than a
     // batch of entries. Only after kQuietPolls empty looks does it ask for what there is and sleep

@@ -9,7 +9,8 @@
 
 #include "OrvikDomain/StorageObservation.h"
 
-namespace orvik {
+namespace orvik
+{
 
 // One unit handed from the scanner's walk to the thread that delivers it. Slots are refilled in
 // place, so their texts keep their capacity and a steady walk allocates nothing per entry.
@@ -37,7 +38,8 @@ struct ScanSlot {
 // variables are used only by a side that has to sleep, and a side wakes the other only when that
 // one said it sleeps. The producer waits when the ring is full; that wait ends early when its stop
 // token is triggered. The consumer's wait ends early when its own stop token is triggered.
-class ObservationRing {
+class ObservationRing
+{
 public:
     static constexpr std::size_t kCapacity = 2048;
     static constexpr std::size_t kPublishBatch = 512;

@@ -9,9 +9,11 @@
 
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
 
-namespace orvik::ObservedFileAccess {
+namespace orvik::ObservedFileAccess
+{
 
-namespace {
+namespace
+{
 
 // Folders on the way are only passed through, so they are opened for lookup alone: that needs
 // search permission and nothing else, like the kernel's own path walk.
@@ -78,7 +80,8 @@ std::optional<posix::UniqueFd> openPath(std::string_view path)
             return;
         }
         name.assign(component);
-        posix::OpenResult next = posix::openAt(held.get(), name.c_str(), end == lastEnd ? kLastComponentFlags : kTraverseFlags);
+        posix::OpenResult next =
+            posix::openAt(held.get(), name.c_str(), end == lastEnd ? kLastComponentFlags : kTraverseFlags);
         // The error was taken straight after openat; closing the previous descriptor may change
         // errno, so the saved value is what the caller gets.
         error = next.error;
@@ -91,7 +94,7 @@ std::optional<posix::UniqueFd> openPath(std::string_view path)
 
     // With O_PATH | O_NOFOLLOW the kernel hands back a descriptor for a link itself rather than
     // failing; such a descriptor is refused as the plain O_NOFOLLOW open would have been.
-    struct ::stat status {};
+    struct ::stat status = {};
     if (const int statusError = posix::fileStatus(held.get(), status); statusError != 0) {
         held.reset();
         errno = statusError;
@@ -111,7 +114,7 @@ std::optional<posix::UniqueFd> verifiedDescriptor(const ObservedLocation &locati
     if (!fd) {
         return std::nullopt;
     }
-    struct ::stat status {};
+    struct ::stat status = {};
     if (posix::fileStatus(fd->get(), status) != 0) {
         return std::nullopt;
     }

@@ -13,7 +13,8 @@
 // an openat (a caller that lists a folder opens "." relative to it), but opening one has no effect
 // on the object itself, so a FIFO or a device node given as a path is never really opened.
 // Elsewhere the last component is opened read-only and non-blocking.
-namespace orvik::ObservedFileAccess {
+namespace orvik::ObservedFileAccess
+{
 
 // False for a path that openPath refuses before asking the system: not starting with "/",
 // containing a NUL byte, having a "." or ".." component, or having no component at all ("/",
