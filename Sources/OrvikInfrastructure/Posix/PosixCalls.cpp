@@ -12,12 +12,12 @@ namespace orvik::posix
 namespace
 {
 
-std::atomic<const FaultInjector *> g_injector{nullptr};
+std::atomic<const FaultInjector *> installedInjector{nullptr};
 
 // The injected error for this call, or 0. One relaxed-cost load when no injector is installed.
 int injected(Call call, std::string_view name) noexcept
 {
-    const FaultInjector *injector = g_injector.load(std::memory_order_acquire);
+    const FaultInjector *injector = installedInjector.load(std::memory_order_acquire);
     if (injector == nullptr) {
         return 0;
     }
@@ -133,13 +133,13 @@ int fileSystemStatus(const char *path, struct ::statvfs &out) noexcept
 
 ScopedFaultInjection::ScopedFaultInjection(FaultInjector injector)
     : m_injector(std::move(injector))
-    , m_previous(g_injector.exchange(&m_injector, std::memory_order_acq_rel))
+    , m_previous(installedInjector.exchange(&m_injector, std::memory_order_acq_rel))
 {
 }
 
 ScopedFaultInjection::~ScopedFaultInjection()
 {
-    g_injector.store(m_previous, std::memory_order_release);
+    installedInjector.store(m_previous, std::memory_order_release);
 }
 
 } // namespace orvik::posix

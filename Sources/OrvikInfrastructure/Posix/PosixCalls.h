@@ -94,6 +94,8 @@ public:
     ~ScopedFaultInjection();
     ScopedFaultInjection(const ScopedFaultInjection &) = delete;
     ScopedFaultInjection &operator=(const ScopedFaultInjection &) = delete;
+    ScopedFaultInjection(ScopedFaultInjection &&) = delete;
+    ScopedFaultInjection &operator=(ScopedFaultInjection &&) = delete;
 
 private:
     FaultInjector m_injector;

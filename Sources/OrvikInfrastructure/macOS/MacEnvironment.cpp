@@ -56,7 +56,7 @@ std::string passwordDatabaseHome()
         if (error != 0 || found == nullptr || found->pw_dir == nullptr) {
             return {};
         }
-        return std::string(found->pw_dir);
+        return {found->pw_dir};
     }
 }
 
@@ -65,7 +65,7 @@ std::string passwordDatabaseHome()
 std::string MacEnvironment::homePath()
 {
     if (const char *home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return std::string(home);
+        return {home};
     }
     return passwordDatabaseHome();
 }

@@ -1,6 +1,7 @@
 #include "OrvikInfrastructure/macOS/MacFileSystemReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -40,7 +41,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kProgressInterval = std::chrono::milliseconds(200);
 constexpr unsigned kEntriesPerClockRead = 8;
 constexpr std::size_t kMaxKeptIssues = 250;
-constexpr std::size_t kDirectoryBufferSize = 64 * 1024;
+constexpr std::size_t kDirectoryBufferSize = std::size_t{64} * 1024;
 // A frame's listing above this size is given back when the frame is left, so one huge folder does
 // not pin its memory for the rest of the scan.
 constexpr std::size_t kRetainedListingBytes = 1 << 20;
@@ -153,7 +154,7 @@ public:
         , m_ring(ring)
         , m_stop(std::move(stop))
         , m_levelsKeptOpen(levelsKeptOpen())
-        , m_buffer(std::make_unique<char[]>(kDirectoryBufferSize))
+        , m_buffer(kDirectoryBufferSize)
     {
     }
 
@@ -302,14 +303,14 @@ private:
     {
         if (m_volumeTextLength == 0 || !(volume == m_volumeTextKey)) {
             const std::string_view prefix = volume.hasMount ? "mount:" : "device:";
-            std::memcpy(m_volumeText, prefix.data(), prefix.size());
-            char *const end = m_volumeText + sizeof m_volumeText;
-            const auto result =
-                std::to_chars(m_volumeText + prefix.size(), end, volume.hasMount ? volume.mount : volume.device);
-            m_volumeTextLength = static_cast<std::size_t>(result.ptr - m_volumeText);
+            char *const begin = m_volumeText.data();
+            std::memcpy(begin, prefix.data(), prefix.size());
+            const auto result = std::to_chars(
+                begin + prefix.size(), begin + m_volumeText.size(), volume.hasMount ? volume.mount : volume.device);
+            m_volumeTextLength = static_cast<std::size_t>(result.ptr - begin);
             m_volumeTextKey = volume;
         }
-        return {m_volumeText, m_volumeTextLength};
+        return {m_volumeText.data(), m_volumeTextLength};
     }
 
     void emitDirectory(std::string_view path, const FileIdentity &identity, bool measured)
@@ -569,7 +570,7 @@ private:
         for (;;) {
             checkStop();
             const posix::ReadResult read =
-                posix::readDirectoryEntries(frame.fd.get(), m_buffer.get(), kDirectoryBufferSize);
+                posix::readDirectoryEntries(frame.fd.get(), m_buffer.data(), m_buffer.size());
             if (read.error != 0) {
                 return read.error;
             }
@@ -577,7 +578,7 @@ private:
                 return 0;
             }
             for (std::size_t offset = 0; offset < read.bytes;) {
-                const auto *record = reinterpret_cast<const struct ::dirent64 *>(m_buffer.get() + offset);
+                const auto *record = reinterpret_cast<const struct ::dirent64 *>(m_buffer.data() + offset);
                 offset += record->d_reclen;
                 appendName(frame, record->d_name);
             }
@@ -621,8 +622,9 @@ private:
         // Names are at most NAME_MAX (255) bytes on every file system Linux mounts, so two bytes of
         // length always suffice.
         const std::size_t length = std::strlen(name);
-        const char prefix[2] = {static_cast<char>(length & 0xFFU), static_cast<char>((length >> 8U) & 0xFFU)};
-        frame.names.insert(frame.names.end(), prefix, prefix + 2);
+        const std::array<char, 2> prefix = {
+            static_cast<char>(length & 0xFFU), static_cast<char>((length >> 8U) & 0xFFU)};
+        frame.names.insert(frame.names.end(), prefix.begin(), prefix.end());
         frame.names.insert(frame.names.end(), name, name + length + 1);
     }
 
@@ -637,7 +639,7 @@ private:
     ObservationRing &m_ring;
     std::stop_token m_stop;
     std::size_t m_levelsKeptOpen;
-    std::unique_ptr<char[]> m_buffer;
+    std::vector<char> m_buffer;
 
     WalkTotals m_totals;
     std::size_t m_rootIndex = 0;
@@ -651,7 +653,7 @@ private:
     std::string m_scratchName;
 
     VolumeKey m_volumeTextKey;
-    char m_volumeText[32] = {};
+    std::array<char, 32> m_volumeText = {};
     std::size_t m_volumeTextLength = 0;
 };
 
@@ -770,7 +772,7 @@ ScanSummary MacFileSystemReader::scan(const ScanRequest &request,
     }
     WalkTotals &totals = outcome.totals;
     const double duration = std::chrono::duration<double>(Clock::now() - start).count();
-    return ScanSummary(request.roots,
+    return {request.roots,
         totals.files,
         totals.directories,
         totals.symbolicLinks,
@@ -778,7 +780,7 @@ ScanSummary MacFileSystemReader::scan(const ScanRequest &request,
         totals.logicalBytes,
         std::move(totals.issues),
         duration,
-        std::move(totals.issueCounts));
+        std::move(totals.issueCounts)};
 }
 
 } // namespace orvik
