@@ -27,7 +27,7 @@ def main():
         for i in range(100_000):
             open(os.path.join(wide, "file%06d" % i), "wb").close()
         open(os.path.join(base, ".done"), "w").close()
-    for delay in (0.05, 0.1, 0.2, 0.3):
+    for delay in (0.06, 0.08, 0.10, 0.12, 0.14, 0.16, 0.18):
         child = subprocess.Popen([binary, "report", "--json", "--root", base],
                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         time.sleep(delay)
