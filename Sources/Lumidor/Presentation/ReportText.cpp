@@ -153,7 +153,9 @@ std::string classificationText(std::string_view path, const Classification &clas
         out += "  Review:     " + displayText(*classification.reviewPath) + "\n";
     }
     if (const auto &guidance = classification.guidance) {
-        out += "  " + guidance->summary.str() + "\n";
+        if (guidance->summary != classification.explanation) {
+            out += "  " + guidance->summary.str() + "\n";
+        }
         out += "  If removed: " + guidance->consequence.str() + "\n";
         out += "  Can I get it back? " + guidance->recovery.str() + "\n";
         out += "  Next step: " + guidance->nextStep.str() + "\n";
