@@ -86,6 +86,19 @@ OpenResult openAt(int directoryFd, const char *name, int flags) noexcept
     return result;
 }
 
+OpenResult duplicate(int fd) noexcept
+{
+    const auto outcome = retrying(Call::duplicate, {}, [&] {
+        return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    });
+    OpenResult result;
+    result.error = outcome.error;
+    if (outcome.error == 0) {
+        result.fd.reset(outcome.value);
+    }
+    return result;
+}
+
 int fileStatus(int fd, struct ::stat &out) noexcept
 {
     return retrying(Call::fileStatus, {}, [&] {

@@ -31,6 +31,9 @@ struct ReadResult {
 // openat(2). The descriptor is owned by the result.
 [[nodiscard]] OpenResult openAt(int directoryFd, const char *name, int flags) noexcept;
 
+// fcntl(2) F_DUPFD_CLOEXEC: a second descriptor of the same open file, owned by the result.
+[[nodiscard]] OpenResult duplicate(int fd) noexcept;
+
 // fstat(2).
 [[nodiscard]] int fileStatus(int fd, struct ::stat &out) noexcept;
 
@@ -76,6 +79,7 @@ enum class Call {
     extendedStatusAt,
     readDirectoryEntries,
     fileSystemStatus,
+    duplicate,
 };
 
 // Test seam (in the manner of a fault-injecting syscall layer): while an injector is installed,

@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -49,6 +53,13 @@ constexpr std::size_t kRetainedListingBytes = 1 << 20;
 // ones give it up and get it back through ".." of the subfolder. Kept well below the usual
 // descriptor limit, since the rest of the process needs descriptors too.
 constexpr std::size_t kMaxLevelsKeptOpen = 64;
+// Measuring ahead on a second thread pays for a folder of a few entries and more. At most this
+// many listings are shared with that thread at a time, each with a descriptor of its own.
+constexpr std::size_t kMinEntriesShared = 4;
+constexpr std::size_t kMaxListingsShared = 8;
+constexpr std::size_t kMaxSpareListings = 16;
+// How long the walk spins on an entry the other thread is measuring before it yields the core.
+constexpr unsigned kSpinsBeforeYield = 128;
 
 constexpr std::string_view kBuildingExplanation = "Building your explanation";
 constexpr std::string_view kAreaNotAvailable = "This scan area was not available.";
@@ -112,13 +123,346 @@ struct VolumeKey {
     friend bool operator==(const VolumeKey &, const VolumeKey &) = default;
 };
 
+// What one stat call told about an entry. Kept compact (no optionals) so that it fits, together
+// with its hand-over state, in one cache line of an EntryRecord.
 struct EntryStatus {
-    mode_t type = 0; // the S_IFMT bits
-    FileIdentity identity;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t mount = 0;
     std::int64_t logicalBytes = 0;
-    std::optional<std::int64_t> allocatedBytes;
-    std::optional<TimePoint> modificationDate;
-    VolumeKey volume;
+    std::int64_t allocatedBytes = 0;
+    TimePoint::rep modified = 0; // ticks since the epoch
+    mode_t type = 0; // the S_IFMT bits
+    bool hasAllocated = false;
+    bool hasModified = false;
+    bool hasMount = false;
+
+    [[nodiscard]] FileIdentity identity() const noexcept { return FileIdentity{device, inode}; }
+    [[nodiscard]] VolumeKey volume() const noexcept { return VolumeKey{device, mount, hasMount}; }
+    [[nodiscard]] std::optional<std::int64_t> allocated() const noexcept
+    {
+        return hasAllocated ? std::optional(allocatedBytes) : std::nullopt;
+    }
+    [[nodiscard]] std::optional<TimePoint> modificationDate() const noexcept
+    {
+        return hasModified ? std::optional(TimePoint(TimePoint::duration(modified))) : std::nullopt;
+    }
+    void setModificationDate(std::optional<TimePoint> date) noexcept
+    {
+        hasModified = date.has_value();
+        modified = date ? date->time_since_epoch().count() : 0;
+    }
+};
+
+// One stat call: statx where the system has it, else fstatat. The first ENOSYS from statx sets
+// `statxMissing`, shared by every thread of the scan, and fstatat is used from then on. `name`
+// empty: `directoryFd` itself. Every field of `out` is written on success.
+int readStatus(int directoryFd, const char *name, EntryStatus &out, std::atomic<bool> &statxMissing) noexcept
+{
+    const bool itself = *name == '\0';
+#if defined(ORVIK_HAVE_STATX)
+    if (!statxMissing.load(std::memory_order_relaxed)) {
+        struct ::statx extended; // filled completely by the kernel
+        constexpr unsigned kMask = STATX_TYPE | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_MNT_ID;
+        const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (itself ? AT_EMPTY_PATH : 0);
+        const int error = posix::extendedStatusAt(directoryFd, name, flags, kMask, extended);
+        if (error == 0) {
+            const unsigned got = extended.stx_mask;
+            out.type = (got & STATX_TYPE) != 0 ? static_cast<mode_t>(extended.stx_mode & S_IFMT) : 0;
+            out.device = static_cast<std::uint64_t>(makedev(extended.stx_dev_major, extended.stx_dev_minor));
+            out.inode = extended.stx_ino;
+            out.logicalBytes = (got & STATX_SIZE) != 0 ? clampToBytes(extended.stx_size) : 0;
+            out.hasAllocated = (got & STATX_BLOCKS) != 0;
+            out.allocatedBytes = out.hasAllocated ? blocksToBytes(extended.stx_blocks) : 0;
+            out.setModificationDate((got & STATX_MTIME) != 0
+                    ? timePoint(extended.stx_mtime.tv_sec, extended.stx_mtime.tv_nsec)
+                    : std::nullopt);
+            out.hasMount = (got & STATX_MNT_ID) != 0;
+            out.mount = extended.stx_mnt_id;
+            return 0;
+        }
+        if (error != ENOSYS) {
+            return error;
+        }
+        // The kernel (or a filter in front of it) lacks statx: fstatat for the rest of the scan.
+        statxMissing.store(true, std::memory_order_relaxed);
+    }
+#else
+    (void)statxMissing;
+#endif
+    struct ::stat plain = {};
+    int error = 0;
+#if defined(AT_EMPTY_PATH)
+    error = posix::fileStatusAt(directoryFd, name, plain, AT_SYMLINK_NOFOLLOW | (itself ? AT_EMPTY_PATH : 0));
+#else
+    error = itself ? posix::fileStatus(directoryFd, plain)
+                   : posix::fileStatusAt(directoryFd, name, plain, AT_SYMLINK_NOFOLLOW);
+#endif
+    if (error != 0) {
+        return error;
+    }
+    out.type = static_cast<mode_t>(plain.st_mode & S_IFMT);
+    out.device = static_cast<std::uint64_t>(plain.st_dev);
+    out.inode = static_cast<std::uint64_t>(plain.st_ino);
+    out.logicalBytes = plain.st_size > 0 ? static_cast<std::int64_t>(plain.st_size) : 0;
+    out.hasAllocated = true;
+    out.allocatedBytes = plain.st_blocks > 0 ? blocksToBytes(static_cast<std::uint64_t>(plain.st_blocks)) : 0;
+    out.setModificationDate(
+        timePoint(static_cast<std::int64_t>(plain.st_mtim.tv_sec), static_cast<std::int64_t>(plain.st_mtim.tv_nsec)));
+    out.hasMount = false;
+    out.mount = 0;
+    return 0;
+}
+
+// A pause instruction for short spin waits: lets the other hardware thread of the core run.
+inline void relaxCpu() noexcept
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    __asm__ __volatile__("yield");
+#endif
+}
+
+// Who measures an entry of a shared listing. An entry is claimed (compare-exchange from
+// unclaimed) by exactly one of the two threads; the stat-ahead thread hands its result over by
+// storing `done` with release order.
+enum EntryState : std::uint8_t {
+    kUnclaimed,
+    kClaimedByWalker,
+    kClaimedByHelper,
+    kDone,
+};
+
+struct alignas(64) EntryRecord {
+    std::atomic<std::uint8_t> state{kUnclaimed};
+    int error = 0;
+    EntryStatus status;
+};
+static_assert(sizeof(EntryRecord) == 64, "one entry's hand-over fills one cache line");
+
+// The complete listing of one folder. While it is shared with the stat-ahead thread (`shared`),
+// that thread reads the names and claims entries from the end; nothing else in the block changes
+// until the thread has let go of it.
+struct Listing {
+    std::vector<char> names; // the names, each followed by a NUL
+    std::vector<std::size_t> starts{0}; // where each name begins in `names`, then names.size()
+    std::unique_ptr<EntryRecord[]> records; // one per name while shared
+    std::size_t recordCapacity = 0;
+
+    posix::UniqueFd helperFd; // the stat-ahead thread's own descriptor of the folder
+    std::size_t helperNext = 0; // stat-ahead thread only: the entries below this one are left to try
+    // Set by the walk when it shares the listing; cleared (release) by whoever drops the last
+    // use of it on the stat-ahead side, after which that side never touches the block again.
+    std::atomic<bool> shared{false};
+    // Cleared when measuring ahead is of no more use: the walk is done with the folder, or the
+    // listing was pushed out by newer ones.
+    std::atomic<bool> useful{false};
+
+    [[nodiscard]] std::size_t count() const noexcept { return starts.size() - 1; }
+    [[nodiscard]] const char *name(std::size_t index) const noexcept { return names.data() + starts[index]; }
+    [[nodiscard]] std::size_t length(std::size_t index) const noexcept { return starts[index + 1] - starts[index] - 1; }
+    void clear() noexcept
+    {
+        names.clear();
+        starts.resize(1);
+    }
+    // Gives back the memory of an unusually wide folder, so it is not pinned for the rest of the scan.
+    void trim()
+    {
+        if (names.capacity() > kRetainedListingBytes) {
+            std::vector<char>().swap(names);
+        }
+        if (starts.capacity() * sizeof(std::size_t) > kRetainedListingBytes) {
+            std::vector<std::size_t>(1, 0).swap(starts);
+        }
+        if (recordCapacity * sizeof(EntryRecord) > kRetainedListingBytes) {
+            records.reset();
+            recordCapacity = 0;
+        }
+        starts.resize(1);
+    }
+};
+
+// Measures entries ahead of the walk on one more thread: the walk stats by name, and a stat by
+// name is mostly the kernel's lookup, which runs in parallel on another core. The walk shares the
+// listings of its folders; the thread works on the newest one (the deepest folder the walk has
+// entered), from the last entry backwards, so that it and the walk, going forwards, meet in the
+// middle. The walk takes a finished result, or measures the entry itself when it gets there
+// first; what it delivers, and in which order, does not depend on who measured.
+//
+// Bounded: at most `maxShared` listings are shared at a time (the oldest is dropped for a new
+// one), each with one duplicate descriptor of its folder. The thread starts with the first
+// shared listing and is stopped and joined on destruction; it also stops measuring at the next
+// entry when the scan is stopped.
+class StatAhead
+{
+public:
+    StatAhead(std::stop_token scanStop, std::atomic<bool> &statxMissing, std::size_t maxShared)
+        : m_scanStop(std::move(scanStop))
+        , m_statxMissing(statxMissing)
+        , m_maxShared(maxShared)
+    {
+        m_jobs.reserve(maxShared + 1);
+    }
+
+    // Walk: shares `listing` (not shared now, holding at least one name) with the thread, which
+    // gets its own duplicate of `folderFd`. False when it cannot be shared (no descriptor or
+    // thread to spare); the walk then measures every entry itself.
+    bool share(const std::shared_ptr<Listing> &listing, int folderFd)
+    {
+        if (m_unavailable) {
+            return false;
+        }
+        posix::OpenResult copy = posix::duplicate(folderFd);
+        if (copy.error != 0) {
+            return false;
+        }
+        if (!m_thread.joinable()) {
+            try {
+                m_thread = std::jthread([this](std::stop_token stop) {
+                    run(stop);
+                });
+            } catch (const std::system_error &) {
+                m_unavailable = true;
+                return false;
+            }
+        }
+        Listing &block = *listing;
+        const std::size_t count = block.count();
+        if (block.recordCapacity < count) {
+            block.records.reset();
+            block.records = std::make_unique<EntryRecord[]>(count);
+            block.recordCapacity = count;
+        } else {
+            for (std::size_t index = 0; index < count; ++index) {
+                block.records[index].state.store(kUnclaimed, std::memory_order_relaxed);
+            }
+        }
+        block.helperFd = std::move(copy.fd);
+        block.helperNext = count;
+        block.useful.store(true, std::memory_order_relaxed);
+        block.shared.store(true, std::memory_order_relaxed);
+
+        const std::lock_guard lock(m_mutex);
+        // Listings the walk is done with go first; then the oldest when there are too many.
+        std::erase_if(m_jobs, [this](const std::shared_ptr<Listing> &job) {
+            if (job->useful.load(std::memory_order_relaxed)) {
+                return false;
+            }
+            letGoUnlessCurrent(*job);
+            return true;
+        });
+        if (m_jobs.size() >= m_maxShared) {
+            Listing &oldest = *m_jobs.front();
+            oldest.useful.store(false, std::memory_order_relaxed);
+            letGoUnlessCurrent(oldest);
+            m_jobs.erase(m_jobs.begin());
+        }
+        m_jobs.push_back(listing);
+        m_generation.store(m_generation.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        if (m_sleeping) {
+            m_wake.notify_one();
+        }
+        return true;
+    }
+
+private:
+    // Under m_mutex, for a listing taken off m_jobs: the thread's side is done with it.
+    void letGoUnlessCurrent(Listing &job) noexcept
+    {
+        if (&job != m_current) {
+            letGo(job);
+        }
+    }
+
+    static void letGo(Listing &job) noexcept
+    {
+        job.helperFd.reset();
+        job.shared.store(false, std::memory_order_release);
+    }
+
+    void run(const std::stop_token &stop)
+    {
+        std::unique_lock lock(m_mutex);
+        while (!stop.stop_requested() && !m_scanStop.stop_requested()) {
+            if (m_jobs.empty()) {
+                const std::uint64_t seen = m_generation.load(std::memory_order_relaxed);
+                lock.unlock();
+                // The walk shares its next folder within microseconds as a rule: look for it a
+                // little while before going to sleep, since waking this thread would cost the walk
+                // a system call and the time until it runs. Yielding, not spinning: the thread
+                // that delivers the observations may need this core meanwhile.
+                const Clock::time_point until = Clock::now() + kIdleWait;
+                while (m_generation.load(std::memory_order_relaxed) == seen && !stop.stop_requested()
+                    && Clock::now() < until) {
+                    std::this_thread::yield();
+                }
+                lock.lock();
+                if (m_jobs.empty()) {
+                    m_sleeping = true;
+                    m_wake.wait(lock, stop, [this] {
+                        return !m_jobs.empty();
+                    });
+                    m_sleeping = false;
+                }
+                continue;
+            }
+            const std::shared_ptr<Listing> job = m_jobs.back();
+            m_current = job.get();
+            const std::uint64_t generation = m_generation.load(std::memory_order_relaxed);
+            lock.unlock();
+            const bool finished = measure(*job, generation, stop);
+            lock.lock();
+            m_current = nullptr;
+            const auto listed = std::find(m_jobs.begin(), m_jobs.end(), job);
+            if (listed == m_jobs.end()) {
+                letGo(*job); // dropped by the walk while being worked on
+            } else if (finished) {
+                m_jobs.erase(listed);
+                letGo(*job);
+            }
+        }
+    }
+
+    // Measures the entries of `job` from the back until it meets the walk, the listing is of no
+    // more use, a newer listing is shared (false: come back to this one later) or a stop.
+    bool measure(Listing &job, std::uint64_t generation, const std::stop_token &stop) noexcept
+    {
+        for (std::size_t index = job.helperNext; index > 0; --index) {
+            if (!job.useful.load(std::memory_order_relaxed) || stop.stop_requested() || m_scanStop.stop_requested()) {
+                return true;
+            }
+            if (m_generation.load(std::memory_order_relaxed) != generation) {
+                job.helperNext = index;
+                return false;
+            }
+            EntryRecord &record = job.records[index - 1];
+            std::uint8_t expected = kUnclaimed;
+            if (!record.state.compare_exchange_strong(expected, kClaimedByHelper, std::memory_order_relaxed)) {
+                return true; // the walk got here first: everything before is its own
+            }
+            record.error = readStatus(job.helperFd.get(), job.name(index - 1), record.status, m_statxMissing);
+            record.state.store(kDone, std::memory_order_release);
+        }
+        return true;
+    }
+
+    static constexpr auto kIdleWait = std::chrono::microseconds(50);
+
+    std::stop_token m_scanStop;
+    std::atomic<bool> &m_statxMissing;
+    std::size_t m_maxShared;
+    bool m_unavailable = false; // walk only
+
+    std::mutex m_mutex;
+    std::condition_variable_any m_wake;
+    std::vector<std::shared_ptr<Listing>> m_jobs; // oldest first; under m_mutex
+    Listing *m_current = nullptr; // the listing the thread works on; under m_mutex
+    bool m_sleeping = false; // under m_mutex
+    std::atomic<std::uint64_t> m_generation{0}; // counts shared listings; written under m_mutex
+
+    std::jthread m_thread; // last: stopped and joined before anything it uses goes
 };
 
 struct WalkStopped {
@@ -134,13 +478,23 @@ struct WalkTotals {
     IssueCounts issueCounts;
 };
 
-std::size_t levelsKeptOpen() noexcept
+std::size_t descriptorLimit() noexcept
 {
     struct ::rlimit limit = {};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
-        return kMaxLevelsKeptOpen;
+        return std::numeric_limits<std::size_t>::max();
     }
-    return std::clamp<std::size_t>(static_cast<std::size_t>(limit.rlim_cur / 16), 2, kMaxLevelsKeptOpen);
+    return static_cast<std::size_t>(limit.rlim_cur);
+}
+
+std::size_t levelsKeptOpen(std::size_t limit) noexcept
+{
+    return std::clamp<std::size_t>(limit / 16, 2, kMaxLevelsKeptOpen);
+}
+
+std::size_t listingsShared(std::size_t limit) noexcept
+{
+    return std::clamp<std::size_t>(limit / 128, 1, kMaxListingsShared);
 }
 
 // The walk of one scan, on the scan's own thread. Iterative: one frame per folder on the way
@@ -153,8 +507,10 @@ public:
         : m_request(request)
         , m_ring(ring)
         , m_stop(std::move(stop))
-        , m_levelsKeptOpen(levelsKeptOpen())
+        , m_limit(descriptorLimit())
+        , m_levelsKeptOpen(levelsKeptOpen(m_limit))
         , m_buffer(kDirectoryBufferSize)
+        , m_statAhead(m_stop, m_statxMissing, listingsShared(m_limit))
     {
     }
 
@@ -180,8 +536,9 @@ private:
         posix::UniqueFd fd;
         FileIdentity identity;
         std::size_t pathLength = 0; // length of the folder's path in m_path
-        std::vector<char> names; // the listing: per name two bytes of length, the name, a NUL
-        std::size_t cursor = 0; // the next name to visit
+        std::shared_ptr<Listing> listing;
+        std::size_t next = 0; // the next entry to visit
+        bool shared = false; // the listing is shared with the stat-ahead thread
     };
 
     void checkStop() const
@@ -190,7 +547,6 @@ private:
             throw WalkStopped{};
         }
     }
-
     ScanSlot &claim()
     {
         ScanSlot *slot = m_ring.claim(m_stop);
@@ -245,57 +601,31 @@ private:
         }
     }
 
-    // One stat call: statx where the system has it, else fstatat. `name` empty: `directoryFd` itself.
-    int status(int directoryFd, const char *name, EntryStatus &out)
+    // The status of entry `index` of the current frame: measured here, or taken over from the
+    // stat-ahead thread. Returns the error number, or 0.
+    int entryStatus(const Frame &frame, std::size_t index, EntryStatus &out)
     {
-        const bool itself = *name == '\0';
-#if defined(ORVIK_HAVE_STATX)
-        if (!m_statxMissing) {
-            struct ::statx extended; // filled completely by the kernel
-            constexpr unsigned kMask = STATX_TYPE | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_MNT_ID;
-            const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (itself ? AT_EMPTY_PATH : 0);
-            const int error = posix::extendedStatusAt(directoryFd, name, flags, kMask, extended);
-            if (error == 0) {
-                const unsigned got = extended.stx_mask;
-                out.type = (got & STATX_TYPE) != 0 ? static_cast<mode_t>(extended.stx_mode & S_IFMT) : 0;
-                const auto device = static_cast<std::uint64_t>(makedev(extended.stx_dev_major, extended.stx_dev_minor));
-                out.identity = FileIdentity{device, extended.stx_ino};
-                out.logicalBytes = (got & STATX_SIZE) != 0 ? clampToBytes(extended.stx_size) : 0;
-                out.allocatedBytes =
-                    (got & STATX_BLOCKS) != 0 ? std::optional(blocksToBytes(extended.stx_blocks)) : std::nullopt;
-                out.modificationDate = (got & STATX_MTIME) != 0
-                    ? timePoint(extended.stx_mtime.tv_sec, extended.stx_mtime.tv_nsec)
-                    : std::nullopt;
-                out.volume = VolumeKey{device, extended.stx_mnt_id, (got & STATX_MNT_ID) != 0};
-                return 0;
-            }
-            if (error != ENOSYS) {
-                return error;
-            }
-            // The kernel (or a filter in front of it) lacks statx: fstatat for the rest of the scan.
-            m_statxMissing = true;
+        const Listing &listing = *frame.listing;
+        if (!frame.shared) {
+            return readStatus(frame.fd.get(), listing.name(index), out, m_statxMissing);
         }
-#endif
-        struct ::stat plain = {};
-        int error = 0;
-#if defined(AT_EMPTY_PATH)
-        error = posix::fileStatusAt(directoryFd, name, plain, AT_SYMLINK_NOFOLLOW | (itself ? AT_EMPTY_PATH : 0));
-#else
-        error = itself ? posix::fileStatus(directoryFd, plain)
-                       : posix::fileStatusAt(directoryFd, name, plain, AT_SYMLINK_NOFOLLOW);
-#endif
-        if (error != 0) {
-            return error;
+        EntryRecord &record = listing.records[index];
+        std::uint8_t state = record.state.load(std::memory_order_acquire);
+        if (state == kUnclaimed
+            && record.state.compare_exchange_strong(state, kClaimedByWalker, std::memory_order_acquire)) {
+            return readStatus(frame.fd.get(), listing.name(index), out, m_statxMissing);
         }
-        out.type = static_cast<mode_t>(plain.st_mode & S_IFMT);
-        const auto device = static_cast<std::uint64_t>(plain.st_dev);
-        out.identity = FileIdentity{device, static_cast<std::uint64_t>(plain.st_ino)};
-        out.logicalBytes = plain.st_size > 0 ? static_cast<std::int64_t>(plain.st_size) : 0;
-        out.allocatedBytes = plain.st_blocks > 0 ? blocksToBytes(static_cast<std::uint64_t>(plain.st_blocks)) : 0;
-        out.modificationDate = timePoint(
-            static_cast<std::int64_t>(plain.st_mtim.tv_sec), static_cast<std::int64_t>(plain.st_mtim.tv_nsec));
-        out.volume = VolumeKey{device, 0, false};
-        return 0;
+        // Claimed by the other thread, which is in the middle of one stat call at most.
+        for (unsigned spins = 0; state != kDone; state = record.state.load(std::memory_order_acquire)) {
+            if (++spins < kSpinsBeforeYield) {
+                relaxCpu();
+            } else {
+                checkStop();
+                std::this_thread::yield();
+            }
+        }
+        out = record.status;
+        return record.error;
     }
 
     // The volume's text form, formatted again only when the volume changes.
@@ -333,18 +663,15 @@ private:
         slot.observation.assign(m_path,
             rootPath(),
             entry.logicalBytes,
-            entry.allocatedBytes,
+            entry.allocated(),
             kind,
-            entry.modificationDate,
-            volumeText(entry.volume),
-            kind == StorageEntryKind::file ? std::optional(entry.identity) : std::nullopt);
+            entry.modificationDate(),
+            volumeText(entry.volume()),
+            kind == StorageEntryKind::file ? std::optional(entry.identity()) : std::nullopt);
         m_ring.commit();
     }
 
-    [[nodiscard]] const std::string &rootPath() const noexcept
-    {
-        return m_request.roots[m_rootIndex].path;
-    }
+    [[nodiscard]] const std::string &rootPath() const noexcept { return m_request.roots[m_rootIndex].path; }
 
     void walkRoot(std::size_t index)
     {
@@ -367,11 +694,11 @@ private:
             return;
         }
         EntryStatus rootStatus;
-        if (status(opened->get(), "", rootStatus) != 0 || rootStatus.type != S_IFDIR) {
+        if (readStatus(opened->get(), "", rootStatus, m_statxMissing) != 0 || rootStatus.type != S_IFDIR) {
             recordIssue(ScanIssueKind::unavailableRoot, root.path, kNotAFolder);
             return;
         }
-        emitDirectory(root.path, rootStatus.identity, false);
+        emitDirectory(root.path, rootStatus.identity(), false);
 
         // The walk starts from the descriptor that was opened and checked, never from the path
         // again, so a root swapped for a link after its check is not followed.
@@ -386,7 +713,7 @@ private:
             return;
         }
         checkStop();
-        m_rootVolume = rootStatus.volume;
+        m_rootVolume = rootStatus.volume();
         m_volumeCheck = m_request.stayOnVolume;
 
         std::string_view base = root.path;
@@ -400,11 +727,12 @@ private:
         m_depth = 0;
         Frame &frame = m_frames[0];
         frame.fd = std::move(listing.fd);
-        frame.identity = rootStatus.identity;
+        frame.identity = rootStatus.identity();
         frame.pathLength = m_path.size();
         if (const int error = readListing(frame); error != 0) {
             recordFolderFailure(root.path, error);
         }
+        shareListing(frame);
         walkFrames();
     }
 
@@ -412,32 +740,29 @@ private:
     {
         for (;;) {
             Frame &frame = m_frames[m_depth];
-            if (frame.cursor >= frame.names.size()) {
+            if (frame.next >= frame.listing->count()) {
                 if (m_depth == 0) {
                     frame.fd.reset();
-                    releaseListing(frame);
+                    doneWithListing(frame);
                     return;
                 }
                 leaveFrame();
                 continue;
             }
-            const auto *record = reinterpret_cast<const unsigned char *>(frame.names.data() + frame.cursor);
-            const std::size_t length =
-                static_cast<std::size_t>(record[0]) | (static_cast<std::size_t>(record[1]) << 8U);
-            const char *name = frame.names.data() + frame.cursor + 2;
-            frame.cursor += length + 3;
+            const std::size_t index = frame.next++;
             m_path.resize(frame.pathLength);
             m_path.push_back('/');
-            m_path.append(name, length);
-            visitEntry(name);
+            m_path.append(frame.listing->name(index), frame.listing->length(index));
+            visitEntry(frame, index);
             checkStop();
         }
     }
 
-    void visitEntry(const char *name)
+    // `frame` is the current one; it may be moved by what this does.
+    void visitEntry(const Frame &frame, std::size_t index)
     {
         EntryStatus entry;
-        if (const int error = status(m_frames[m_depth].fd.get(), name, entry); error != 0) {
+        if (const int error = entryStatus(frame, index, entry); error != 0) {
             recordEntryFailure(m_path, error);
             return;
         }
@@ -445,26 +770,28 @@ private:
             ++m_totals.symbolicLinks;
             return;
         }
-        if (m_volumeCheck && !entry.volume.sameVolume(m_rootVolume)) {
+        if (m_volumeCheck && !entry.volume().sameVolume(m_rootVolume)) {
             recordIssue(ScanIssueKind::volumeBoundarySkipped, m_path, kOtherVolume);
             return;
         }
         if (entry.type == S_IFDIR) {
             ++m_totals.directories;
-            emitDirectory(m_path, entry.identity, true);
-            if (isOnTheWayDown(entry.identity)) {
+            const FileIdentity identity = entry.identity();
+            emitDirectory(m_path, identity, true);
+            if (isOnTheWayDown(identity)) {
                 // A folder that is one of its own ancestors (a bind mount of a folder inside
                 // itself): walking it again would never end.
                 recordIssue(ScanIssueKind::metadataUnavailable, m_path, kNotExamined);
                 return;
             }
-            enterFolder(name, entry.identity);
+            // The name stays where it is: only the frames vector may move, not the listing.
+            enterFolder(frame.listing->name(index), identity);
             return;
         }
         const StorageEntryKind kind = entry.type == S_IFREG ? StorageEntryKind::file : StorageEntryKind::other;
         ++m_totals.files;
         m_totals.measuredBytes =
-            saturatingAdd(m_totals.measuredBytes, entry.allocatedBytes.value_or(entry.logicalBytes));
+            saturatingAdd(m_totals.measuredBytes, entry.hasAllocated ? entry.allocatedBytes : entry.logicalBytes);
         m_totals.logicalBytes = saturatingAdd(m_totals.logicalBytes, entry.logicalBytes);
         emitEntry(entry, kind);
     }
@@ -498,6 +825,7 @@ private:
         if (const int error = readListing(child); error != 0) {
             recordFolderFailure(m_path, error);
         }
+        shareListing(child);
         if (parent >= m_levelsKeptOpen) {
             m_frames[parent].fd.reset();
         }
@@ -511,13 +839,13 @@ private:
             // The folder is no longer where the walk left it: the rest of it is passed over.
             m_path.resize(m_frames[parent].pathLength);
             recordIssue(ScanIssueKind::transientFileChange, m_path, kFileChanged);
-            m_frames[parent].cursor = m_frames[parent].names.size();
+            m_frames[parent].next = m_frames[parent].listing->count();
+            m_frames[parent].listing->useful.store(false, std::memory_order_relaxed);
         }
         m_frames[child].fd.reset();
-        releaseListing(m_frames[child]);
+        doneWithListing(m_frames[child]);
         m_depth = parent;
     }
-
     [[nodiscard]] static bool stillNames(int fd, const FileIdentity &identity)
     {
         struct ::stat status = {};
@@ -564,8 +892,13 @@ private:
     // it early (what was read before stays), or 0.
     int readListing(Frame &frame)
     {
-        frame.names.clear();
-        frame.cursor = 0;
+        frame.next = 0;
+        frame.shared = false;
+        if (!frame.listing || frame.listing->shared.load(std::memory_order_acquire)) {
+            frame.listing = spareListing();
+        }
+        Listing &listing = *frame.listing;
+        listing.clear();
 #if defined(ORVIK_HAVE_GETDENTS)
         for (;;) {
             checkStop();
@@ -580,21 +913,20 @@ private:
             for (std::size_t offset = 0; offset < read.bytes;) {
                 const auto *record = reinterpret_cast<const struct ::dirent64 *>(m_buffer.data() + offset);
                 offset += record->d_reclen;
-                appendName(frame, record->d_name);
+                appendName(listing, record->d_name);
             }
         }
 #else
         // fdopendir takes the descriptor it is given, so it gets a duplicate.
-        const int duplicate = ::fcntl(frame.fd.get(), F_DUPFD_CLOEXEC, 0);
-        if (duplicate < 0) {
+        posix::OpenResult duplicate = posix::duplicate(frame.fd.get());
+        if (duplicate.error != 0) {
+            return duplicate.error;
+        }
+        DIR *directory = ::fdopendir(duplicate.fd.get());
+        if (directory == nullptr) {
             return errno;
         }
-        DIR *directory = ::fdopendir(duplicate);
-        if (directory == nullptr) {
-            const int error = errno;
-            ::close(duplicate);
-            return error;
-        }
+        (void)duplicate.fd.release();
         int error = 0;
         for (std::size_t count = 1;; ++count) {
             if (count % 1024 == 0 && m_stop.stop_requested()) {
@@ -606,7 +938,7 @@ private:
                 error = errno;
                 break;
             }
-            appendName(frame, record->d_name);
+            appendName(listing, record->d_name);
         }
         ::closedir(directory);
         checkStop();
@@ -614,30 +946,64 @@ private:
 #endif
     }
 
-    static void appendName(Frame &frame, const char *name)
+    static void appendName(Listing &listing, const char *name)
     {
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
             return;
         }
-        // Names are at most NAME_MAX (255) bytes on every file system Linux mounts, so two bytes of
-        // length always suffice.
         const std::size_t length = std::strlen(name);
-        const std::array<char, 2> prefix = {
-            static_cast<char>(length & 0xFFU), static_cast<char>((length >> 8U) & 0xFFU)};
-        frame.names.insert(frame.names.end(), prefix.begin(), prefix.end());
-        frame.names.insert(frame.names.end(), name, name + length + 1);
+        listing.names.insert(listing.names.end(), name, name + length + 1);
+        listing.starts.push_back(listing.names.size());
     }
 
-    static void releaseListing(Frame &frame)
+    // Shares a wide enough listing with the stat-ahead thread.
+    void shareListing(Frame &frame)
     {
-        if (frame.names.capacity() > kRetainedListingBytes) {
-            std::vector<char>().swap(frame.names);
+        if (frame.fd && frame.listing->count() >= kMinEntriesShared) {
+            frame.shared = m_statAhead.share(frame.listing, frame.fd.get());
         }
+    }
+
+    // The walk is done with `frame`'s listing. A block the stat-ahead thread still holds is set
+    // aside until it lets go; any other keeps its memory for the next folder at this depth.
+    void doneWithListing(Frame &frame)
+    {
+        frame.next = 0;
+        if (!frame.listing) {
+            return;
+        }
+        if (frame.shared) {
+            frame.shared = false;
+            frame.listing->useful.store(false, std::memory_order_relaxed);
+            if (frame.listing->shared.load(std::memory_order_acquire)) {
+                if (m_spares.size() >= kMaxSpareListings) {
+                    m_spares.erase(m_spares.begin());
+                }
+                m_spares.push_back(std::move(frame.listing));
+                return;
+            }
+        }
+        frame.listing->trim();
+    }
+
+    // A listing block no other thread uses: one set aside earlier that has been let go, else a new one.
+    std::shared_ptr<Listing> spareListing()
+    {
+        for (auto spare = m_spares.begin(); spare != m_spares.end(); ++spare) {
+            if (!(*spare)->shared.load(std::memory_order_acquire)) {
+                std::shared_ptr<Listing> listing = std::move(*spare);
+                m_spares.erase(spare);
+                listing->trim();
+                return listing;
+            }
+        }
+        return std::make_shared<Listing>();
     }
 
     const ScanRequest &m_request;
     ObservationRing &m_ring;
     std::stop_token m_stop;
+    std::size_t m_limit;
     std::size_t m_levelsKeptOpen;
     std::vector<char> m_buffer;
 
@@ -645,16 +1011,20 @@ private:
     std::size_t m_rootIndex = 0;
     VolumeKey m_rootVolume;
     bool m_volumeCheck = false;
-    bool m_statxMissing = false;
 
     std::vector<Frame> m_frames;
     std::size_t m_depth = 0;
     std::string m_path;
     std::string m_scratchName;
+    std::vector<std::shared_ptr<Listing>> m_spares;
 
     VolumeKey m_volumeTextKey;
     std::array<char, 32> m_volumeText = {};
     std::size_t m_volumeTextLength = 0;
+
+    std::atomic<bool> m_statxMissing{false};
+    // Last: its thread is stopped and joined before anything else of the walk goes.
+    StatAhead m_statAhead;
 };
 
 struct WalkOutcome {
