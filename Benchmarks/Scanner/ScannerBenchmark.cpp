@@ -213,6 +213,8 @@ WalkCount scanner(const std::string &root)
         [](const orvik::ScanProgress &) {},
         {});
     --count.entries; // the root's own observation
+    // The bare walk stats links like any entry; the scanner counts them without observing them.
+    count.entries += summary.symbolicLinksSkipped;
     count.bytes = summary.measuredBytes;
     return count;
 }
@@ -370,10 +372,11 @@ int main(int argc, char **argv)
         }
 
         // Memory: the peak of a process that only scans, for the whole tree and for a part of it.
+        // A part of the tree: its Caches folder, at the top or inside Library.
         std::string part;
-        for (const auto &entry : std::filesystem::directory_iterator(tree)) {
-            if (entry.is_directory() && entry.path().filename() == "Caches") {
-                part = entry.path().string();
+        for (const auto &candidate : {tree + "/Caches", tree + "/Library/Caches"}) {
+            if (part.empty() && std::filesystem::is_directory(candidate)) {
+                part = candidate;
             }
         }
         const long idle = peakKilobytesOf([] {});
