@@ -7,22 +7,12 @@
 #include <string_view>
 #include <utility>
 
+#include "OrvikDomain/ByteCount.h"
 #include "OrvikDomain/StorageCategory.h"
 
 namespace orvik {
 
 namespace {
-
-// Sizes are never negative, but a hostile or broken file system can report sizes whose sum
-// does not fit; signed overflow would be undefined, so the sums stop at the largest value.
-std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) noexcept
-{
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
-        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    }
-    return sum;
-}
 
 bool isTechnicalPath(const StorageEvidence &evidence) noexcept
 {

@@ -28,6 +28,7 @@
 #endif
 #include <unistd.h>
 
+#include "OrvikDomain/ByteCount.h"
 #include "OrvikDomain/LexicalPath.h"
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
 #include "OrvikInfrastructure/macOS/MacEnvironment.h"
@@ -79,11 +80,6 @@ constexpr int kListFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_
 constexpr int kBaseFlags = posix::kLookupOnlyOpen | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 constexpr std::int64_t kMaxBytes = std::numeric_limits<std::int64_t>::max();
-
-std::int64_t saturatingAdd(std::int64_t total, std::int64_t amount) noexcept
-{
-    return total > kMaxBytes - amount ? kMaxBytes : total + amount;
-}
 
 [[maybe_unused]] std::int64_t clampToBytes(std::uint64_t value) noexcept
 {
