@@ -2,8 +2,10 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include "OrvikInfrastructure/Posix/PosixCalls.h"
 #include "OrvikInfrastructure/macOS/MacEnvironment.h"
 
 namespace lumidor {
@@ -24,11 +26,8 @@ LumidorApp::~LumidorApp() = default;
 std::optional<StorageObservation> LumidorApp::inspect(const std::string &path, const std::string &rootPath)
 {
     struct stat info {};
-    int result = 0;
-    do {
-        result = ::lstat(path.c_str(), &info);
-    } while (result != 0 && errno == EINTR);
-    if (result != 0) {
+    if (const int error = posix::fileStatusAt(AT_FDCWD, path.c_str(), info, AT_SYMLINK_NOFOLLOW); error != 0) {
+        errno = error;
         return std::nullopt;
     }
     const auto type = info.st_mode & S_IFMT;
