@@ -41,6 +41,8 @@ using testing::runScan;
 using testing::scanInto;
 using testing::ScanRun;
 using testing::ScopedEnvironment;
+using testing::identityOf;
+using testing::statusOf;
 using testing::TempTree;
 
 constexpr std::string_view kAreaNotAvailable = "This scan area was not available.";
@@ -51,19 +53,6 @@ constexpr std::string_view kMetadataUnreadable = "Metadata for this item could n
 constexpr std::string_view kLocationNotReadable = "macOS did not allow this location to be read.";
 constexpr std::string_view kNotExamined = "This location could not be examined.";
 constexpr std::string_view kBuildingExplanation = "Building your explanation";
-
-struct stat statusOf(const std::string &path)
-{
-    struct stat status = {};
-    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
-    return status;
-}
-
-FileIdentity identityOf(const std::string &path)
-{
-    const struct stat status = statusOf(path);
-    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
-}
 
 std::int64_t allocatedOf(const std::string &path)
 {

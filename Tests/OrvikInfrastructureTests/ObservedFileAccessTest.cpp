@@ -18,20 +18,9 @@ namespace orvik
 namespace
 {
 
+using testing::identityOf;
+using testing::statusOf;
 using testing::TempTree;
-
-struct stat statusOf(const std::string &path)
-{
-    struct stat status = {};
-    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
-    return status;
-}
-
-FileIdentity identityOf(const std::string &path)
-{
-    const struct stat status = statusOf(path);
-    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
-}
 
 FileIdentity identityOf(const posix::UniqueFd &fd)
 {

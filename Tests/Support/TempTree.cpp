@@ -14,6 +14,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 namespace orvik::testing {
 
 namespace fs = std::filesystem;
@@ -157,6 +159,19 @@ void TempTree::setMode(std::string_view relative, unsigned mode) const
     if (::chmod(path(relative).c_str(), static_cast<mode_t>(mode)) != 0) {
         fail("chmod");
     }
+}
+
+struct ::stat statusOf(const std::string &path)
+{
+    struct ::stat status = {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status;
+}
+
+FileIdentity identityOf(const std::string &path)
+{
+    const struct ::stat status = statusOf(path);
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
 } // namespace orvik::testing

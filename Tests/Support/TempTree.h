@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
+
+#include "OrvikDomain/ReviewGuidance.h"
+
 namespace orvik::testing {
 
 // A temporary folder tree for tests on the real file system, removed with everything in it
@@ -33,5 +37,10 @@ public:
 private:
     std::string m_root;
 };
+
+// lstat of a path (not followed), expected to succeed.
+struct ::stat statusOf(const std::string &path);
+// Device and inode of a path (not followed), as the scanner records them.
+FileIdentity identityOf(const std::string &path);
 
 } // namespace orvik::testing
