@@ -171,8 +171,7 @@ int runExplain(const std::vector<std::string> &arguments,
         const std::string path = absolutePath(given, services.workingDirectory);
         std::string rootPath = parentFolder(path);
         for (const auto &root : roots) {
-            if (path == root.path || (path.starts_with(root.path) && path.size() > root.path.size()
-                                      && path[root.path.size()] == '/')) {
+            if (LexicalPath::isAtOrBelow(path, root.path)) {
                 rootPath = root.path;
                 break;
             }

@@ -25,7 +25,7 @@ bool liesWithin(std::string_view path, std::string_view outer)
     if (outer == "/") {
         return path.starts_with('/');
     }
-    return path.size() > outer.size() && path.starts_with(outer) && path[outer.size()] == '/';
+    return LexicalPath::isBelow(path, outer);
 }
 
 } // namespace

@@ -76,7 +76,7 @@ std::string abbreviateHome(std::string_view path, std::string_view homePath)
     if (path == homePath) {
         return "~";
     }
-    if (path.size() > homePath.size() && path.starts_with(homePath) && path[homePath.size()] == '/') {
+    if (LexicalPath::isBelow(path, homePath)) {
         const std::string_view rest = path.substr(homePath.size());
         std::string result;
         result.reserve(rest.size() + 1);

@@ -14,6 +14,19 @@ std::string normalize(std::string_view path);
 // True when normalize(path) == path, without building anything. Lets hot paths skip the copy.
 bool isNormalized(std::string_view path) noexcept;
 
+// True when `path` begins with `folder` followed by "/": it lies below the folder. Text only;
+// both are expected in lexical form.
+constexpr bool isBelow(std::string_view path, std::string_view folder) noexcept
+{
+    return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
+}
+
+// True when `path` is `folder` or lies below it.
+constexpr bool isAtOrBelow(std::string_view path, std::string_view folder) noexcept
+{
+    return path == folder || isBelow(path, folder);
+}
+
 } // namespace orvik::LexicalPath
 
 namespace orvik {

@@ -39,11 +39,6 @@ Text concat(std::initializer_list<std::string_view> pieces)
     return Text(std::move(text));
 }
 
-bool isAtOrBelow(std::string_view path, std::string_view folder) noexcept
-{
-    return path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
-}
-
 // The first component of `path` below `base`, or empty when `path` is not below it.
 std::string_view firstComponent(std::string_view path, std::string_view base) noexcept
 {
@@ -617,7 +612,7 @@ Classification ClassificationEngine::State::classifyUnknown(
     Text areaName;
     if (last == "Library") {
         // The user's own Library holds hidden app files; any other Library is shared.
-        const bool ownLibrary = !homePath.empty() && isAtOrBelow(anchor, homePath);
+        const bool ownLibrary = !homePath.empty() && LexicalPath::isAtOrBelow(anchor, homePath);
         areaName = literal(ownLibrary ? "hidden app files" : "shared app files");
     } else if (const auto known = lookup(kAreaNames, last)) {
         areaName = literal(*known);

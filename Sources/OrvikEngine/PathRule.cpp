@@ -11,12 +11,6 @@ namespace orvik
 namespace
 {
 
-// True when `path` is `prefix` or lies below it.
-bool isAtOrBelow(std::string_view path, std::string_view prefix) noexcept
-{
-    return path.starts_with(prefix) && (path.size() == prefix.size() || path[prefix.size()] == '/');
-}
-
 std::string_view trimSlashes(std::string_view text) noexcept
 {
     while (!text.empty() && text.front() == '/') {
@@ -76,13 +70,13 @@ std::optional<std::string_view> RuleMatcher::match(
             return std::nullopt;
         }
         const std::string_view rest = path.substr(homePath.size());
-        if (rest.empty() || rest.front() != '/' || !isAtOrBelow(rest.substr(1), m_prefix)) {
+        if (rest.empty() || rest.front() != '/' || !LexicalPath::isAtOrBelow(rest.substr(1), m_prefix)) {
             return std::nullopt;
         }
         return path.substr(0, homePath.size() + 1 + m_prefix.size());
     }
     case Kind::absolutePrefix:
-        if (!isAtOrBelow(path, m_prefix)) {
+        if (!LexicalPath::isAtOrBelow(path, m_prefix)) {
             return std::nullopt;
         }
         return path.substr(0, m_prefix.size());
