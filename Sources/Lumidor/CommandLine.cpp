@@ -204,6 +204,7 @@ std::string usageText()
     return "Usage: lumidor [COMMAND] [OPTIONS]\n"
            "\n"
            "Explains what takes up storage in hidden locations. Read-only: nothing is changed.\n"
+           "Without a command, opens the window.\n"
            "\n"
            "Commands:\n"
            "  report [--json] [--all] [--root DIR]... [--no-stay-on-volume]\n"

@@ -11,8 +11,21 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
+
 #include "CommandLine.h"
 #include "LumidorApp.h"
+#include "Platform/FileManager.h"
+#include "Presentation/AppModel.h"
+#include "Presentation/Support.h"
+#include "Presentation/SymbolCatalog.h"
+
+Q_IMPORT_QML_PLUGIN(LumidorPlugin)
 
 namespace {
 
@@ -59,6 +72,47 @@ std::string workingDirectory()
     return buffer.data();
 }
 
+// Reveals nothing until the verified revealer is composed.
+class NoRevealer : public orvik::LocationRevealing {
+public:
+    bool reveal(const orvik::ObservedLocation &) const override { return false; }
+};
+
+// The window: the one app model, the support commands and the main window. Returns when the last
+// window closes or the user quits; a running check is stopped first.
+int runWindow(int argc, char **argv, lumidor::LumidorApp &app)
+{
+    QGuiApplication gui(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Lumidor"));
+    QGuiApplication::setApplicationName(QStringLiteral("Lumidor"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Lumidor"));
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    lumidor::SymbolCatalog::loadIconFont();
+
+    static const NoRevealer revealer;
+    lumidor::AppModel model(app.scanUseCase(), app.defaultRequest(), revealer);
+    lumidor::SupportContact support;
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.setInitialProperties({{QStringLiteral("appModel"), QVariant::fromValue(&model)},
+                                 {QStringLiteral("supportContact"), QVariant::fromValue(&support)}});
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &gui, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Lumidor/qml/Main.qml")));
+    if (engine.rootObjects().isEmpty()) {
+        return 1;
+    }
+    const int status = QGuiApplication::exec();
+    // Quitting during a check: the walk notices a stop within milliseconds. If it ever does not
+    // (a file system that hangs a call), do not wait for it: nothing is left to save.
+    if (!model.shutDown(std::chrono::seconds(2))) {
+        std::_Exit(status);
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -73,6 +127,9 @@ int main(int argc, char **argv)
     }
 
     lumidor::LumidorApp app;
+    if (arguments.empty()) {
+        return runWindow(argc, argv, app);
+    }
     const lumidor::CommandLineServices services{
         app.scanUseCase(),
         app.explainUseCase(),

@@ -1,0 +1,284 @@
+#include "AppModel.h"
+
+#include <QLocale>
+#include <QMetaObject>
+
+#include <condition_variable>
+#include <mutex>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "PresentationSupport.h"
+
+namespace lumidor {
+
+using namespace orvik;
+
+namespace {
+
+QString qText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+// One running check. Shared between the model and its worker thread, so that a model that gives
+// up waiting (shutDown) can leave the worker behind without the worker touching freed memory:
+// the worker reaches the model only through `owner`, under `lock`, and the model clears it.
+struct AppModel::Work {
+    std::stop_source stop;
+    std::thread thread;
+    std::mutex lock;
+    std::condition_variable ended;
+    AppModel *owner = nullptr;
+    bool done = false;
+
+    template<typename Function>
+    void post(Function &&function)
+    {
+        const std::lock_guard guard(lock);
+        if (owner != nullptr) {
+            QMetaObject::invokeMethod(owner, std::forward<Function>(function), Qt::QueuedConnection);
+        }
+    }
+};
+
+AppModel::AppModel(const ScanStorageUseCase &useCase,
+                   ScanRequest request,
+                   const LocationRevealing &locationRevealer,
+                   std::optional<ExplanationReport> initialReport,
+                   QObject *parent)
+    : QObject(parent)
+    , m_useCase(&useCase)
+    , m_request(std::move(request))
+    , m_locationRevealer(&locationRevealer)
+    , m_progress{0, 0, 0, std::string(ScanStorageUseCase::kPreparingArea)}
+    , m_report(std::move(initialReport))
+{
+    if (m_report) {
+        m_phase = Phase::results;
+    }
+}
+
+AppModel::~AppModel()
+{
+    shutDown(std::chrono::seconds(2));
+}
+
+QString AppModel::progressArea() const
+{
+    return QString::fromStdString(displayText(m_progress.currentArea));
+}
+
+QString AppModel::progressBytesText() const
+{
+    return QString::fromStdString(byteText(m_progress.measuredBytes));
+}
+
+QString AppModel::progressFilesText() const
+{
+    return QString::fromStdString(countText(m_progress.filesObserved));
+}
+
+QString AppModel::progressFoldersText() const
+{
+    return QString::fromStdString(countText(m_progress.directoriesObserved));
+}
+
+void AppModel::startExplanation()
+{
+    if (m_phase == Phase::working) {
+        return;
+    }
+    reapFinishedWork();
+    setErrorMessage(std::nullopt);
+    setIsStopping(false);
+    setProgress(ScanProgress{0, 0, 0, std::string(kGettingReadyArea)});
+    if (m_request.roots.empty()) {
+        setErrorMessage(qText(kNoRootsMessage));
+        setPhase(Phase::failed);
+        return;
+    }
+    setPhase(Phase::working);
+    setScanStartedAt(QDateTime::currentDateTimeUtc());
+
+    auto work = std::make_shared<Work>();
+    work->owner = this;
+    m_work = work;
+    // The worker holds the work record (not the model) and copies what it needs, so it never
+    // depends on the model's lifetime.
+    work->thread = std::thread([work, useCase = m_useCase, request = m_request] {
+        const ProgressCallback onProgress = [&work](const ScanProgress &progress) {
+            work->post([owner = work->owner, progress] { owner->setProgress(progress); });
+        };
+        ScanOutcome outcome = useCase->run(request, onProgress, work->stop.get_token());
+        work->post([owner = work->owner, outcome = std::move(outcome)]() mutable {
+            owner->finish(std::move(outcome), owner->m_work && owner->m_work->stop.stop_requested());
+        });
+        const std::lock_guard guard(work->lock);
+        work->done = true;
+        work->ended.notify_all();
+    });
+}
+
+void AppModel::stopExplanation()
+{
+    if (m_phase != Phase::working || m_isStopping) {
+        return;
+    }
+    setIsStopping(true);
+    if (m_work) {
+        m_work->stop.request_stop();
+    }
+}
+
+void AppModel::returnToStart()
+{
+    if (m_phase == Phase::working) {
+        return;
+    }
+    setPhase(Phase::onboarding);
+}
+
+bool AppModel::revealLocation(const ObservedLocation &location) const
+{
+    return m_locationRevealer->reveal(location);
+}
+
+bool AppModel::revealItem(const QString &itemId) const
+{
+    if (!m_report) {
+        return false;
+    }
+    const std::string id = itemId.toStdString();
+    for (const CategorySummary &category : m_report->categories) {
+        for (const ExplanationItem &item : category.items) {
+            if (item.id == id) {
+                return item.location ? revealLocation(*item.location) : false;
+            }
+        }
+    }
+    return false;
+}
+
+QString AppModel::elapsedTimeText(const QDateTime &now) const
+{
+    const QDateTime startedAt = m_scanStartedAt.isValid() ? m_scanStartedAt : now;
+    return lumidor::elapsedTimeText(startedAt.secsTo(now));
+}
+
+bool AppModel::shutDown(std::chrono::milliseconds limit)
+{
+    if (!m_work) {
+        return true;
+    }
+    const std::shared_ptr<Work> work = std::exchange(m_work, nullptr);
+    work->stop.request_stop();
+    bool ended = false;
+    {
+        std::unique_lock guard(work->lock);
+        ended = work->ended.wait_for(guard, limit, [&] { return work->done; });
+        work->owner = nullptr;
+    }
+    if (ended) {
+        work->thread.join();
+    } else {
+        work->thread.detach();
+    }
+    return ended;
+}
+
+void AppModel::finish(ScanOutcome outcome, bool stopRequested)
+{
+    std::visit(
+        [&](auto &&result) {
+            using Result = std::decay_t<decltype(result)>;
+            if constexpr (std::is_same_v<Result, ScanCompleted>) {
+                if (!stopRequested) {
+                    setReport(std::move(result.report));
+                    setPhase(Phase::results);
+                } else {
+                    // A stop that came too late to interrupt the check: the new report is dropped.
+                    setPhase(m_report ? Phase::results : Phase::onboarding);
+                }
+            } else if constexpr (std::is_same_v<Result, ScanStopped>) {
+                if (result.partialReport.scan.summary.filesObserved > 0) {
+                    setReport(std::move(result.partialReport));
+                }
+                setPhase(m_report ? Phase::results : Phase::onboarding);
+            } else {
+                static_assert(std::is_same_v<Result, ScanFailed>);
+                setErrorMessage(qText(kFailurePrefix) + QString::fromStdString(displayText(result.message)));
+                setPhase(Phase::failed);
+            }
+        },
+        outcome);
+    setScanStartedAt(QDateTime());
+    setIsStopping(false);
+    reapFinishedWork();
+}
+
+void AppModel::reapFinishedWork()
+{
+    if (m_work) {
+        // The worker posts the outcome as its last step, so it is ending or has ended already.
+        shutDown(std::chrono::hours(1));
+    }
+}
+
+void AppModel::setPhase(Phase phase)
+{
+    if (std::exchange(m_phase, phase) != phase) {
+        emit phaseChanged();
+    }
+}
+
+void AppModel::setProgress(ScanProgress progress)
+{
+    if (m_progress != progress) {
+        m_progress = std::move(progress);
+        emit progressChanged();
+    }
+}
+
+void AppModel::setIsStopping(bool stopping)
+{
+    if (std::exchange(m_isStopping, stopping) != stopping) {
+        emit isStoppingChanged();
+    }
+}
+
+void AppModel::setScanStartedAt(QDateTime startedAt)
+{
+    if (m_scanStartedAt != startedAt) {
+        m_scanStartedAt = std::move(startedAt);
+        emit scanStartedAtChanged();
+    }
+}
+
+void AppModel::setReport(std::optional<ExplanationReport> report)
+{
+    m_report = std::move(report);
+    emit reportChanged();
+}
+
+void AppModel::setErrorMessage(std::optional<QString> message)
+{
+    if (m_errorMessage != message) {
+        m_errorMessage = std::move(message);
+        emit errorMessageChanged();
+    }
+}
+
+QString elapsedTimeText(std::int64_t seconds)
+{
+    const std::int64_t s = seconds < 1 ? 0 : seconds;
+    if (s > 59) {
+        return QString::asprintf("%lldm %02llds elapsed", static_cast<long long>(s / 60), static_cast<long long>(s % 60));
+    }
+    return QString::number(s) + QStringLiteral("s elapsed");
+}
+
+} // namespace lumidor

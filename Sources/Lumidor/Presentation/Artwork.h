@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace lumidor {
+
+// The application's own pictures, bundled as resources: its icon and the two example pictures of
+// the opening screen's card.
+class Artwork : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(QUrl appIcon READ appIcon CONSTANT)
+
+public:
+    using QObject::QObject;
+    static Artwork *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+
+    [[nodiscard]] static QUrl appIcon();
+    // The example picture named by `rawValue` ("before", "after"), or an empty address when the
+    // application has no such picture.
+    Q_INVOKABLE static QUrl exampleImage(const QString &rawValue);
+};
+
+} // namespace lumidor

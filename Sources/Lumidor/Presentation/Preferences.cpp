@@ -1,0 +1,66 @@
+#include "Preferences.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+#include <cmath>
+
+namespace lumidor {
+
+Preferences::Preferences(QObject *parent)
+    : QObject(parent)
+{
+}
+
+Preferences &Preferences::shared()
+{
+    static Preferences *const instance = new Preferences; // lives as long as the process
+    return *instance;
+}
+
+Preferences *Preferences::create(QQmlEngine *, QJSEngine *)
+{
+    Preferences *const instance = &shared();
+    QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
+    return instance;
+}
+
+double Preferences::readingScale() const
+{
+    bool ok = false;
+    const double value = m_settings.value(kReadingScaleKey, 1.0).toDouble(&ok);
+    return ok ? value : 1.0;
+}
+
+void Preferences::setReadingScale(double scale)
+{
+    const double previous = readingScale();
+    m_settings.setValue(kReadingScaleKey, scale);
+    if (previous != scale) {
+        emit readingScaleChanged();
+    }
+}
+
+bool Preferences::hideDevelopmentSupportInvitation() const
+{
+    return m_settings.value(kHideInvitationKey, false).toBool();
+}
+
+void Preferences::setHideDevelopmentSupportInvitation(bool hide)
+{
+    const bool previous = hideDevelopmentSupportInvitation();
+    m_settings.setValue(kHideInvitationKey, hide);
+    if (previous != hide) {
+        emit hideDevelopmentSupportInvitationChanged();
+    }
+}
+
+double Preferences::effective(double stored) noexcept
+{
+    if (std::isnan(stored) || stored < 1.0) {
+        return 1.0;
+    }
+    return stored > 2.0 ? 2.0 : stored;
+}
+
+} // namespace lumidor

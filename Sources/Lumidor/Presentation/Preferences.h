@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QSettings>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace lumidor {
+
+// The two preferences the application keeps in the per-user preferences store: the reading scale
+// chosen in the Text size menu, and whether the development-support invitation is hidden. Every
+// window reads the same instance, so a change shows everywhere at once.
+class Preferences : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(double readingScale READ readingScale WRITE setReadingScale NOTIFY readingScaleChanged)
+    Q_PROPERTY(double effectiveReadingScale READ effectiveReadingScale NOTIFY readingScaleChanged)
+    Q_PROPERTY(bool hideDevelopmentSupportInvitation READ hideDevelopmentSupportInvitation WRITE
+                   setHideDevelopmentSupportInvitation NOTIFY hideDevelopmentSupportInvitationChanged)
+
+public:
+    static constexpr auto kReadingScaleKey = "readingScale";
+    static constexpr auto kHideInvitationKey = "hideDevelopmentSupportInvitation";
+
+    explicit Preferences(QObject *parent = nullptr);
+
+    // The process's one instance (created on first use) and its QML face.
+    static Preferences &shared();
+    static Preferences *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+
+    // The stored value as it is (1.0 when absent or not a number).
+    [[nodiscard]] double readingScale() const;
+    void setReadingScale(double scale);
+    [[nodiscard]] double effectiveReadingScale() const { return effective(readingScale()); }
+    [[nodiscard]] bool hideDevelopmentSupportInvitation() const;
+    void setHideDevelopmentSupportInvitation(bool hide);
+
+    // A stored scale made usable: not a number counts as 1.0, the rest is clamped to 1.0…2.0.
+    [[nodiscard]] static double effective(double stored) noexcept;
+
+signals:
+    void readingScaleChanged();
+    void hideDevelopmentSupportInvitationChanged();
+
+private:
+    QSettings m_settings;
+};
+
+} // namespace lumidor

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace lumidor {
+
+// The facts put into a support e-mail and shown in the help window.
+struct SupportDetails {
+    QString appVersion;    // the build's version, "Unknown" when it has none
+    QString build;         // the build number, "Unknown" when it has none
+    QString macOSVersion;  // the running system's version, always three parts ("14.5.0")
+    QString macModel;      // the machine's model, "Unknown" when it cannot be read
+    QString processor;     // the processor family
+    QString systemName;    // the running system's name ("macOS" there)
+
+    // Gathers the facts anew.
+    static SupportDetails current();
+
+    friend bool operator==(const SupportDetails &, const SupportDetails &) = default;
+};
+
+// A version written as exactly three decimal parts: missing parts are 0, extra parts dropped,
+// anything that is not a number ends the version ("6.1.0-18-amd64" → "6.1.0", "12" → "12.0.0").
+QString threePartVersion(const QString &version);
+
+namespace SupportEmail {
+// The support address and the subject, settings of the build.
+QString address();
+// The e-mail body listing `details`.
+QString body(const SupportDetails &details);
+// A mailto link (RFC 6068): the address, then the query items subject and body, each value
+// percent-encoded as UTF-8; absent when no valid link can be formed.
+std::optional<QUrl> url(const SupportDetails &details);
+} // namespace SupportEmail
+
+namespace DevelopmentSupport {
+// The support-development page, a secure web address set by the build; parsed once.
+const QUrl &url();
+} // namespace DevelopmentSupport
+
+// Writing to support: opens the mail link in the user's mail application, or, when none takes
+// it, asks the window to offer copying the address (copyFallbackRequested).
+class SupportContact : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the composition root.")
+
+    Q_PROPERTY(QString address READ address CONSTANT)
+    Q_PROPERTY(QString fallbackMessage READ fallbackMessage CONSTANT)
+    Q_PROPERTY(QString fallbackInformativeText READ fallbackInformativeText CONSTANT)
+
+public:
+    // Opens a link with the platform's handler; true when some application accepted it.
+    using LinkOpener = std::function<bool(const QUrl &)>;
+
+    explicit SupportContact(LinkOpener opener = systemOpener(), QObject *parent = nullptr);
+
+    // The platform's handler. On Linux a mail link counts as accepted only when the desktop has a
+    // mail application registered for it.
+    static LinkOpener systemOpener();
+
+    [[nodiscard]] QString address() const { return SupportEmail::address(); }
+    [[nodiscard]] static QString fallbackMessage();
+    [[nodiscard]] QString fallbackInformativeText() const;
+
+    Q_INVOKABLE void composeEmail();
+    // Puts exactly the support address on the clipboard, as plain text only.
+    Q_INVOKABLE void copyAddress() const;
+    // Opens the support-development page; the answer is not examined.
+    Q_INVOKABLE void openDevelopmentSupport() const;
+
+signals:
+    void copyFallbackRequested();
+
+private:
+    LinkOpener m_open;
+};
+
+} // namespace lumidor

@@ -1,0 +1,119 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Lumidor
+
+// The window frame: the header bar across the top and below it exactly one phase screen, in a
+// centred column at most 1060 wide. Keeps the window's own state (the expanded category and
+// item, the reveal alert) for the life of the window.
+Item {
+    id: cockpit
+    objectName: "cockpit"
+    required property AppModel model
+
+    property string expandedCategoryID: ""
+    property string expandedItemID: ""
+    property bool showRevealError: false
+
+    function revealInFinder(itemId) {
+        cockpit.showRevealError = !cockpit.model.revealItem(itemId)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Kit.windowBackground
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        CockpitHeader {
+            Layout.fillWidth: true
+            phase: cockpit.model.phase
+            isStopping: cockpit.model.isStopping
+            onCheckAgain: cockpit.model.startExplanation()
+            onStop: cockpit.model.stopExplanation()
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            Loader {
+                id: phaseScreen
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(parent.width - 48, 1060)
+                sourceComponent: {
+                    switch (cockpit.model.phase) {
+                    case AppModel.Phase.onboarding: return scrollingOpening
+                    case AppModel.Phase.working: return working
+                    case AppModel.Phase.results: return cockpit.model.hasReport ? results : plainOpening
+                    case AppModel.Phase.failed: return failure
+                    }
+                    return scrollingOpening
+                }
+            }
+        }
+    }
+
+    Component {
+        id: scrollingOpening
+        Flickable {
+            id: flick
+            contentWidth: width
+            contentHeight: opening.implicitHeight + 44
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded; visible: flick.contentHeight > flick.height }
+            OpeningState {
+                id: opening
+                y: 22
+                width: flick.width
+                onBegin: cockpit.model.startExplanation()
+            }
+        }
+    }
+
+    Component {
+        id: plainOpening
+        OpeningState {
+            onBegin: cockpit.model.startExplanation()
+        }
+    }
+
+    Component {
+        id: working
+        WorkingState {
+            model: cockpit.model
+        }
+    }
+
+    Component {
+        id: failure
+        FailureState {
+            message: cockpit.model.hasErrorMessage ? cockpit.model.errorMessage : "The check could not finish."
+            onTryAgain: cockpit.model.startExplanation()
+            onGoBack: cockpit.model.returnToStart()
+        }
+    }
+
+    Component {
+        id: results
+        ResultsOverview {
+            cockpit: cockpit
+        }
+    }
+
+    AlertDialog {
+        id: revealAlert
+        parent: Overlay.overlay
+        visible: cockpit.showRevealError
+        message: "Finder could not open this location"
+        informativeText: "The item changed, moved, or is no longer accessible. Check again to refresh it. The app won’t open a different folder in its place."
+        acceptText: "OK"
+        onClosed: cockpit.showRevealError = false
+    }
+}

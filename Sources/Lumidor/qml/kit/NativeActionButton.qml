@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import Lumidor
+
+// The look of the main window's action buttons: a bordered button with an optional leading
+// symbol, text in the scaled style, reachable and operable from the keyboard.
+Button {
+    id: button
+    property string symbolName
+    property real textSize: 13
+    property bool medium: false
+    property real minimumWidth: 0
+    property real minimumHeight: 44
+    property real sidePadding: 14
+    property string accessibleHint
+
+    focusPolicy: Qt.StrongFocus
+    implicitWidth: Math.max(minimumWidth, contentItem.implicitWidth + 2 * sidePadding)
+    implicitHeight: Math.max(minimumHeight, contentItem.implicitHeight + 12)
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.description: accessibleHint
+    Keys.onReturnPressed: if (enabled) clicked()
+    Keys.onEnterPressed: if (enabled) clicked()
+
+    contentItem: Item {
+        implicitWidth: face.implicitWidth
+        implicitHeight: face.implicitHeight
+    Row {
+        id: face
+        anchors.centerIn: parent
+        spacing: 6
+        SymbolIcon {
+            visible: button.symbolName.length > 0
+            name: button.symbolName
+            size: button.textSize
+            color: label.color
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        ReadingText {
+            id: label
+            text: button.text
+            size: button.textSize
+            medium: button.medium
+            wrapMode: Text.NoWrap
+            color: button.enabled ? Kit.orvikInk : Kit.orvikMuted
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+    }
+    background: Rectangle {
+        radius: 8
+        color: button.down ? Qt.darker(Kit.controlBackground, Kit.dark ? 0.8 : 1.08)
+                           : (button.hovered ? Qt.lighter(Kit.controlBackground, Kit.dark ? 1.25 : 1.0) : Kit.controlBackground)
+        border.width: button.visualFocus ? 2 : 1
+        border.color: button.visualFocus ? Kit.orvikBlue : Kit.separator
+    }
+}

@@ -1,0 +1,18 @@
+import QtQuick
+import Lumidor
+
+// A named symbol, drawn from the icon font (or its text stand-in). `size` is in points; with
+// `scaled` false it ignores the reading scale.
+Text {
+    property string name
+    property real size: 13
+    property bool scaled: true
+
+    text: SymbolCatalog.glyph(name)
+    color: Kit.orvikInk
+    font.family: SymbolCatalog.fontAvailable ? SymbolCatalog.fontFamily : Qt.application.font.family
+    font.pointSize: size * (scaled ? Kit.readingScale : 1.0) * Kit.pointsPerUnit * (SymbolCatalog.fontAvailable ? 1.15 : 1.0)
+    horizontalAlignment: Text.AlignHCenter
+    verticalAlignment: Text.AlignVCenter
+    Accessible.ignored: true
+}

@@ -1,0 +1,157 @@
+// Takes the main window's screenshots on a real folder: the opening screen, a running check, and
+// the results with a category and an item opened. The real composition (scanner, engine, use
+// case, app model, QML) with one difference: the walk is slowed down so the running check stays
+// on screen long enough to be photographed.
+//
+// Usage: LumidorScreenshots --root DIR --out DIR [--scale S] [--name PREFIX]
+// Run under a display (Xvfb). The reading scale is written to the preferences of the running
+// user: point XDG_CONFIG_HOME somewhere temporary to leave the real ones alone.
+#include <QCommandLineParser>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <thread>
+
+#include "OrvikApplication/ScanStorageUseCase.h"
+#include "OrvikEngine/ClassificationEngine.h"
+#include "OrvikInfrastructure/macOS/MacEnvironment.h"
+#include "OrvikInfrastructure/macOS/MacFileSystemReader.h"
+#include "OrvikInfrastructure/macOS/MacVolumeReader.h"
+#include "Presentation/AppModel.h"
+#include "Presentation/Preferences.h"
+#include "Presentation/Support.h"
+#include "Presentation/SymbolCatalog.h"
+
+Q_IMPORT_QML_PLUGIN(LumidorPlugin)
+
+namespace {
+
+class SlowFileSystem : public orvik::FileSystemReading {
+public:
+    explicit SlowFileSystem(const orvik::FileSystemReading &inner)
+        : m_inner(inner)
+    {
+    }
+    orvik::ScanSummary scan(const orvik::ScanRequest &request,
+                            const orvik::ObservationCallback &onObservation,
+                            const orvik::ProgressCallback &onProgress,
+                            std::stop_token stop) const override
+    {
+        const orvik::ObservationCallback slowed = [&](const orvik::StorageObservation &observation) {
+            std::this_thread::sleep_for(std::chrono::microseconds(400));
+            onObservation(observation);
+        };
+        return m_inner.scan(request, slowed, onProgress, std::move(stop));
+    }
+
+private:
+    const orvik::FileSystemReading &m_inner;
+};
+
+class NoRevealer : public orvik::LocationRevealing {
+public:
+    bool reveal(const orvik::ObservedLocation &) const override { return false; }
+};
+
+// Runs `step` after `milliseconds`, then the next one, and so on.
+void after(int milliseconds, std::function<void()> step)
+{
+    QTimer::singleShot(milliseconds, std::move(step));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Lumidor"));
+    QGuiApplication::setApplicationName(QStringLiteral("Lumidor"));
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("root"), QStringLiteral("Folder to check."), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the pictures."), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("scale"), QStringLiteral("Reading scale."), QStringLiteral("S"), QStringLiteral("1.0")});
+    parser.addOption({QStringLiteral("name"), QStringLiteral("File name prefix."), QStringLiteral("PREFIX"), QStringLiteral("")});
+    parser.process(app);
+    if (!parser.isSet(QStringLiteral("root")) || !parser.isSet(QStringLiteral("out"))) {
+        std::fputs("LumidorScreenshots --root DIR --out DIR [--scale S] [--name PREFIX]\n", stderr);
+        return 2;
+    }
+    const QString outFolder = parser.value(QStringLiteral("out"));
+    QDir().mkpath(outFolder);
+    const QString prefix = parser.value(QStringLiteral("name"));
+    lumidor::Preferences::shared().setReadingScale(parser.value(QStringLiteral("scale")).toDouble());
+    lumidor::SymbolCatalog::loadIconFont();
+
+    const std::string home = orvik::MacEnvironment::homePath();
+    const orvik::ClassificationEngine engine(home, {});
+    const orvik::MacFileSystemReader fileSystem;
+    const SlowFileSystem slowFileSystem(fileSystem);
+    const orvik::MacVolumeReader volumes;
+    const orvik::ScanStorageUseCase useCase(slowFileSystem, volumes, engine, nullptr);
+    const std::string root = QDir(parser.value(QStringLiteral("root"))).absolutePath().toStdString();
+    orvik::ScanRequest request;
+    request.roots.push_back(orvik::ScanRoot{root, QDir(QString::fromStdString(root)).dirName().toStdString(), false});
+    request.stayOnVolume = true;
+    const NoRevealer revealer;
+    lumidor::AppModel model(useCase, request, revealer);
+    lumidor::SupportContact support;
+
+    QQmlApplicationEngine qml;
+    qml.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    qml.setInitialProperties({{QStringLiteral("appModel"), QVariant::fromValue(&model)},
+                              {QStringLiteral("supportContact"), QVariant::fromValue(&support)}});
+    qml.load(QUrl(QStringLiteral("qrc:/qt/qml/Lumidor/qml/Main.qml")));
+    if (qml.rootObjects().isEmpty()) {
+        return 1;
+    }
+    auto *window = qobject_cast<QQuickWindow *>(qml.rootObjects().constFirst());
+    int failures = 0;
+    const auto grab = [&](const QString &name) {
+        const QString path = outFolder + QLatin1Char('/') + prefix + name + QStringLiteral(".png");
+        if (!window->grabWindow().save(path)) {
+            ++failures;
+        }
+        std::fprintf(stderr, "%s\n", qPrintable(path));
+    };
+    const auto cockpit = [&] { return window->findChild<QQuickItem *>(QStringLiteral("cockpit")); };
+
+    after(800, [&] {
+        grab(QStringLiteral("opening"));
+        model.startExplanation();
+        after(1200, [&] {
+            grab(QStringLiteral("working"));
+            QObject::connect(&model, &lumidor::AppModel::phaseChanged, &app, [&] {
+                if (model.phase() != lumidor::AppModel::Phase::results) {
+                    return;
+                }
+                after(600, [&] {
+                    grab(QStringLiteral("results"));
+                    const auto &report = model.report();
+                    if (QQuickItem *frame = cockpit(); frame != nullptr && report && !report->categories.empty()) {
+                        const auto &first = report->categories.front();
+                        frame->setProperty("expandedCategoryID", QString::fromUtf8(first.id().data(), static_cast<qsizetype>(first.id().size())));
+                        if (!first.items.empty()) {
+                            frame->setProperty("expandedItemID", QString::fromStdString(first.items.front().id));
+                        }
+                    }
+                    after(800, [&] {
+                        grab(QStringLiteral("results-expanded"));
+                        QGuiApplication::exit(failures == 0 ? 0 : 1);
+                    });
+                });
+            });
+        });
+    });
+    return QGuiApplication::exec();
+}
