@@ -1,0 +1,130 @@
+// Runs the tst_*.qml files against the application's QML module. Each test reaches a fake check
+// through the context property `harness`: a model whose walk waits at a gate the test opens.
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QStandardPaths>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "AppModel.h"
+#include "Fakes.h"
+#include "OrvikApplication/ScanStorageUseCase.h"
+#include "Preferences.h"
+#include "RecordBuilders.h"
+#include "Support.h"
+
+Q_IMPORT_QML_PLUGIN(LumidorPlugin)
+
+namespace {
+
+using namespace orvik;
+
+// Reports a few files, then waits until the gate opens (or a stop arrives).
+class GatedFileSystem : public FileSystemReading {
+public:
+    ScanSummary scan(const ScanRequest &request,
+                     const ObservationCallback &onObservation,
+                     const ProgressCallback &onProgress,
+                     std::stop_token stop) const override
+    {
+        for (int index = 0; index < 3; ++index) {
+            onObservation(testing::fileObservation("/root/cache/file" + std::to_string(index), 1'500'000, 1'500'000, "/root"));
+        }
+        onProgress(ScanProgress{3, 1, 4'500'000, "Library"});
+        {
+            std::unique_lock guard(m_lock);
+            std::stop_callback wake(stop, [this] { m_changed.notify_all(); });
+            m_changed.wait(guard, [&] { return m_open || stop.stop_requested(); });
+            m_open = false;
+        }
+        if (stop.stop_requested()) {
+            throw ScanCancelled();
+        }
+        ScanSummary summary;
+        summary.roots = request.roots;
+        summary.filesObserved = 3;
+        summary.directoriesObserved = 1;
+        summary.measuredBytes = 4'500'000;
+        return summary;
+    }
+    void open() const
+    {
+        const std::lock_guard guard(m_lock);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+private:
+    mutable std::mutex m_lock;
+    mutable std::condition_variable_any m_changed;
+    mutable bool m_open = false;
+};
+
+class NoRevealer : public LocationRevealing {
+public:
+    bool reveal(const ObservedLocation &) const override { return false; }
+};
+
+} // namespace
+
+class Harness : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(lumidor::AppModel *model READ model CONSTANT)
+    Q_PROPERTY(lumidor::SupportContact *supportContact READ supportContact CONSTANT)
+
+public:
+    Harness()
+    {
+        ScanRequest request;
+        request.roots.push_back(ScanRoot{"/root", "root", false});
+        m_model = std::make_unique<lumidor::AppModel>(m_useCase, request, m_revealer);
+    }
+    [[nodiscard]] lumidor::AppModel *model() const { return m_model.get(); }
+    [[nodiscard]] lumidor::SupportContact *supportContact() { return &m_support; }
+
+    Q_INVOKABLE void openGate() const { m_fileSystem.open(); }
+
+private:
+    GatedFileSystem m_fileSystem;
+    testing::FakeVolumeReader m_volumes;
+    testing::FakeClassifier m_classifier{[](const StorageObservation &) {
+        return testing::ClassificationBuilder("caches.example", StorageCategory::cachesAndLogs)
+            .displayName("Example caches")
+            .reviewPath("/root/cache")
+            .build();
+    }};
+    ScanStorageUseCase m_useCase{m_fileSystem, m_volumes, m_classifier, nullptr};
+    NoRevealer m_revealer;
+    lumidor::SupportContact m_support{[](const QUrl &) { return false; }};
+    std::unique_ptr<lumidor::AppModel> m_model;
+};
+
+class Setup : public QObject {
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+    }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_harness = std::make_unique<Harness>();
+        engine->rootContext()->setContextProperty(QStringLiteral("harness"), m_harness.get());
+    }
+    void cleanupTestCase() { m_harness.reset(); }
+
+private:
+    std::unique_ptr<Harness> m_harness;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(LumidorQmlTests, Setup)
+#include "main.moc"

@@ -1,0 +1,54 @@
+import QtQuick
+import QtTest
+import Lumidor
+
+// One check through the window: the opening screen, the button, the working screen with its Stop
+// button, and the results phase once the check ends.
+Item {
+    id: root
+    width: 1120
+    height: 820
+
+    ContentView {
+        id: content
+        anchors.fill: parent
+        appModel: harness.model
+    }
+
+    TestCase {
+        name: "Cockpit"
+        when: windowShown
+        visible: true
+
+        function findByText(item, text) {
+            if (item.text === text)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = findByText(item.children[i], text)
+                if (found)
+                    return found
+            }
+            if (item.contentItem && item.contentItem !== item) {
+                const inContent = findByText(item.contentItem, text)
+                if (inContent)
+                    return inContent
+            }
+            return null
+        }
+
+        function test_explainThenResults() {
+            compare(harness.model.phase, AppModel.Phase.onboarding)
+            const explain = findByText(content, "Explain My System Data")
+            verify(explain, "the opening screen's button")
+            mouseClick(explain)
+            compare(harness.model.phase, AppModel.Phase.working)
+            tryVerify(() => findByText(content, "Finding the answer…") !== null)
+            tryVerify(() => findByText(content, "Checking Library") !== null)
+            verify(findByText(content, "Stop") !== null)
+
+            harness.openGate()
+            tryCompare(harness.model, "phase", AppModel.Phase.results)
+            verify(findByText(content, "Check Again") !== null)
+        }
+    }
+}

@@ -1,0 +1,355 @@
+// The app model against fakes of the ports: its state table, the outcome of each kind of check
+// end, and the stop semantics. The check runs on a real worker thread, so asynchronous outcomes are
+// awaited with QTRY_*.
+#include <QSignalSpy>
+#include <QTest>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+#include "AppModel.h"
+#include "Fakes.h"
+#include "OrvikApplication/ScanStorageUseCase.h"
+#include "RecordBuilders.h"
+
+using lumidor::AppModel;
+using Phase = lumidor::AppModel::Phase;
+using namespace orvik;
+
+namespace {
+
+// A walk that reports `files` files of 100 bytes each, then, when `gated`, waits at the gate until
+// the test opens it. While waiting it honours a stop (like a real walk) unless `ignoresStop`, in
+// which case it finishes normally once the gate opens, as a walk that was already past its last
+// stop check does. `failure` is thrown at the end when set.
+class GatedFileSystem : public FileSystemReading {
+public:
+    int files = 0;
+    bool gated = false;
+    bool ignoresStop = false;
+    std::exception_ptr failure;
+
+    ScanSummary scan(const ScanRequest &request,
+                     const ObservationCallback &onObservation,
+                     const ProgressCallback &onProgress,
+                     std::stop_token stop) const override
+    {
+        {
+            const std::lock_guard guard(m_lock);
+            ++m_scans;
+        }
+        for (int index = 0; index < files; ++index) {
+            onObservation(testing::fileObservation("/root/file" + std::to_string(index), 100, 100, "/root"));
+        }
+        onProgress(ScanProgress{files, 1, files * 100, "Walking"});
+        if (gated) {
+            std::unique_lock guard(m_lock);
+            m_waiting = true;
+            m_changed.notify_all();
+            std::stop_callback wake(stop, [this] { m_changed.notify_all(); });
+            m_changed.wait(guard, [&] { return m_open || (!ignoresStop && stop.stop_requested()); });
+        }
+        if (!ignoresStop && stop.stop_requested()) {
+            throw ScanCancelled();
+        }
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+        ScanSummary summary;
+        summary.roots = request.roots;
+        summary.filesObserved = files;
+        summary.directoriesObserved = 1;
+        summary.measuredBytes = files * 100;
+        return summary;
+    }
+
+    void open() const
+    {
+        const std::lock_guard guard(m_lock);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    [[nodiscard]] bool waiting() const
+    {
+        const std::lock_guard guard(m_lock);
+        return m_waiting;
+    }
+    [[nodiscard]] int scans() const
+    {
+        const std::lock_guard guard(m_lock);
+        return m_scans;
+    }
+
+private:
+    mutable std::mutex m_lock;
+    mutable std::condition_variable_any m_changed;
+    mutable bool m_open = false;
+    mutable bool m_waiting = false;
+    mutable int m_scans = 0;
+};
+
+class RecordingRevealer : public LocationRevealing {
+public:
+    bool answer = true;
+    mutable std::vector<ObservedLocation> asked;
+    bool reveal(const ObservedLocation &location) const override
+    {
+        asked.push_back(location);
+        return answer;
+    }
+};
+
+ScanRequest requestWithRoot()
+{
+    ScanRequest request;
+    request.roots.push_back(ScanRoot{"/root", "root", false});
+    return request;
+}
+
+// Everything a model needs, with the model built last.
+struct Harness {
+    GatedFileSystem fileSystem;
+    testing::FakeVolumeReader volumes;
+    testing::FakeClassifier classifier{[](const StorageObservation &observation) {
+        return testing::ClassificationBuilder("rule.files")
+            .reviewPath("/root")
+            .reviewName(observation.path().substr(0, 5))
+            .build();
+    }};
+    ScanStorageUseCase useCase{fileSystem, volumes, classifier, nullptr};
+    RecordingRevealer revealer;
+    std::unique_ptr<AppModel> model;
+
+    explicit Harness(ScanRequest request = requestWithRoot(), std::optional<ExplanationReport> initial = std::nullopt)
+    {
+        model = std::make_unique<AppModel>(useCase, std::move(request), revealer, std::move(initial));
+    }
+};
+
+ExplanationReport earlierReport()
+{
+    ExplanationReport report;
+    report.scan.summary.filesObserved = 7;
+    report.explainedBytes = 4242;
+    return report;
+}
+
+} // namespace
+
+class AppModelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsOnTheOpeningScreenOrWithTheInitialReport()
+    {
+        Harness plain;
+        QCOMPARE(plain.model->phase(), Phase::onboarding);
+        QCOMPARE(QString::fromStdString(plain.model->progress().currentArea), QStringLiteral("Preparing"));
+        QVERIFY(!plain.model->hasReport());
+        QVERIFY(!plain.model->scanStartedAt().isValid());
+        QVERIFY(!plain.model->hasErrorMessage());
+
+        Harness withReport(requestWithRoot(), earlierReport());
+        QCOMPARE(withReport.model->phase(), Phase::results);
+        QCOMPARE(withReport.model->report()->explainedBytes, 4242);
+    }
+
+    void aCompletedCheckShowsItsReport()
+    {
+        Harness harness;
+        harness.fileSystem.files = 3;
+        QSignalSpy phases(harness.model.get(), &AppModel::phaseChanged);
+        harness.model->startExplanation();
+        QCOMPARE(harness.model->phase(), Phase::working);
+        QVERIFY(harness.model->scanStartedAt().isValid());
+        QCOMPARE(QString::fromStdString(harness.model->progress().currentArea), QStringLiteral("Getting ready"));
+
+        QTRY_COMPARE(harness.model->phase(), Phase::results);
+        QCOMPARE(harness.model->report()->scan.summary.filesObserved, 3);
+        QCOMPARE(harness.model->report()->scan.measuredBytes, 300);
+        QVERIFY(!harness.model->scanStartedAt().isValid());
+        QVERIFY(!harness.model->isStopping());
+        QCOMPARE(harness.model->progress().filesObserved, 3); // progress published on the UI thread
+        QCOMPARE(phases.count(), 2);
+    }
+
+    void aSecondStartWhileWorkingIsIgnored()
+    {
+        Harness harness;
+        harness.fileSystem.gated = true;
+        harness.model->startExplanation();
+        harness.model->startExplanation();
+        QTRY_VERIFY(harness.fileSystem.waiting());
+        harness.model->returnToStart(); // also ignored while working
+        QCOMPARE(harness.model->phase(), Phase::working);
+        harness.fileSystem.open();
+        QTRY_COMPARE(harness.model->phase(), Phase::results);
+        QCOMPARE(harness.fileSystem.scans(), 1);
+    }
+
+    void aRequestWithoutRootsFailsAtOnce()
+    {
+        Harness harness{ScanRequest{}};
+        harness.model->startExplanation();
+        QCOMPARE(harness.model->phase(), Phase::failed);
+        QCOMPARE(harness.model->errorMessage(),
+                 QStringLiteral("The app could not find any hidden storage locations this version understands."));
+        QCOMPARE(harness.fileSystem.scans(), 0);
+        harness.model->returnToStart();
+        QCOMPARE(harness.model->phase(), Phase::onboarding);
+        QVERIFY(harness.model->hasErrorMessage()); // kept until the next start
+    }
+
+    // How a stop ends, by what was measured before it and what was shown before the check.
+    void aStopShowsThePartialReportOrWhatCameBefore_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<bool>("hadReport");
+        QTest::addColumn<Phase>("phase");
+        QTest::addColumn<qint64>("shownFiles"); // -1: no report
+
+        QTest::newRow("files measured, first check") << 2 << false << Phase::results << qint64(2);
+        QTest::newRow("files measured, after an earlier check") << 2 << true << Phase::results << qint64(2);
+        QTest::newRow("nothing measured, first check") << 0 << false << Phase::onboarding << qint64(-1);
+        QTest::newRow("nothing measured, after an earlier check") << 0 << true << Phase::results << qint64(7);
+    }
+    void aStopShowsThePartialReportOrWhatCameBefore()
+    {
+        QFETCH(int, files);
+        QFETCH(bool, hadReport);
+        QFETCH(Phase, phase);
+        QFETCH(qint64, shownFiles);
+
+        Harness harness(requestWithRoot(), hadReport ? std::optional(earlierReport()) : std::nullopt);
+        harness.fileSystem.files = files;
+        harness.fileSystem.gated = true;
+        harness.model->startExplanation();
+        QTRY_VERIFY(harness.fileSystem.waiting());
+
+        harness.model->stopExplanation();
+        QVERIFY(harness.model->isStopping());
+        QSignalSpy stopping(harness.model.get(), &AppModel::isStoppingChanged);
+        harness.model->stopExplanation(); // a second press does nothing
+        QCOMPARE(stopping.count(), 0);
+
+        QTRY_COMPARE(harness.model->phase(), phase);
+        QVERIFY(!harness.model->isStopping());
+        QVERIFY(!harness.model->scanStartedAt().isValid());
+        if (shownFiles < 0) {
+            QVERIFY(!harness.model->hasReport());
+        } else {
+            QCOMPARE(harness.model->report()->scan.summary.filesObserved, shownFiles);
+        }
+        if (files > 0) {
+            QVERIFY(harness.model->report()->isPartial());
+        }
+    }
+
+    void aReportThatArrivesAfterAStopIsDropped()
+    {
+        for (const bool hadReport : {false, true}) {
+            Harness harness(requestWithRoot(), hadReport ? std::optional(earlierReport()) : std::nullopt);
+            harness.fileSystem.files = 5;
+            harness.fileSystem.gated = true;
+            harness.fileSystem.ignoresStop = true;
+            harness.model->startExplanation();
+            QTRY_VERIFY(harness.fileSystem.waiting());
+            harness.model->stopExplanation();
+            harness.fileSystem.open();
+            QTRY_VERIFY(!harness.model->isStopping());
+            QCOMPARE(harness.model->phase(), hadReport ? Phase::results : Phase::onboarding);
+            if (hadReport) {
+                QCOMPARE(harness.model->report()->scan.summary.filesObserved, 7);
+            } else {
+                QVERIFY(!harness.model->hasReport());
+            }
+        }
+    }
+
+    void aFailedCheckShowsItsMessageAndKeepsTheReport()
+    {
+        Harness harness(requestWithRoot(), earlierReport());
+        harness.fileSystem.failure = std::make_exception_ptr(std::runtime_error("The disk went away."));
+        harness.model->startExplanation();
+        QTRY_COMPARE(harness.model->phase(), Phase::failed);
+        QCOMPARE(harness.model->errorMessage(),
+                 QStringLiteral("The check could not finish. Nothing on your Mac was changed. The disk went away."));
+        QCOMPARE(harness.model->report()->scan.summary.filesObserved, 7);
+
+        // "Try Again" starts afresh: the message goes at once.
+        harness.fileSystem.failure = nullptr;
+        harness.model->startExplanation();
+        QVERIFY(!harness.model->hasErrorMessage());
+        QTRY_COMPARE(harness.model->phase(), Phase::results);
+    }
+
+    void revealPassesTheItemsLocationAndAnswersAsTheRevealer()
+    {
+        ExplanationReport report = earlierReport();
+        CategorySummary category;
+        ExplanationItem located;
+        located.id = "rule::located";
+        located.location = ObservedLocation{"/root/a", FileIdentity{1, 2}};
+        ExplanationItem unlocated;
+        unlocated.id = "rule::unlocated";
+        category.items = {located, unlocated};
+        report.categories.push_back(category);
+        Harness harness(requestWithRoot(), report);
+
+        QVERIFY(harness.model->revealItem(QStringLiteral("rule::located")));
+        QCOMPARE(harness.revealer.asked.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(harness.revealer.asked.front().path), QStringLiteral("/root/a"));
+        harness.revealer.answer = false;
+        QVERIFY(!harness.model->revealItem(QStringLiteral("rule::located")));
+        QVERIFY(!harness.model->revealItem(QStringLiteral("rule::unlocated")));
+        QVERIFY(!harness.model->revealItem(QStringLiteral("rule::absent")));
+        QCOMPARE(harness.revealer.asked.size(), std::size_t(2));
+    }
+
+    void shuttingDownStopsARunningCheck()
+    {
+        Harness harness;
+        harness.fileSystem.gated = true;
+        harness.model->startExplanation();
+        QTRY_VERIFY(harness.fileSystem.waiting());
+        QVERIFY(harness.model->shutDown(std::chrono::seconds(5)));
+        harness.model.reset(); // no outcome reaches a model that is gone
+        QCoreApplication::processEvents();
+    }
+
+    void elapsedTimeText_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("negative") << qint64(-5) << QStringLiteral("0s elapsed");
+        QTest::newRow("zero") << qint64(0) << QStringLiteral("0s elapsed");
+        QTest::newRow("seven") << qint64(7) << QStringLiteral("7s elapsed");
+        QTest::newRow("59") << qint64(59) << QStringLiteral("59s elapsed");
+        QTest::newRow("60") << qint64(60) << QStringLiteral("1m 00s elapsed");
+        QTest::newRow("125") << qint64(125) << QStringLiteral("2m 05s elapsed");
+        QTest::newRow("3725") << qint64(3725) << QStringLiteral("62m 05s elapsed");
+    }
+    void elapsedTimeText()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(lumidor::elapsedTimeText(seconds), text);
+    }
+
+    void elapsedTimeRunsFromTheStartOfTheCheck()
+    {
+        Harness harness;
+        harness.fileSystem.gated = true;
+        harness.model->startExplanation();
+        const QDateTime started = harness.model->scanStartedAt();
+        QCOMPARE(harness.model->elapsedTimeText(started.addMSecs(61'900)), QStringLiteral("1m 01s elapsed"));
+        QCOMPARE(harness.model->elapsedTimeText(started.addSecs(-30)), QStringLiteral("0s elapsed"));
+        harness.fileSystem.open();
+        QTRY_COMPARE(harness.model->phase(), Phase::results);
+    }
+};
+
+QTEST_GUILESS_MAIN(AppModelTest)
+#include "AppModelTest.moc"
