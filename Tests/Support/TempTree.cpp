@@ -98,6 +98,27 @@ std::string TempTree::makeFile(std::string_view relative, std::int64_t size) con
     return full;
 }
 
+std::string TempTree::writeFile(std::string_view relative, std::string_view content) const
+{
+    const std::string full = path(relative);
+    makeParents(full);
+    const int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        fail("open " + full);
+    }
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t written = ::write(fd, content.data() + done, content.size() - done);
+        if (written <= 0) {
+            ::close(fd);
+            fail("write " + full);
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    ::close(fd);
+    return full;
+}
+
 std::string TempTree::makeSparseFile(std::string_view relative, std::int64_t size) const
 {
     const std::string full = path(relative);

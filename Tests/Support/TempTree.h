@@ -27,6 +27,8 @@ public:
     // Each creates what is missing above it too, and returns the absolute path.
     std::string makeDirectory(std::string_view relative) const;
     std::string makeFile(std::string_view relative, std::int64_t size = 0) const;
+    // A file holding exactly `content` (replacing any file there).
+    std::string writeFile(std::string_view relative, std::string_view content) const;
     std::string makeSparseFile(std::string_view relative, std::int64_t size) const;
     std::string makeSymlink(std::string_view relative, std::string_view target) const;
     std::string makeFifo(std::string_view relative) const;

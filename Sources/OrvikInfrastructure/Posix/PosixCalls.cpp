@@ -144,6 +144,19 @@ int fileSystemStatus(const char *path, struct ::statvfs &out) noexcept
     }).error;
 }
 
+ReadResult readBytes(int fd, void *buffer, std::size_t size) noexcept
+{
+    const auto outcome = retrying(Call::read, {}, [&] {
+        return ::read(fd, buffer, size);
+    });
+    ReadResult result;
+    result.error = outcome.error;
+    if (outcome.error == 0) {
+        result.bytes = static_cast<std::size_t>(outcome.value);
+    }
+    return result;
+}
+
 ScopedFaultInjection::ScopedFaultInjection(FaultInjector injector)
     : m_injector(std::move(injector))
     , m_previous(installedInjector.exchange(&m_injector, std::memory_order_acq_rel))

@@ -70,6 +70,9 @@ inline constexpr int kLookupOnlyOpen = O_RDONLY | O_NONBLOCK;
 // statvfs(3).
 [[nodiscard]] int fileSystemStatus(const char *path, struct ::statvfs &out) noexcept;
 
+// read(2): one call (retried only when interrupted), so `bytes` may be short of `size`.
+[[nodiscard]] ReadResult readBytes(int fd, void *buffer, std::size_t size) noexcept;
+
 // The calls that pass through the seam below.
 enum class Call {
     openAt,
@@ -80,6 +83,7 @@ enum class Call {
     readDirectoryEntries,
     fileSystemStatus,
     duplicate,
+    read,
 };
 
 // Test seam (in the manner of a fault-injecting syscall layer): while an injector is installed,

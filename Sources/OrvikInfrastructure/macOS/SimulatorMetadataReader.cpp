@@ -1,0 +1,182 @@
+#include "OrvikInfrastructure/macOS/SimulatorMetadataReader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <utf8proc.h>
+
+#include "OrvikDomain/LexicalPath.h"
+#include "OrvikInfrastructure/Posix/PosixCalls.h"
+#include "OrvikInfrastructure/PropertyList/PropertyListReader.h"
+#include "OrvikInfrastructure/macOS/ObservedFileAccess.h"
+
+namespace orvik
+{
+
+namespace
+{
+
+constexpr std::string_view kDeviceParents[] = {"/Library/Developer/CoreSimulator/Devices",
+                                               "/Library/Developer/XCTestDevices"};
+constexpr std::int64_t kMaximumDescriptionSize = 65536;
+constexpr std::size_t kNameLimit = 120;
+constexpr std::size_t kRuntimeLimit = 200;
+constexpr std::string_view kUdidKey = "UDID";
+constexpr std::string_view kNameKey = "name";
+constexpr std::string_view kRuntimeKey = "runtime";
+constexpr std::array kKeys{kUdidKey, kNameKey, kRuntimeKey};
+
+using Uuid = std::array<std::uint8_t, 16>;
+
+int hexValue(char c) noexcept
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// The standard 8-4-4-4-12 hexadecimal form, letter case ignored.
+std::optional<Uuid> parseUuid(std::string_view text) noexcept
+{
+    if (text.size() != 36) {
+        return std::nullopt;
+    }
+    Uuid uuid{};
+    std::size_t nibble = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (text[i] != '-') {
+                return std::nullopt;
+            }
+            continue;
+        }
+        const int value = hexValue(text[i]);
+        if (value < 0) {
+            return std::nullopt;
+        }
+        auto &byte = uuid[nibble / 2];
+        byte = static_cast<std::uint8_t>(nibble % 2 == 0 ? value << 4 : byte | value);
+        ++nibble;
+    }
+    return uuid;
+}
+
+std::optional<std::string> optionalValue(PropertyListReader::TextValues &values, std::string_view key)
+{
+    const auto found = values.find(key);
+    if (found == values.end()) {
+        return std::nullopt;
+    }
+    return std::move(found->second);
+}
+
+} // namespace
+
+SimulatorMetadataReader::SimulatorMetadataReader(std::string_view home)
+    : m_homePath(LexicalPath::normalize(home))
+{
+}
+
+std::optional<SimulatorMetadata> SimulatorMetadataReader::read(const ObservedLocation &location) const
+{
+    const std::string_view path = location.path;
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos || m_homePath.empty()) {
+        return std::nullopt;
+    }
+    const std::string_view parent = path.substr(0, slash);
+    const bool knownParent = std::any_of(std::begin(kDeviceParents), std::end(kDeviceParents), [&](std::string_view suffix) {
+        // A home of "/" gives parents below "/" itself, not below "//".
+        const std::string_view home = m_homePath == "/" ? std::string_view() : std::string_view(m_homePath);
+        return parent.size() == home.size() + suffix.size() && parent.starts_with(home) && parent.ends_with(suffix);
+    });
+    if (!knownParent) {
+        return std::nullopt;
+    }
+    const std::optional<Uuid> folderUuid = parseUuid(path.substr(slash + 1));
+    if (!folderUuid) {
+        return std::nullopt;
+    }
+
+    const std::optional<posix::UniqueFd> folder = ObservedFileAccess::verifiedDescriptor(location);
+    if (!folder) {
+        return std::nullopt;
+    }
+    const posix::OpenResult file =
+        posix::openAt(folder->get(), "device.plist", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file.error != 0) {
+        return std::nullopt;
+    }
+    struct ::stat status = {};
+    if (posix::fileStatus(file.fd.get(), status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 1
+        || status.st_size > kMaximumDescriptionSize) {
+        return std::nullopt;
+    }
+    // One read of exactly the size stat gave: a file that changes meanwhile is refused, not chased.
+    std::vector<std::byte> bytes(static_cast<std::size_t>(status.st_size));
+    const posix::ReadResult read = posix::readBytes(file.fd.get(), bytes.data(), bytes.size());
+    if (read.error != 0 || read.bytes != bytes.size()) {
+        return std::nullopt;
+    }
+
+    std::optional<PropertyListReader::TextValues> values = PropertyListReader::readTextValues(bytes, kKeys);
+    if (!values) {
+        return std::nullopt;
+    }
+    const auto udid = values->find(kUdidKey);
+    if (udid == values->end() || parseUuid(udid->second) != folderUuid) {
+        return std::nullopt;
+    }
+    std::optional<std::string> name = safeString(optionalValue(*values, kNameKey), kNameLimit);
+    if (!name) {
+        return std::nullopt;
+    }
+    return SimulatorMetadata{std::move(*name), safeString(optionalValue(*values, kRuntimeKey), kRuntimeLimit)};
+}
+
+std::optional<std::string> SimulatorMetadataReader::safeString(const std::optional<std::string> &value,
+                                                               std::size_t limit)
+{
+    if (!value || value->empty()) {
+        return std::nullopt;
+    }
+    const auto *bytes = reinterpret_cast<const utf8proc_uint8_t *>(value->data());
+    const auto length = static_cast<utf8proc_ssize_t>(value->size());
+    std::size_t clusters = 0;
+    utf8proc_int32_t previous = -1;
+    utf8proc_int32_t state = 0;
+    utf8proc_ssize_t offset = 0;
+    while (offset < length) {
+        utf8proc_int32_t codePoint = -1;
+        const utf8proc_ssize_t consumed = utf8proc_iterate(bytes + offset, length - offset, &codePoint);
+        if (consumed <= 0) {
+            return std::nullopt;
+        }
+        const utf8proc_category_t category = utf8proc_category(codePoint);
+        if (category == UTF8PROC_CATEGORY_CC || category == UTF8PROC_CATEGORY_CF) {
+            return std::nullopt;
+        }
+        if (previous < 0 || utf8proc_grapheme_break_stateful(previous, codePoint, &state)) {
+            if (++clusters > limit) {
+                return std::nullopt;
+            }
+        }
+        previous = codePoint;
+        offset += consumed;
+    }
+    return value;
+}
+
+} // namespace orvik
