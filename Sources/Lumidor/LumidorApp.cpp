@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
+#include "OrvikInfrastructure/macOS/InstalledAppReader.h"
 #include "OrvikInfrastructure/macOS/MacEnvironment.h"
 
 namespace lumidor {
@@ -14,9 +15,14 @@ using namespace orvik;
 
 LumidorApp::LumidorApp()
     : m_homePath(MacEnvironment::homePath())
-    , m_engine(m_homePath, {})
+    , m_engine(m_homePath, InstalledAppReader().readInstalledApplications(m_homePath))
+    , m_simulatorReader(m_homePath)
+    , m_revealer(m_homePath,
+                 [this](const std::string &path) {
+                     return m_fileManagerCall && m_fileManagerCall(path);
+                 })
     , m_explainUseCase(m_engine)
-    , m_scanUseCase(std::make_unique<ScanStorageUseCase>(m_fileSystem, m_volumeReader, m_engine, nullptr))
+    , m_scanUseCase(std::make_unique<ScanStorageUseCase>(m_fileSystem, m_volumeReader, m_engine, &m_simulatorReader))
     , m_defaultRequest(DefaultScanScope(m_homePath).makeRequest())
 {
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,14 +12,17 @@
 #include "OrvikDomain/ScanModels.h"
 #include "OrvikDomain/StorageObservation.h"
 #include "OrvikEngine/ClassificationEngine.h"
+#include "OrvikInfrastructure/macOS/FinderLocationRevealer.h"
 #include "OrvikInfrastructure/macOS/MacFileSystemReader.h"
 #include "OrvikInfrastructure/macOS/MacVolumeReader.h"
+#include "OrvikInfrastructure/macOS/SimulatorMetadataReader.h"
 
 namespace lumidor {
 
-// The composition root: reads the home path once, builds the classification engine, the scanner,
-// the volume reader and the use cases, and owns them for the life of the application. Everything
-// else holds references to what lives here.
+// The composition root: reads the home path and the installed applications once, builds the
+// classification engine, the scanner, the volume reader, the simulator reader, the revealer and
+// the use cases, and owns them for the life of the application. Everything else holds references
+// to what lives here.
 class LumidorApp {
 public:
     LumidorApp();
@@ -30,6 +34,12 @@ public:
     [[nodiscard]] const orvik::ScanRequest &defaultRequest() const noexcept { return m_defaultRequest; }
     [[nodiscard]] const orvik::ScanStorageUseCase &scanUseCase() const noexcept { return *m_scanUseCase; }
     [[nodiscard]] const orvik::ExplainStorageUseCase &explainUseCase() const noexcept { return m_explainUseCase; }
+    [[nodiscard]] const orvik::LocationRevealing &locationRevealer() const noexcept { return m_revealer; }
+
+    // How the platform shows a verified path selected in the file manager; until one is set (as
+    // on the command line) the revealer shows nothing and answers false. Set on the UI thread,
+    // before or between reveals.
+    void setFileManagerCall(orvik::FinderLocationRevealer::ShowInFileManager call) { m_fileManagerCall = std::move(call); }
 
     // One existing entry observed without following it, as an entry below `rootPath`; absent
     // with errno set when it cannot be examined.
@@ -40,6 +50,9 @@ private:
     orvik::ClassificationEngine m_engine;
     orvik::MacFileSystemReader m_fileSystem;
     orvik::MacVolumeReader m_volumeReader;
+    orvik::SimulatorMetadataReader m_simulatorReader;
+    orvik::FinderLocationRevealer::ShowInFileManager m_fileManagerCall;
+    orvik::FinderLocationRevealer m_revealer;
     orvik::ExplainStorageUseCase m_explainUseCase;
     std::unique_ptr<orvik::ScanStorageUseCase> m_scanUseCase;
     orvik::ScanRequest m_defaultRequest;

@@ -1,7 +1,7 @@
 // Takes the main window's screenshots on a real folder: the opening screen, a running check, and
 // the results with a category and an item opened. The real composition (scanner, engine, use
 // case, app model, QML) with one difference: the walk is slowed down so the running check stays
-// on screen long enough to be photographed.
+// on screen long enough to be photographed (10 ms per entry: use a small tree).
 //
 // Usage: LumidorScreenshots --root DIR --out DIR [--scale S] [--name PREFIX]
 // Run under a display (Xvfb). The reading scale is written to the preferences of the running
@@ -48,7 +48,7 @@ public:
                             std::stop_token stop) const override
     {
         const orvik::ObservationCallback slowed = [&](const orvik::StorageObservation &observation) {
-            std::this_thread::sleep_for(std::chrono::microseconds(400));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
             onObservation(observation);
         };
         return m_inner.scan(request, slowed, onProgress, std::move(stop));
@@ -126,32 +126,31 @@ int main(int argc, char **argv)
     };
     const auto cockpit = [&] { return window->findChild<QQuickItem *>(QStringLiteral("cockpit")); };
 
+    QObject::connect(&model, &lumidor::AppModel::phaseChanged, &app, [&] {
+        if (model.phase() != lumidor::AppModel::Phase::results) {
+            return;
+        }
+        after(600, [&] {
+            grab(QStringLiteral("results"));
+            const auto &report = model.report();
+            if (QQuickItem *frame = cockpit(); frame != nullptr && report && !report->categories.empty()) {
+                const auto &first = report->categories.front();
+                frame->setProperty("expandedCategoryID",
+                                   QString::fromUtf8(first.id().data(), static_cast<qsizetype>(first.id().size())));
+                if (!first.items.empty()) {
+                    frame->setProperty("expandedItemID", QString::fromStdString(first.items.front().id));
+                }
+            }
+            after(800, [&] {
+                grab(QStringLiteral("results-expanded"));
+                QGuiApplication::exit(failures == 0 ? 0 : 1);
+            });
+        });
+    });
     after(800, [&] {
         grab(QStringLiteral("opening"));
         model.startExplanation();
-        after(1200, [&] {
-            grab(QStringLiteral("working"));
-            QObject::connect(&model, &lumidor::AppModel::phaseChanged, &app, [&] {
-                if (model.phase() != lumidor::AppModel::Phase::results) {
-                    return;
-                }
-                after(600, [&] {
-                    grab(QStringLiteral("results"));
-                    const auto &report = model.report();
-                    if (QQuickItem *frame = cockpit(); frame != nullptr && report && !report->categories.empty()) {
-                        const auto &first = report->categories.front();
-                        frame->setProperty("expandedCategoryID", QString::fromUtf8(first.id().data(), static_cast<qsizetype>(first.id().size())));
-                        if (!first.items.empty()) {
-                            frame->setProperty("expandedItemID", QString::fromStdString(first.items.front().id));
-                        }
-                    }
-                    after(800, [&] {
-                        grab(QStringLiteral("results-expanded"));
-                        QGuiApplication::exit(failures == 0 ? 0 : 1);
-                    });
-                });
-            });
-        });
+        after(700, [&] { grab(QStringLiteral("working")); });
     });
     return QGuiApplication::exec();
 }

@@ -79,12 +79,12 @@ QString AppModel::progressBytesText() const
 
 QString AppModel::progressFilesText() const
 {
-    return QString::fromStdString(countText(m_progress.filesObserved));
+    return QLocale().toString(static_cast<qlonglong>(m_progress.filesObserved));
 }
 
 QString AppModel::progressFoldersText() const
 {
-    return QString::fromStdString(countText(m_progress.directoriesObserved));
+    return QLocale().toString(static_cast<qlonglong>(m_progress.directoriesObserved));
 }
 
 void AppModel::startExplanation()

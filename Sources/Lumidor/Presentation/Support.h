@@ -44,6 +44,18 @@ namespace DevelopmentSupport {
 const QUrl &url();
 } // namespace DevelopmentSupport
 
+// The support-development page for the screens.
+class DevelopmentSupportLink : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QUrl url READ url CONSTANT)
+
+public:
+    using QObject::QObject;
+    [[nodiscard]] static QUrl url() { return DevelopmentSupport::url(); }
+};
+
 // Writing to support: opens the mail link in the user's mail application, or, when none takes
 // it, asks the window to offer copying the address (copyFallbackRequested).
 class SupportContact : public QObject {

@@ -11,12 +11,19 @@ Item {
     objectName: "cockpit"
     required property AppModel model
 
-    property string expandedCategoryID: ""
-    property string expandedItemID: ""
+    // Which category and item are open; kept for the life of the window, across checks.
+    property alias expandedCategoryID: resultsModel.expandedCategoryID
+    property alias expandedItemID: resultsModel.expandedItemID
     property bool showRevealError: false
 
     function revealInFinder(itemId) {
         cockpit.showRevealError = !cockpit.model.revealItem(itemId)
+    }
+
+    ResultsListModel {
+        id: resultsModel
+        appModel: cockpit.model
+        hideSupportInvitation: Preferences.hideDevelopmentSupportInvitation
     }
 
     Rectangle {
@@ -103,7 +110,8 @@ Item {
     Component {
         id: results
         ResultsOverview {
-            cockpit: cockpit
+            results: resultsModel
+            onRevealRequested: function (itemId) { cockpit.revealInFinder(itemId) }
         }
     }
 

@@ -1,19 +1,185 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
+import Qt.labs.qmlmodels
 import Lumidor
 
-// The results screen.
-Item {
-    id: results
-    required property Item cockpit
+// The results screen: the headline card, the completeness notice, the categories with their
+// items, the visibility disclosure and the support invitation, as one lazily built list so that a
+// category of thousands of items stays responsive.
+ListView {
+    id: overview
+    required property ResultsListModel results
+    // Asks the cockpit to reveal an item; it raises the alert when that fails.
+    signal revealRequested(string itemId)
 
-    ColumnLayout {
-        anchors.centerIn: parent
-        spacing: 8
-        ReadingText {
-            text: "Results"
-            size: 22
-            medium: true
+    model: results
+    clip: true
+    cacheBuffer: 600
+    boundsBehavior: Flickable.StopAtBounds
+    activeFocusOnTab: false
+    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+    add: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Kit.motion(220) }
+    }
+    remove: Transition {
+        NumberAnimation { property: "opacity"; to: 0; duration: Kit.motion(160) }
+    }
+    displaced: Transition {
+        NumberAnimation { property: "y"; duration: Kit.motion(240); easing.type: Easing.OutCubic }
+    }
+
+    delegate: DelegateChooser {
+        role: "kind"
+
+        DelegateChoice {
+            roleValue: ResultsListModel.RowKind.hero
+            ResultHero {
+                width: ListView.view.width
+                results: overview.results
+            }
+        }
+        DelegateChoice {
+            roleValue: ResultsListModel.RowKind.notice
+            Item {
+                width: ListView.view.width
+                implicitHeight: notice.implicitHeight + 10
+                ReadingText {
+                    id: notice
+                    width: parent.width
+                    text: overview.results.noticeText
+                    size: 13
+                    color: Kit.orvikMuted
+                }
+            }
+        }
+        DelegateChoice {
+            roleValue: ResultsListModel.RowKind.heading
+            Item {
+                width: ListView.view.width
+                implicitHeight: headingRow.implicitHeight + 20
+                RowLayout {
+                    id: headingRow
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    ReadingText {
+                        text: "What makes up the number"
+                        size: 15
+                        medium: true
+                        Accessible.role: Accessible.Heading
+                    }
+                    Item { Layout.fillWidth: true }
+                    ReadingText {
+                        text: "Largest first"
+                        size: 12
+                        color: Kit.orvikMuted
+                    }
+                }
+            }
+        }
+        DelegateChoice {
+            roleValue: ResultsListModel.RowKind.line
+            Item {
+                width: ListView.view.width
+                implicitHeight: 1 + 12
+                SubtleLine {
+                    width: parent.width
+                    strength: 0.45
+                }
+            }
+        }
+        DelegateChoice {
+            roleValue: ResultsListModel.RowKind.categoryHeader
+            CategoryHeader {
+                width: ListView.view.width
+                results: overview.results
+            }
+        }
+        DelegateChoice {
+            roleValue: ResultsListModel.RowKind.item
+            ItemAccordion {
+                width: ListView.view.width
+                results: overview.results
+                onRevealRequested: function (itemId) { overview.revealRequested(itemId) }
+            }
+        }
+        DelegateChoice {
+            roleValue: ResultsListModel.RowKind.listToggle
+            Item {
+                id: toggleRow
+                required property string categoryId
+                required property string toggleText
+                width: ListView.view.width
+                implicitHeight: 8 + Math.max(46, toggleLabel.implicitHeight + 16)
+                CardSegment {
+                    anchors.fill: parent
+                    position: "middle"
+                    stroke: Qt.rgba(Kit.orvikBlue.r, Kit.orvikBlue.g, Kit.orvikBlue.b, 0.24)
+                }
+                Item {
+                    id: toggleButton
+                    anchors.fill: parent
+                    anchors.topMargin: 8
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 12
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: toggleRow.toggleText
+                    Keys.onSpacePressed: overview.results.toggleShowAllItems(toggleRow.categoryId)
+                    Keys.onReturnPressed: overview.results.toggleShowAllItems(toggleRow.categoryId)
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 8
+                        color: toggleMouse.containsMouse ? Qt.rgba(Kit.foreground.r, Kit.foreground.g, Kit.foreground.b, 0.04) : "transparent"
+                        border.width: toggleButton.activeFocus ? 2 : 0
+                        border.color: Kit.orvikBlue
+                    }
+                    ReadingText {
+                        id: toggleLabel
+                        anchors.centerIn: parent
+                        text: toggleRow.toggleText
+                        size: 13
+                        color: Kit.orvikMuted
+                        Accessible.ignored: true
+                    }
+                    MouseArea {
+                        id: toggleMouse
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: overview.results.toggleShowAllItems(toggleRow.categoryId)
+                    }
+                }
+            }
+        }
+        DelegateChoice {
+            roleValue: ResultsListModel.RowKind.categoryEnd
+            Item {
+                width: ListView.view.width
+                implicitHeight: 12 + 12
+                CardSegment {
+                    width: parent.width
+                    height: 12
+                    position: "bottom"
+                    stroke: Qt.rgba(Kit.orvikBlue.r, Kit.orvikBlue.g, Kit.orvikBlue.b, 0.24)
+                }
+            }
+        }
+        DelegateChoice {
+            roleValue: ResultsListModel.RowKind.disclosure
+            VisibilityDisclosure {
+                width: ListView.view.width
+                results: overview.results
+            }
+        }
+        DelegateChoice {
+            roleValue: ResultsListModel.RowKind.invitation
+            DevelopmentSupportInvitation {
+                width: ListView.view.width
+                onHideForever: Preferences.hideDevelopmentSupportInvitation = true
+            }
         }
     }
 }

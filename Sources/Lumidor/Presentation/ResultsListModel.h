@@ -1,0 +1,161 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "AppModel.h"
+
+namespace lumidor {
+
+// The results screen as one flat list of rows, so that the window creates only the rows it shows,
+// however many items a category holds: the headline card, the notice, the list heading, each
+// category's header, its visible items, its list toggle and its end, the visibility disclosure
+// and the support invitation. Which category and which item are open (at most one of each) and
+// whether a category lists all its items are kept here for the life of the window, and survive a
+// new report: a category or item whose id is in the new report opens again.
+//
+// Every text is prepared here; the screens only bind to the roles and properties.
+class ResultsListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(lumidor::AppModel *appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
+    Q_PROPERTY(QString expandedCategoryID READ expandedCategoryID WRITE setExpandedCategoryID NOTIFY expansionChanged)
+    Q_PROPERTY(QString expandedItemID READ expandedItemID WRITE setExpandedItemID NOTIFY expansionChanged)
+    Q_PROPERTY(bool hideSupportInvitation READ hideSupportInvitation WRITE setHideSupportInvitation NOTIFY
+                   hideSupportInvitationChanged)
+    // The headline card.
+    Q_PROPERTY(QString totalText READ totalText NOTIFY reportChanged)
+    Q_PROPERTY(bool hasCategories READ hasCategories NOTIFY reportChanged)
+    Q_PROPERTY(QString startWithText READ startWithText NOTIFY reportChanged)
+    Q_PROPERTY(QString topCategorySymbol READ topCategorySymbol NOTIFY reportChanged)
+    Q_PROPERTY(QString topCategoryBytesText READ topCategoryBytesText NOTIFY reportChanged)
+    Q_PROPERTY(QString topCategoryTitle READ topCategoryTitle NOTIFY reportChanged)
+    // The completeness notice and the visibility disclosure.
+    Q_PROPERTY(QString noticeText READ noticeText NOTIFY reportChanged)
+    Q_PROPERTY(QString disclosureTitle READ disclosureTitle NOTIFY reportChanged)
+    Q_PROPERTY(QString disclosureSymbol READ disclosureSymbol NOTIFY reportChanged)
+    Q_PROPERTY(QString partialText READ partialText NOTIFY reportChanged)
+    Q_PROPERTY(QVariantList issueRows READ issueRows NOTIFY reportChanged)
+    Q_PROPERTY(QString freeSpaceText READ freeSpaceText NOTIFY reportChanged)
+
+public:
+    enum class RowKind { hero, notice, heading, line, categoryHeader, item, listToggle, categoryEnd, disclosure, invitation };
+    Q_ENUM(RowKind)
+
+    enum class Role {
+        kind = Qt::UserRole + 1,
+        key,
+        categoryId,
+        itemId,
+        title,
+        subtitle,
+        symbolName,
+        bytesText,
+        summaryText,
+        isExpanded,
+        isFirstItem,
+        toggleText,
+        hasGuidance,
+        consequence,
+        recovery,
+        nextStep,
+        revealMode,
+        revealHint,
+        fallbackTitle,
+        fallbackSteps,
+        showsSimulatorNote,
+        owner,
+        deviceName,
+        runtimeText,
+        deviceNameMissing,
+        measuredText,
+        reviewPath,
+        sourceUrl,
+    };
+    Q_ENUM(Role)
+
+    explicit ResultsListModel(QObject *parent = nullptr);
+
+    [[nodiscard]] int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+    [[nodiscard]] AppModel *appModel() const { return m_appModel; }
+    void setAppModel(AppModel *model);
+    [[nodiscard]] QString expandedCategoryID() const { return m_expandedCategoryID; }
+    void setExpandedCategoryID(const QString &id);
+    [[nodiscard]] QString expandedItemID() const { return m_expandedItemID; }
+    void setExpandedItemID(const QString &id);
+    [[nodiscard]] bool hideSupportInvitation() const { return m_hideSupportInvitation; }
+    void setHideSupportInvitation(bool hide);
+
+    // Opens the category, closing the open one; closes it when it is the open one. Either way no
+    // item stays open.
+    Q_INVOKABLE void toggleCategory(const QString &categoryId);
+    // Opens the item, closing the open one wherever it is; closes it when it is the open one.
+    Q_INVOKABLE void toggleItem(const QString &itemId);
+    // Switches the category between its first five items and all of them.
+    Q_INVOKABLE void toggleShowAllItems(const QString &categoryId);
+    // Every role of a row by name, for views that show many of them at once (an item's detail).
+    Q_INVOKABLE QVariantMap rowData(int row) const;
+    // The row of a key, or -1.
+    Q_INVOKABLE int rowOfKey(const QString &key) const;
+
+    [[nodiscard]] QString totalText() const;
+    [[nodiscard]] bool hasCategories() const;
+    [[nodiscard]] QString startWithText() const;
+    [[nodiscard]] QString topCategorySymbol() const;
+    [[nodiscard]] QString topCategoryBytesText() const;
+    [[nodiscard]] QString topCategoryTitle() const;
+    [[nodiscard]] QString noticeText() const;
+    [[nodiscard]] QString disclosureTitle() const;
+    [[nodiscard]] QString disclosureSymbol() const;
+    [[nodiscard]] QString partialText() const;
+    // One {label, count} per issue kind present, in the order of the kinds' raw values.
+    [[nodiscard]] QVariantList issueRows() const;
+    // Empty when the volume is not known.
+    [[nodiscard]] QString freeSpaceText() const;
+
+    // The issue-kind label users read.
+    [[nodiscard]] static QString issueKindLabel(orvik::ScanIssueKind kind);
+
+signals:
+    void appModelChanged();
+    void expansionChanged();
+    void hideSupportInvitationChanged();
+    void reportChanged();
+
+private:
+    struct Row {
+        RowKind kind;
+        std::size_t category = 0; // index into the report's categories
+        std::size_t item = 0;     // index into the category's items
+    };
+
+    [[nodiscard]] const orvik::ExplanationReport *report() const;
+    [[nodiscard]] std::vector<Row> buildRows() const;
+    [[nodiscard]] QString keyOf(const Row &row) const;
+    [[nodiscard]] QVariant itemData(const orvik::CategorySummary &category, std::size_t itemIndex, Role role) const;
+    // Replaces the rows with a fresh build, telling views only about the part that changed.
+    void refresh();
+
+    QPointer<AppModel> m_appModel;
+    QString m_expandedCategoryID;
+    QString m_expandedItemID;
+    bool m_hideSupportInvitation = false;
+    std::map<QString, bool> m_showAllItems; // by category id
+    std::vector<Row> m_rows;
+};
+
+} // namespace lumidor

@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Layouts
+import Lumidor
+
+// A category accordion's header row: symbol, title and summary, size and the chevron. The whole
+// row opens and closes the category. While closed it is the whole card; while open it is the
+// card's top, continued by the item rows below.
+Item {
+    id: header
+    required property ResultsListModel results
+    required property string categoryId
+    required property string title
+    required property string summaryText
+    required property string symbolName
+    required property string bytesText
+    required property bool isExpanded
+
+    implicitHeight: button.implicitHeight + (isExpanded ? 0 : 12)
+    objectName: "category:" + categoryId
+
+    CardSegment {
+        width: parent.width
+        height: button.height
+        position: header.isExpanded ? "top" : "single"
+        stroke: header.isExpanded ? Qt.rgba(Kit.orvikBlue.r, Kit.orvikBlue.g, Kit.orvikBlue.b, 0.24)
+                                  : Qt.rgba(Kit.separator.r, Kit.separator.g, Kit.separator.b, Kit.separator.a * 0.32)
+    }
+
+    Item {
+        id: button
+        width: parent.width
+        implicitHeight: Math.max(60, row.implicitHeight + 20)
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: header.title + ", " + header.bytesText
+        Accessible.description: header.isExpanded ? "Expanded" : "Collapsed"
+        Keys.onSpacePressed: header.results.toggleCategory(header.categoryId)
+        Keys.onReturnPressed: header.results.toggleCategory(header.categoryId)
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: 2
+            radius: 12
+            color: "transparent"
+            border.width: button.activeFocus ? 2 : 0
+            border.color: Kit.orvikBlue
+        }
+
+        RowLayout {
+            id: row
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 18
+            anchors.rightMargin: 18
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 16
+
+            Rectangle {
+                Layout.preferredWidth: 36
+                Layout.preferredHeight: 36
+                radius: 9
+                color: Kit.unemphasizedSelection
+                SymbolIcon {
+                    anchors.centerIn: parent
+                    name: header.symbolName
+                    size: 18
+                }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 3
+                ReadingText {
+                    Layout.fillWidth: true
+                    text: header.title
+                    size: 15
+                    medium: true
+                    Accessible.ignored: true
+                }
+                ReadingText {
+                    Layout.fillWidth: true
+                    text: header.summaryText
+                    size: 13
+                    color: Kit.orvikMuted
+                    Accessible.ignored: true
+                }
+            }
+            ReadingText {
+                text: header.bytesText
+                size: 15
+                medium: true
+                wrapMode: Text.NoWrap
+                Accessible.ignored: true
+            }
+            Item {
+                Layout.preferredWidth: 32
+                Layout.preferredHeight: 44
+                SymbolIcon {
+                    anchors.centerIn: parent
+                    name: "chevron.down"
+                    size: 12
+                    color: Kit.orvikMuted
+                    rotation: header.isExpanded ? 180 : 0
+                    Behavior on rotation { NumberAnimation { duration: Kit.motion(280); easing.type: Easing.OutCubic } }
+                }
+            }
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: header.results.toggleCategory(header.categoryId)
+        }
+    }
+}

@@ -1,0 +1,214 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Lumidor
+
+// An open item's detail: its guidance, the reveal line, the fallback steps and the technical
+// facts. `row` is the item's row of the results list.
+ColumnLayout {
+    id: detail
+    required property var row
+    signal revealRequested()
+
+    spacing: 0
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: 18
+        Layout.rightMargin: 18
+        Layout.bottomMargin: 18
+        spacing: 14
+
+        SubtleLine {
+            Layout.fillWidth: true
+            strength: 0.45
+        }
+
+        // With guidance.
+        ReadingText {
+            visible: detail.row.hasGuidance
+            Layout.fillWidth: true
+            text: detail.row.summaryText
+            size: 13
+        }
+        Repeater {
+            model: detail.row.hasGuidance ? [
+                { heading: "If removed", body: detail.row.consequence },
+                { heading: "Can I get it back?", body: detail.row.recovery },
+                { heading: "Next step", body: detail.row.nextStep }
+            ] : []
+            delegate: ColumnLayout {
+                required property var modelData
+                Layout.fillWidth: true
+                spacing: 5
+                ReadingText {
+                    text: modelData.heading
+                    size: 12
+                    color: Kit.orvikMuted
+                }
+                ReadingText {
+                    Layout.fillWidth: true
+                    text: modelData.body
+                    size: 13
+                }
+            }
+        }
+
+        // The reveal line.
+        RowLayout {
+            visible: detail.row.hasGuidance && detail.row.revealMode === "keep"
+            objectName: "keepNote"
+            Layout.fillWidth: true
+            Layout.minimumHeight: 44
+            spacing: 6
+            SymbolIcon {
+                name: "lock.fill"
+                size: 13
+                color: Kit.orvikMuted
+            }
+            ReadingText {
+                Layout.fillWidth: true
+                text: "This item is marked Keep, so the app does not open its folder."
+                size: 13
+                color: Kit.orvikMuted
+            }
+        }
+        RowLayout {
+            visible: detail.row.hasGuidance && detail.row.revealMode !== "keep"
+            Layout.fillWidth: true
+            NativeActionButton {
+                visible: detail.row.revealMode === "button"
+                objectName: "revealButton"
+                text: "Show this item in Finder"
+                symbolName: "folder"
+                textSize: 13
+                sidePadding: 12
+                minimumHeight: 48
+                accessibleHint: detail.row.revealHint
+                onClicked: detail.revealRequested()
+            }
+            ReadingText {
+                visible: detail.row.revealMode === "unverified"
+                Layout.fillWidth: true
+                text: "Location could not be verified. Check again before opening it."
+                size: 13
+                color: Kit.orvikMuted
+            }
+            Item { Layout.fillWidth: true }
+        }
+
+        DisclosureGroup {
+            visible: detail.row.hasGuidance && detail.row.fallbackSteps.length > 0
+            Layout.fillWidth: true
+            title: detail.row.fallbackTitle
+            Repeater {
+                model: detail.row.fallbackSteps
+                delegate: RowLayout {
+                    required property string modelData
+                    required property int index
+                    Layout.fillWidth: true
+                    spacing: 12
+                    ReadingText {
+                        Layout.alignment: Qt.AlignTop
+                        text: (index + 1) + "."
+                        size: 13
+                        color: Kit.orvikMuted
+                    }
+                    ReadingText {
+                        Layout.fillWidth: true
+                        Layout.alignment: Qt.AlignTop
+                        text: modelData
+                        size: 13
+                    }
+                }
+            }
+            ReadingText {
+                visible: detail.row.showsSimulatorNote
+                Layout.fillWidth: true
+                text: "This app has not checked Xcode’s device list or whether this device is in use."
+                size: 13
+                color: Kit.orvikMuted
+            }
+        }
+
+        // Without guidance.
+        ReadingText {
+            visible: !detail.row.hasGuidance
+            Layout.fillWidth: true
+            text: "Inspect this item before deciding. Its removal and recovery have not been assessed."
+            size: 13
+        }
+
+        DisclosureGroup {
+            Layout.fillWidth: true
+            title: "Why the app identified this"
+
+            LabeledRow {
+                visible: detail.row.owner.length > 0
+                Layout.fillWidth: true
+                label: "Used by"
+                value: detail.row.owner
+            }
+            LabeledRow {
+                visible: detail.row.deviceName.length > 0
+                Layout.fillWidth: true
+                label: "Device name"
+                value: detail.row.deviceName
+            }
+            SelectableText {
+                visible: detail.row.runtimeText.length > 0
+                Layout.fillWidth: true
+                text: detail.row.runtimeText
+            }
+            ReadingText {
+                visible: detail.row.deviceNameMissing
+                Layout.fillWidth: true
+                text: "The device name could not be read. The folder name is shown instead."
+                size: 13
+                color: Kit.orvikMuted
+            }
+            LabeledRow {
+                Layout.fillWidth: true
+                label: "Measured size"
+                value: detail.row.measuredText
+            }
+            ReadingText {
+                Layout.fillWidth: true
+                text: "Size is not a promise of space you can recover. Files may change after this check."
+                size: 13
+                color: Kit.orvikMuted
+            }
+            SelectableText {
+                visible: detail.row.reviewPath.length > 0
+                Layout.fillWidth: true
+                text: detail.row.reviewPath
+                monospaced: true
+                size: 12
+            }
+            Item {
+                visible: detail.row.sourceUrl.length > 0
+                Layout.fillWidth: true
+                implicitHeight: Math.max(44, guideLink.implicitHeight)
+                activeFocusOnTab: visible
+                Accessible.role: Accessible.Link
+                Accessible.name: "Read the supporting guide"
+                Keys.onReturnPressed: Qt.openUrlExternally(detail.row.sourceUrl)
+                ReadingText {
+                    id: guideLink
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Read the supporting guide ↗"
+                    size: 13
+                    color: Kit.orvikBlue
+                    font.underline: linkMouse.containsMouse || parent.activeFocus
+                }
+                MouseArea {
+                    id: linkMouse
+                    anchors.fill: guideLink
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: Qt.openUrlExternally(detail.row.sourceUrl)
+                }
+            }
+        }
+    }
+}

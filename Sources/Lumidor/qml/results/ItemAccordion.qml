@@ -1,0 +1,158 @@
+import QtQuick
+import QtQuick.Layouts
+import Lumidor
+
+// One item of an open category: the header row (risk symbol, title and subtitle, size, the
+// plus that turns into a cross) and, while open, the item's detail.
+Item {
+    id: accordion
+    required property ResultsListModel results
+    required property string itemId
+    required property string title
+    required property string subtitle
+    required property string symbolName
+    required property string bytesText
+    required property bool isExpanded
+    required property bool isFirstItem
+    required property int index
+    signal revealRequested(string itemId)
+
+    readonly property real topGap: isFirstItem ? 1 + 12 : 8
+    implicitHeight: topGap + itemCard.implicitHeight
+    objectName: "item:" + itemId
+
+    CardSegment {
+        anchors.fill: parent
+        position: "middle"
+        stroke: Qt.rgba(Kit.orvikBlue.r, Kit.orvikBlue.g, Kit.orvikBlue.b, 0.24)
+    }
+    SubtleLine {
+        visible: accordion.isFirstItem
+        x: 18
+        width: parent.width - 36
+        strength: 0.45
+    }
+
+    Rectangle {
+        id: itemCard
+        x: 12
+        y: accordion.topGap
+        width: parent.width - 24
+        implicitHeight: column.implicitHeight
+        radius: 10
+        color: accordion.isExpanded ? Qt.rgba(Kit.orvikBlue.r, Kit.orvikBlue.g, Kit.orvikBlue.b, 0.08)
+                               : Qt.rgba(Kit.windowBackground.r, Kit.windowBackground.g, Kit.windowBackground.b, 0.72)
+
+        ColumnLayout {
+            id: column
+            width: parent.width
+            spacing: 0
+
+            Item {
+                id: headerButton
+                Layout.fillWidth: true
+                implicitHeight: Math.max(52, headerRow.implicitHeight + 20)
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: accordion.title + ", " + accordion.subtitle + ", " + accordion.bytesText
+                Accessible.description: accordion.isExpanded ? "Expanded" : "Collapsed"
+                Keys.onSpacePressed: accordion.results.toggleItem(accordion.itemId)
+                Keys.onReturnPressed: accordion.results.toggleItem(accordion.itemId)
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 10
+                    color: "transparent"
+                    border.width: headerButton.activeFocus ? 2 : 0
+                    border.color: Kit.orvikBlue
+                }
+                RowLayout {
+                    id: headerRow
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.leftMargin: 14
+                    anchors.rightMargin: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 13
+                    Item {
+                        Layout.preferredWidth: 30
+                        Layout.preferredHeight: 30
+                        SymbolIcon {
+                            anchors.centerIn: parent
+                            name: accordion.symbolName
+                            size: 14
+                            color: Kit.orvikMuted
+                        }
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 3
+                        ReadingText {
+                            Layout.fillWidth: true
+                            text: accordion.title
+                            size: 14
+                            medium: true
+                            Accessible.ignored: true
+                        }
+                        ReadingText {
+                            Layout.fillWidth: true
+                            text: accordion.subtitle
+                            size: 12
+                            color: Kit.orvikMuted
+                            Accessible.ignored: true
+                        }
+                    }
+                    ReadingText {
+                        text: accordion.bytesText
+                        size: 14
+                        medium: true
+                        wrapMode: Text.NoWrap
+                        Accessible.ignored: true
+                    }
+                    Item {
+                        Layout.preferredWidth: 32
+                        Layout.preferredHeight: 44
+                        SymbolIcon {
+                            anchors.centerIn: parent
+                            name: "plus"
+                            size: 12
+                            color: Kit.orvikMuted
+                            rotation: accordion.isExpanded ? 45 : 0
+                            Behavior on rotation { NumberAnimation { duration: Kit.motion(240); easing.type: Easing.OutCubic } }
+                        }
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: accordion.results.toggleItem(accordion.itemId)
+                }
+            }
+
+            Loader {
+                id: detailLoader
+                Layout.fillWidth: true
+                active: accordion.isExpanded
+                visible: active
+                sourceComponent: InlineItemDetail {
+                    width: detailLoader.width
+                    row: accordion.results.rowData(accordion.index)
+                    onRevealRequested: accordion.revealRequested(accordion.itemId)
+                }
+                onLoaded: {
+                    if (Kit.reduceMotion)
+                        return
+                    detailLoader.item.opacity = 0
+                    entrance.start()
+                }
+                NumberAnimation {
+                    id: entrance
+                    target: detailLoader.item
+                    property: "opacity"
+                    to: 1
+                    duration: 240
+                }
+            }
+        }
+    }
+}

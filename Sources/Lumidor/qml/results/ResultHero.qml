@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Layouts
+import Lumidor
+
+// The headline card: the measured total, where to start, and the largest category. Its blocks
+// stand side by side, or one above the other when the reading scale is larger than 1.2.
+Item {
+    id: hero
+    required property ResultsListModel results
+    readonly property bool stacked: Kit.readingScale > 1.2
+
+    implicitHeight: card.implicitHeight + 16 + 12
+
+    Rectangle {
+        id: card
+        y: 16
+        width: parent.width
+        implicitHeight: layout.implicitHeight + 32
+        radius: 16
+        color: Kit.controlBackground
+        border.width: 1
+        border.color: Qt.rgba(Kit.separator.r, Kit.separator.g, Kit.separator.b, Kit.separator.a * 0.32)
+
+        GridLayout {
+            id: layout
+            anchors.fill: parent
+            anchors.margins: 16
+            columns: hero.stacked ? 1 : 3
+            columnSpacing: 18
+            rowSpacing: 16
+
+            ColumnLayout {
+                spacing: 6
+                Layout.alignment: Qt.AlignLeft | Qt.AlignVCenter
+                ReadingText {
+                    text: "Storage found on this Mac"
+                    size: 12
+                    color: Kit.orvikMuted
+                }
+                ReadingText {
+                    objectName: "heroTotal"
+                    text: hero.results.totalText
+                    size: 26
+                    medium: true
+                }
+                ReadingText {
+                    visible: hero.results.hasCategories
+                    text: hero.results.startWithText
+                    size: 13
+                    color: Kit.orvikMuted
+                }
+            }
+            Item {
+                visible: !hero.stacked
+                Layout.fillWidth: true
+            }
+            Rectangle {
+                visible: hero.results.hasCategories
+                Layout.alignment: hero.stacked ? Qt.AlignLeft : Qt.AlignRight | Qt.AlignVCenter
+                implicitWidth: Math.max(170, topBox.implicitWidth + 24)
+                implicitHeight: topBox.implicitHeight + 24
+                radius: 12
+                color: Kit.dark ? Qt.lighter(Kit.controlBackground, 1.35) : Qt.darker(Kit.controlBackground, 1.04)
+                ColumnLayout {
+                    id: topBox
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 5
+                    SymbolIcon {
+                        Layout.alignment: Qt.AlignRight
+                        name: hero.results.topCategorySymbol
+                        size: 17
+                        color: Kit.orvikMuted
+                    }
+                    ReadingText {
+                        Layout.alignment: Qt.AlignRight
+                        text: hero.results.topCategoryBytesText
+                        size: 17
+                        medium: true
+                        wrapMode: Text.NoWrap
+                    }
+                    ReadingText {
+                        Layout.alignment: Qt.AlignRight
+                        text: hero.results.topCategoryTitle
+                        size: 12
+                        color: Kit.orvikMuted
+                        wrapMode: Text.NoWrap
+                    }
+                }
+            }
+        }
+    }
+}
