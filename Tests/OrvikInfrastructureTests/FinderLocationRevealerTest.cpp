@@ -55,38 +55,38 @@ TEST(FinderLocationRevealerTest, ShowsNothingWhenTheLocationChangedSinceItWasMea
     };
     const Case cases[] = {
         {"file deleted",
-         [](const TempTree &tree) {
-             const std::string file = tree.makeFile("gone.bin", 4);
-             const ObservedLocation measured{file, identityOf(file)};
-             ::unlink(file.c_str());
-             return measured;
-         }},
+            [](const TempTree &tree) {
+                const std::string file = tree.makeFile("gone.bin", 4);
+                const ObservedLocation measured{file, identityOf(file)};
+                ::unlink(file.c_str());
+                return measured;
+            }},
         {"file deleted and created again",
-         [](const TempTree &tree) {
-             const std::string file = tree.makeFile("again.bin", 4);
-             const ObservedLocation measured{file, identityOf(file)};
-             tree.makeFile("keep-inode-busy.bin", 4);
-             std::rename(file.c_str(), tree.path("old.bin").c_str());
-             tree.makeFile("again.bin", 4);
-             return measured;
-         }},
+            [](const TempTree &tree) {
+                const std::string file = tree.makeFile("again.bin", 4);
+                const ObservedLocation measured{file, identityOf(file)};
+                tree.makeFile("keep-inode-busy.bin", 4);
+                std::rename(file.c_str(), tree.path("old.bin").c_str());
+                tree.makeFile("again.bin", 4);
+                return measured;
+            }},
         {"folder reached through a linked parent",
-         [](const TempTree &tree) {
-             const std::string folder = tree.makeDirectory("real/inner");
-             tree.makeSymlink("linked", tree.path("real"));
-             return ObservedLocation{tree.path("linked/inner"), identityOf(folder)};
-         }},
+            [](const TempTree &tree) {
+                const std::string folder = tree.makeDirectory("real/inner");
+                tree.makeSymlink("linked", tree.path("real"));
+                return ObservedLocation{tree.path("linked/inner"), identityOf(folder)};
+            }},
         {"a link in place of the item",
-         [](const TempTree &tree) {
-             const std::string folder = tree.makeDirectory("target");
-             tree.makeSymlink("link", folder);
-             return ObservedLocation{tree.path("link"), identityOf(folder)};
-         }},
+            [](const TempTree &tree) {
+                const std::string folder = tree.makeDirectory("target");
+                tree.makeSymlink("link", folder);
+                return ObservedLocation{tree.path("link"), identityOf(folder)};
+            }},
         {"a FIFO with the measured identity",
-         [](const TempTree &tree) {
-             const std::string fifo = tree.makeFifo("pipe");
-             return ObservedLocation{fifo, identityOf(fifo)};
-         }},
+            [](const TempTree &tree) {
+                const std::string fifo = tree.makeFifo("pipe");
+                return ObservedLocation{fifo, identityOf(fifo)};
+            }},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);

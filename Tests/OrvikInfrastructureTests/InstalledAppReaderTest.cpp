@@ -22,7 +22,7 @@ using Applications = InstalledAppReader::Applications;
 void makeBundle(const TempTree &tree, const std::string &relative, const std::string &identifier)
 {
     tree.writeFile(relative + "/Contents/Info.plist",
-                   xmlDictionary({{"CFBundleIdentifier", identifier}, {"CFBundleName", identifier + " name"}}));
+        xmlDictionary({{"CFBundleIdentifier", identifier}, {"CFBundleName", identifier + " name"}}));
 }
 
 AppIdentity app(const std::string &identifier, const std::string &name)
@@ -41,21 +41,21 @@ TEST(InstalledAppReaderTest, FindsApplicationsDownToTheThirdLevelWithoutEntering
     makeBundle(tree, "Applications/.Hidden.app", "com.example.hidden");
     makeBundle(tree, "Applications/.folder/InHidden.app", "com.example.in-hidden");
     makeBundle(tree, "Applications/Outer.app/Contents/Inner.app", "com.example.inner");
-    tree.writeFile("Applications/Outer.app/Contents/Info.plist",
-                   xmlDictionary({{"CFBundleIdentifier", "com.example.outer"}}));
+    tree.writeFile(
+        "Applications/Outer.app/Contents/Info.plist", xmlDictionary({{"CFBundleIdentifier", "com.example.outer"}}));
     makeBundle(tree, "Elsewhere/Linked.app", "com.example.linked");
     makeBundle(tree, "Elsewhere/Folder/Behind.app", "com.example.behind");
     tree.makeSymlink("Applications/Linked.app", tree.path("Elsewhere/Linked.app"));
     tree.makeSymlink("Applications/LinkedFolder", tree.path("Elsewhere/Folder"));
-    tree.writeFile("Elsewhere/Contents/Info.plist", xmlDictionary({{"CFBundleIdentifier", "com.example.linked-contents"}}));
+    tree.writeFile(
+        "Elsewhere/Contents/Info.plist", xmlDictionary({{"CFBundleIdentifier", "com.example.linked-contents"}}));
     tree.makeDirectory("Applications/LinkedContents.app");
     tree.makeSymlink("Applications/LinkedContents.app/Contents", tree.path("Elsewhere/Contents"));
     tree.writeFile("Applications/Flat.app/Info.plist",
-                   binaryDictionary({{"CFBundleIdentifier", "com.example.flat"}, {"CFBundleName", "Flat"}}));
+        binaryDictionary({{"CFBundleIdentifier", "com.example.flat"}, {"CFBundleName", "Flat"}}));
     tree.writeFile("Applications/File.app", xmlDictionary({{"CFBundleIdentifier", "com.example.file"}}));
     tree.writeFile("Applications/NoIdentifier.app/Contents/Info.plist", xmlDictionary({{"CFBundleName", "x"}}));
-    tree.writeFile("Applications/EmptyIdentifier.app/Contents/Info.plist",
-                   xmlDictionary({{"CFBundleIdentifier", ""}}));
+    tree.writeFile("Applications/EmptyIdentifier.app/Contents/Info.plist", xmlDictionary({{"CFBundleIdentifier", ""}}));
     tree.writeFile("Applications/Damaged.app/Contents/Info.plist", "<plist><dict><key>CFBundleIdentifier</key>");
     tree.makeDirectory("Applications/Empty.app");
 
@@ -87,17 +87,23 @@ TEST(InstalledAppReaderTest, ChoosesTheDisplayName)
     const std::string id = "<key>CFBundleIdentifier</key><string>com.example.app</string>";
     const Case cases[] = {
         {"display name first",
-         xmlDictionary({{"CFBundleIdentifier", "com.example.app"}, {"CFBundleName", "Name"}, {"CFBundleDisplayName", "Shown"}}),
-         "Shown"},
-        {"bundle name second", binaryDictionary({{"CFBundleIdentifier", "com.example.app"}, {"CFBundleName", "Name"}}), "Name"},
+            xmlDictionary({{"CFBundleIdentifier", "com.example.app"},
+                {"CFBundleName", "Name"},
+                {"CFBundleDisplayName", "Shown"}}),
+            "Shown"},
+        {"bundle name second",
+            binaryDictionary({{"CFBundleIdentifier", "com.example.app"}, {"CFBundleName", "Name"}}),
+            "Name"},
         {"folder name last", xmlDictionary({{"CFBundleIdentifier", "com.example.app"}}), "My Tool"},
         {"empty display name kept",
-         xmlDictionary({{"CFBundleIdentifier", "com.example.app"}, {"CFBundleDisplayName", ""}, {"CFBundleName", "Name"}}),
-         ""},
+            xmlDictionary(
+                {{"CFBundleIdentifier", "com.example.app"}, {"CFBundleDisplayName", ""}, {"CFBundleName", "Name"}}),
+            ""},
         {"a display name that is not text is passed over",
-         "<plist><dict>" + id
-             + "<key>CFBundleDisplayName</key><integer>1</integer><key>CFBundleName</key><string>Name</string></dict></plist>",
-         "Name"},
+            "<plist><dict>" + id
+                + "<key>CFBundleDisplayName</key><integer>1</integer><key>CFBundleName</key><string>Name</string></"
+                  "dict></plist>",
+            "Name"},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
@@ -134,7 +140,8 @@ TEST(InstalledAppReaderTest, ReadsTheUsersApplicationsFolder)
     EXPECT_EQ(found.at("org.example.lumidor-test-only").bundleIdentifier, "org.example.Lumidor-Test-Only");
 
     const TempTree emptyHome;
-    EXPECT_FALSE(InstalledAppReader().readInstalledApplications(emptyHome.root()).contains("org.example.lumidor-test-only"));
+    EXPECT_FALSE(
+        InstalledAppReader().readInstalledApplications(emptyHome.root()).contains("org.example.lumidor-test-only"));
 }
 
 } // namespace

@@ -56,29 +56,33 @@ TEST(PropertyListReaderTest, ReadsTheTextValuesOfWantedKeysInBothForms)
     circular.dictionary({{nameKey, 3}, {udidKey, udid}}); // "name" names the dictionary itself
     const Case cases[] = {
         {"binary, ASCII",
-         binaryDictionary({{"UDID", "u"}, {"other", "x"}, {"name", "Phone"}}),
-         {{"UDID", "u"}, {"name", "Phone"}}},
+            binaryDictionary({{"UDID", "u"}, {"other", "x"}, {"name", "Phone"}}),
+            {{"UDID", "u"}, {"name", "Phone"}}},
         {"binary, UTF-16 with a pair of surrogates and an empty value",
-         binaryDictionary({{"name", "Ünï 😀"}, {"runtime", ""}}),
-         {{"name", "Ünï 😀"}, {"runtime", ""}}},
+            binaryDictionary({{"name", "Ünï 😀"}, {"runtime", ""}}),
+            {{"name", "Ünï 😀"}, {"runtime", ""}}},
         {"binary, long counts", binaryDictionary({{"name", std::string(300, 'n')}}), {{"name", std::string(300, 'n')}}},
         {"binary from another writer: numbers, arrays and nested dictionaries are passed over",
-         testing::independentBinaryList(),
-         {{"UDID", "6F1C2D3E-4A5B-4C6D-8E9F-0A1B2C3D4E5F"},
-          {"name", "iPhone 15 Pro — Ünï"},
-          {"runtime", "com.apple.CoreSimulator.SimRuntime.iOS-17-2"}}},
+            testing::independentBinaryList(),
+            {{"UDID", "6F1C2D3E-4A5B-4C6D-8E9F-0A1B2C3D4E5F"},
+                {"name", "iPhone 15 Pro — Ünï"},
+                {"runtime", "com.apple.CoreSimulator.SimRuntime.iOS-17-2"}}},
         {"binary, a value naming its own dictionary is not text", circular.build(3), {{"UDID", "u"}}},
-        {"XML with the usual document type", xmlDictionary({{"name", "Phone"}, {"runtime", ""}}), {{"name", "Phone"}, {"runtime", ""}}},
+        {"XML with the usual document type",
+            xmlDictionary({{"name", "Phone"}, {"runtime", ""}}),
+            {{"name", "Phone"}, {"runtime", ""}}},
         {"XML, entities, character references and CDATA",
-         xmlDictionary({{"name", "A &amp; B &#x1F600; <![CDATA[<x>]]>"}, {"UDID", "&lt;u&gt;"}}),
-         {{"name", "A & B 😀 <x>"}, {"UDID", "<u>"}}},
+            xmlDictionary({{"name", "A &amp; B &#x1F600; <![CDATA[<x>]]>"}, {"UDID", "&lt;u&gt;"}}),
+            {{"name", "A & B 😀 <x>"}, {"UDID", "<u>"}}},
         {"XML, other values and nested keys are passed over",
-         "<plist><dict><key>UDID</key><integer>3</integer><key>tags</key><array><string>a</string></array>"
-         "<key>nested</key><dict><key>name</key><string>inner</string></dict><key>runtime</key><true/>"
-         "<key>name</key><string>outer</string></dict></plist>",
-         {{"name", "outer"}}},
+            "<plist><dict><key>UDID</key><integer>3</integer><key>tags</key><array><string>a</string></array>"
+            "<key>nested</key><dict><key>name</key><string>inner</string></dict><key>runtime</key><true/>"
+            "<key>name</key><string>outer</string></dict></plist>",
+            {{"name", "outer"}}},
         {"XML, 64 elements deep", xmlNestedTo(64), {{"UDID", "u"}}},
-        {"XML, a dictionary as the root element", "<dict><key>name</key><string>bare</string></dict>", {{"name", "bare"}}},
+        {"XML, a dictionary as the root element",
+            "<dict><key>name</key><string>bare</string></dict>",
+            {{"name", "bare"}}},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
@@ -123,62 +127,55 @@ TEST(PropertyListReaderTest, RefusesDamagedOrHostileBinaryLists)
         {"offset width 0", withTrailer(26, 1, 0)},
         {"offset width 9", withTrailer(26, 1, 9)},
         {"reference width 0", withTrailer(25, 1, 0)},
-        {"object offset into the offset table",
-         oneDictionary([](BinaryListBuilder &b) {
+        {"object offset into the offset table", oneDictionary([](BinaryListBuilder &b) {
              const auto key = b.ascii("name");
              b.dictionary({{key, key}});
              std::string bytes = b.build(1);
              bytes[bytes.size() - 32 - 2 + 1] = static_cast<char>(bytes.size() - 36); // the table itself
              return bytes;
          })},
-        {"dictionary count of 2^62",
-         oneDictionary([](BinaryListBuilder &b) {
+        {"dictionary count of 2^62", oneDictionary([](BinaryListBuilder &b) {
              return b.build(b.raw(std::string("\xDF\x13\x40\x00\x00\x00\x00\x00\x00\x00\x00\x00", 12)));
          })},
-        {"dictionary count that is not an integer",
-         oneDictionary([](BinaryListBuilder &b) { return b.build(b.raw(std::string("\xDF\x51x\x00\x00", 5))); })},
-        {"key string of 2^40 units",
-         oneDictionary([](BinaryListBuilder &b) {
+        {"dictionary count that is not an integer", oneDictionary([](BinaryListBuilder &b) {
+             return b.build(b.raw(std::string("\xDF\x51x\x00\x00", 5)));
+         })},
+        {"key string of 2^40 units", oneDictionary([](BinaryListBuilder &b) {
              const auto key = b.raw(std::string("\x5F\x13\x00\x00\x01\x00\x00\x00\x00\x00name", 14));
              return b.build(b.dictionary({{key, key}}));
          })},
-        {"key reference out of range",
-         oneDictionary([](BinaryListBuilder &b) {
+        {"key reference out of range", oneDictionary([](BinaryListBuilder &b) {
              const auto value = b.ascii("v");
              return b.build(b.dictionary({{7, value}}));
          })},
-        {"value reference out of range",
-         oneDictionary([](BinaryListBuilder &b) {
+        {"value reference out of range", oneDictionary([](BinaryListBuilder &b) {
              const auto key = b.ascii("name");
              return b.build(b.dictionary({{key, 0xFFFF}}));
          })},
-        {"key that is a number",
-         oneDictionary([](BinaryListBuilder &b) {
+        {"key that is a number", oneDictionary([](BinaryListBuilder &b) {
              const auto key = b.integer(1);
              return b.build(b.dictionary({{key, key}}));
          })},
-        {"top object that is text", oneDictionary([](BinaryListBuilder &b) { return b.build(b.ascii("name")); })},
-        {"one key object named 10,000 times (shared references)",
-         oneDictionary([](BinaryListBuilder &b) {
+        {"top object that is text", oneDictionary([](BinaryListBuilder &b) {
+             return b.build(b.ascii("name"));
+         })},
+        {"one key object named 10,000 times (shared references)", oneDictionary([](BinaryListBuilder &b) {
              const auto key = b.ascii(std::string(5000, 'k'));
              std::vector<std::pair<std::uint64_t, std::uint64_t>> entries(10000, {key, key});
              return b.build(b.dictionary(std::move(entries)));
          })},
         {"a wanted key given twice", binaryDictionary({{"name", "a"}, {"name", "b"}})},
-        {"unpaired high surrogate in a wanted value",
-         oneDictionary([](BinaryListBuilder &b) {
+        {"unpaired high surrogate in a wanted value", oneDictionary([](BinaryListBuilder &b) {
              const auto key = b.ascii("name");
              const auto value = b.utf16(u"a\xD800");
              return b.build(b.dictionary({{key, value}}));
          })},
-        {"unpaired low surrogate in a wanted value",
-         oneDictionary([](BinaryListBuilder &b) {
+        {"unpaired low surrogate in a wanted value", oneDictionary([](BinaryListBuilder &b) {
              const auto key = b.ascii("name");
              const auto value = b.utf16(u"\xDC00z");
              return b.build(b.dictionary({{key, value}}));
          })},
-        {"byte outside ASCII in an ASCII string",
-         oneDictionary([](BinaryListBuilder &b) {
+        {"byte outside ASCII in an ASCII string", oneDictionary([](BinaryListBuilder &b) {
              const auto key = b.ascii("name");
              const auto value = b.raw("\x52\xC3\xA9");
              return b.build(b.dictionary({{key, value}}));
@@ -217,11 +214,11 @@ TEST(PropertyListReaderTest, RefusesMalformedOrHostileXml)
         {"element inside a string", "<plist><dict><key>name</key><string>a<b/></string></dict></plist>"},
         {"unknown element", "<plist><dict><key>name</key><text>Phone</text></dict></plist>"},
         {"a wanted key given twice",
-         "<plist><dict><key>name</key><string>a</string><key>name</key><string>b</string></dict></plist>"},
+            "<plist><dict><key>name</key><string>a</string><key>name</key><string>b</string></dict></plist>"},
         {"internal subset", "<!DOCTYPE plist [ ]><plist><dict/></plist>"},
         {"external entity",
-         "<!DOCTYPE plist [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-         "<plist><dict><key>name</key><string>&x;</string></dict></plist>"},
+            "<!DOCTYPE plist [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+            "<plist><dict><key>name</key><string>&x;</string></dict></plist>"},
         {"unknown entity", "<plist><dict><key>name</key><string>&x;</string></dict></plist>"},
         {"billion laughs", billionLaughs},
         {"65 elements deep", xmlNestedTo(65)},

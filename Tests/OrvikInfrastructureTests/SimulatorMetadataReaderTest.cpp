@@ -81,20 +81,24 @@ TEST(SimulatorMetadataReaderTest, ReadsNameAndRuntimeWithinTheirLimits)
         {"binary", described("iPhone 15", runtime), SimulatorMetadata{"iPhone 15", runtime}},
         {"XML", xmlDictionary({{"UDID", kUuid}, {"name", "iPad"}}), SimulatorMetadata{"iPad", std::nullopt}},
         {"another writer's binary list",
-         testing::independentBinaryList(),
-         SimulatorMetadata{"iPhone 15 Pro — Ünï", runtime}},
-        {"lower-case UDID", binaryDictionary({{"UDID", lowerUuid}, {"name", "n"}}), SimulatorMetadata{"n", std::nullopt}},
+            testing::independentBinaryList(),
+            SimulatorMetadata{"iPhone 15 Pro — Ünï", runtime}},
+        {"lower-case UDID",
+            binaryDictionary({{"UDID", lowerUuid}, {"name", "n"}}),
+            SimulatorMetadata{"n", std::nullopt}},
         {"another device's UDID", binaryDictionary({{"UDID", otherUuid}, {"name", "n"}}), std::nullopt},
         {"UDID that is no UUID", binaryDictionary({{"UDID", "device"}, {"name", "n"}}), std::nullopt},
         {"no UDID", binaryDictionary({{"name", "n"}}), std::nullopt},
         {"UDID that is not text",
-         "<plist><dict><key>UDID</key><integer>1</integer><key>name</key><string>n</string></dict></plist>",
-         std::nullopt},
+            "<plist><dict><key>UDID</key><integer>1</integer><key>name</key><string>n</string></dict></plist>",
+            std::nullopt},
         {"not a property list", "UDID = x;", std::nullopt},
         {"empty file", "", std::nullopt},
         {"65,536 bytes", xmlOfSize(65536), SimulatorMetadata{"Padded", std::nullopt}},
         {"65,537 bytes", xmlOfSize(65537), std::nullopt},
-        {"120-character name", described(std::string(120, 'n'), runtime), SimulatorMetadata{std::string(120, 'n'), runtime}},
+        {"120-character name",
+            described(std::string(120, 'n'), runtime),
+            SimulatorMetadata{std::string(120, 'n'), runtime}},
         {"120 characters of combined letters", described(accented, runtime), SimulatorMetadata{accented, runtime}},
         {"121-character name", described(std::string(121, 'n'), runtime), std::nullopt},
         {"empty name", described("", runtime), std::nullopt},
@@ -164,11 +168,17 @@ TEST(SimulatorMetadataReaderTest, RefusesADescriptionThatIsNotAPlainFileAndARepl
     };
     const Case cases[] = {
         {"symbolic link",
-         [](const TempTree &home, const std::string &path, const std::string &content) {
-             home.makeSymlink(path, home.writeFile("elsewhere.plist", content));
-         }},
-        {"FIFO", [](const TempTree &home, const std::string &path, const std::string &) { home.makeFifo(path); }},
-        {"folder", [](const TempTree &home, const std::string &path, const std::string &) { home.makeDirectory(path); }},
+            [](const TempTree &home, const std::string &path, const std::string &content) {
+                home.makeSymlink(path, home.writeFile("elsewhere.plist", content));
+            }},
+        {"FIFO",
+            [](const TempTree &home, const std::string &path, const std::string &) {
+                home.makeFifo(path);
+            }},
+        {"folder",
+            [](const TempTree &home, const std::string &path, const std::string &) {
+                home.makeDirectory(path);
+            }},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);

@@ -23,6 +23,17 @@ void PrintTo(const FileIdentity &value, std::ostream *out)
     *out << "FileIdentity{" << value.device << ":" << value.inode << "}";
 }
 
+void PrintTo(const SimulatorMetadata &value, std::ostream *out)
+{
+    *out << "SimulatorMetadata{" << value.name << ", runtime=" << value.runtime.value_or("(none)") << "}";
+}
+
+void PrintTo(const AppIdentity &value, std::ostream *out)
+{
+    *out << "AppIdentity{" << value.bundleIdentifier << ", " << value.displayName
+         << ", developer=" << value.developer.value_or("(none)") << "}";
+}
+
 void PrintTo(const StorageObservation &value, std::ostream *out)
 {
     *out << "StorageObservation{" << value.path() << " in " << value.rootPath() << ", " << value.kind()

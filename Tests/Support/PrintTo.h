@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "OrvikDomain/AppIdentity.h"
 #include "OrvikDomain/Classification.h"
 #include "OrvikDomain/ExplanationReport.h"
 #include "OrvikDomain/ScanModels.h"
@@ -17,4 +18,6 @@ void PrintTo(const StorageEvidence &value, std::ostream *out);
 void PrintTo(const Classification &value, std::ostream *out);
 void PrintTo(const FileIdentity &value, std::ostream *out);
 void PrintTo(const ExplanationItem &value, std::ostream *out);
+void PrintTo(const SimulatorMetadata &value, std::ostream *out);
+void PrintTo(const AppIdentity &value, std::ostream *out);
 } // namespace orvik

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include <expat.h>
-
 #include "OrvikInfrastructure/PropertyList/PropertyListReader.h"
+
+#include <expat.h>
 
 // The XML form, read with a streaming parser: no tree is built, element nesting is counted and
 // cut off at a fixed depth, and only the character data of the top-level dictionary's keys and of
@@ -103,8 +103,7 @@ public:
             return;
         }
         // The top object is the root element itself, or the one element inside <plist>.
-        const bool isTopObject = level == 0 ? *element != Element::plist
-                                            : level == 1 && m_stack[0] == Element::plist;
+        const bool isTopObject = level == 0 ? *element != Element::plist : level == 1 && m_stack[0] == Element::plist;
         if (isTopObject) {
             if (m_topSeen || *element != Element::dict) {
                 fail();
@@ -267,14 +266,14 @@ void XMLCALL onDoctype(void *userData, const XML_Char *, const XML_Char *, const
 }
 
 void XMLCALL onEntityDeclaration(void *userData,
-                                 const XML_Char *,
-                                 int,
-                                 const XML_Char *,
-                                 int,
-                                 const XML_Char *,
-                                 const XML_Char *,
-                                 const XML_Char *,
-                                 const XML_Char *)
+    const XML_Char *,
+    int,
+    const XML_Char *,
+    int,
+    const XML_Char *,
+    const XML_Char *,
+    const XML_Char *,
+    const XML_Char *)
 {
     readerOf(userData).fail();
 }

@@ -10,10 +10,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <utf8proc.h>
-
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
 #include "OrvikInfrastructure/PropertyList/PropertyListReader.h"
+
+#include <utf8proc.h>
 
 namespace orvik
 {
@@ -186,8 +186,8 @@ void examineBundle(int folderFd, const std::string &name, InstalledAppReader::Ap
         displayName = name.substr(0, name.size() - 4);
     }
     std::string key = lowercased(identifier->second);
-    applications.insert_or_assign(std::move(key),
-                                  AppIdentity{std::move(identifier->second), std::move(displayName), std::nullopt});
+    applications.insert_or_assign(
+        std::move(key), AppIdentity{std::move(identifier->second), std::move(displayName), std::nullopt});
 }
 
 // Visits the entries of an open folder, which are at `level`.

@@ -8,12 +8,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <utf8proc.h>
-
 #include "OrvikDomain/LexicalPath.h"
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
 #include "OrvikInfrastructure/PropertyList/PropertyListReader.h"
 #include "OrvikInfrastructure/macOS/ObservedFileAccess.h"
+
+#include <utf8proc.h>
 
 namespace orvik
 {
@@ -21,8 +21,8 @@ namespace orvik
 namespace
 {
 
-constexpr std::string_view kDeviceParents[] = {"/Library/Developer/CoreSimulator/Devices",
-                                               "/Library/Developer/XCTestDevices"};
+constexpr std::string_view kDeviceParents[] = {
+    "/Library/Developer/CoreSimulator/Devices", "/Library/Developer/XCTestDevices"};
 constexpr std::int64_t kMaximumDescriptionSize = 65536;
 constexpr std::size_t kNameLimit = 120;
 constexpr std::size_t kRuntimeLimit = 200;
@@ -97,11 +97,12 @@ std::optional<SimulatorMetadata> SimulatorMetadataReader::read(const ObservedLoc
         return std::nullopt;
     }
     const std::string_view parent = path.substr(0, slash);
-    const bool knownParent = std::any_of(std::begin(kDeviceParents), std::end(kDeviceParents), [&](std::string_view suffix) {
-        // A home of "/" gives parents below "/" itself, not below "//".
-        const std::string_view home = m_homePath == "/" ? std::string_view() : std::string_view(m_homePath);
-        return parent.size() == home.size() + suffix.size() && parent.starts_with(home) && parent.ends_with(suffix);
-    });
+    const bool knownParent =
+        std::any_of(std::begin(kDeviceParents), std::end(kDeviceParents), [&](std::string_view suffix) {
+            // A home of "/" gives parents below "/" itself, not below "//".
+            const std::string_view home = m_homePath == "/" ? std::string_view() : std::string_view(m_homePath);
+            return parent.size() == home.size() + suffix.size() && parent.starts_with(home) && parent.ends_with(suffix);
+        });
     if (!knownParent) {
         return std::nullopt;
     }
@@ -146,8 +147,8 @@ std::optional<SimulatorMetadata> SimulatorMetadataReader::read(const ObservedLoc
     return SimulatorMetadata{std::move(*name), safeString(optionalValue(*values, kRuntimeKey), kRuntimeLimit)};
 }
 
-std::optional<std::string> SimulatorMetadataReader::safeString(const std::optional<std::string> &value,
-                                                               std::size_t limit)
+std::optional<std::string> SimulatorMetadataReader::safeString(
+    const std::optional<std::string> &value, std::size_t limit)
 {
     if (!value || value->empty()) {
         return std::nullopt;

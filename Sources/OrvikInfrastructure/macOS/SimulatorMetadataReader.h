@@ -33,8 +33,8 @@ public:
 
     // The text unchanged if it is not empty, at most `limit` user-perceived characters (grapheme
     // clusters) long, valid UTF-8, and holds no control (Cc) or format (Cf) character.
-    [[nodiscard]] static std::optional<std::string> safeString(const std::optional<std::string> &value,
-                                                               std::size_t limit);
+    [[nodiscard]] static std::optional<std::string> safeString(
+        const std::optional<std::string> &value, std::size_t limit);
 
 private:
     std::string m_homePath;
