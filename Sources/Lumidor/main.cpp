@@ -72,16 +72,19 @@ std::string workingDirectory()
     return buffer.data();
 }
 
-// Reveals nothing until the verified revealer is composed.
-class NoRevealer : public orvik::LocationRevealing {
-public:
-    bool reveal(const orvik::ObservedLocation &) const override { return false; }
-};
-
 // The window: the one app model, the support commands and the main window. Returns when the last
 // window closes or the user quits; a running check is stopped first.
 int runWindow(int argc, char **argv, lumidor::LumidorApp &app)
 {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Without a display Qt aborts with a long message; say plainly what is wrong instead.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::cerr << "lumidor: there is no display to open the window on.\n"
+                     "Run `lumidor report` for a report in the terminal, or `lumidor --help`.\n";
+        return lumidor::kExitFailure;
+    }
+#endif
     QGuiApplication gui(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Lumidor"));
     QGuiApplication::setApplicationName(QStringLiteral("Lumidor"));
@@ -89,8 +92,9 @@ int runWindow(int argc, char **argv, lumidor::LumidorApp &app)
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     lumidor::SymbolCatalog::loadIconFont();
 
-    static const NoRevealer revealer;
-    lumidor::AppModel model(app.scanUseCase(), app.defaultRequest(), revealer);
+    // The revealer verifies the location, then asks the desktop's file manager to show it.
+    app.setFileManagerCall(&lumidor::showInFileManager);
+    lumidor::AppModel model(app.scanUseCase(), app.defaultRequest(), app.locationRevealer());
     lumidor::SupportContact support;
 
     QQmlApplicationEngine engine;

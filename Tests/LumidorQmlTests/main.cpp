@@ -71,6 +71,37 @@ public:
     bool reveal(const ObservedLocation &) const override { return false; }
 };
 
+// Two categories: developer tools with six items (one to keep, one without a verified location,
+// the rest revealable) and caches with one item; one permission issue.
+ExplanationReport fixedReport()
+{
+    ExplanationReport report;
+    const auto category = [](StorageCategory kind, int items) {
+        CategorySummary summary;
+        summary.category = kind;
+        for (int index = 0; index < items; ++index) {
+            ExplanationItem item;
+            item.id = std::string(toRawValue(kind)) + std::to_string(index);
+            item.measuredBytes = 1'000'000 * (items - index);
+            item.classification = testing::ClassificationBuilder("rule." + item.id, kind)
+                                      .displayName(item.id)
+                                      .risk(RiskLevel::review)
+                                      .guidanceKind(ReviewKind::buildFiles);
+            item.location = ObservedLocation{"/root/" + item.id, FileIdentity{1, 2}};
+            summary.measuredBytes += item.measuredBytes;
+            summary.items.push_back(std::move(item));
+        }
+        return summary;
+    };
+    report.categories.push_back(category(StorageCategory::developerTools, 6));
+    report.categories.push_back(category(StorageCategory::cachesAndLogs, 1));
+    report.categories[0].items[1].classification.risk = RiskLevel::expected;
+    report.categories[0].items[2].location.reset();
+    report.scan.measuredBytes = report.categories[0].measuredBytes + report.categories[1].measuredBytes;
+    report.scan.summary.issueCounts = {{ScanIssueKind::permissionDenied, 3}};
+    return report;
+}
+
 } // namespace
 
 class Harness : public QObject {
@@ -89,6 +120,15 @@ public:
     [[nodiscard]] lumidor::SupportContact *supportContact() { return &m_support; }
 
     Q_INVOKABLE void openGate() const { m_fileSystem.open(); }
+    // A model that starts on the results of fixedReport(); owned by the harness.
+    Q_INVOKABLE lumidor::AppModel *modelWithReport()
+    {
+        ScanRequest request;
+        request.roots.push_back(ScanRoot{"/root", "root", false});
+        m_reportModels.push_back(std::make_unique<lumidor::AppModel>(m_useCase, request, m_revealer, fixedReport()));
+        QQmlEngine::setObjectOwnership(m_reportModels.back().get(), QQmlEngine::CppOwnership);
+        return m_reportModels.back().get();
+    }
 
 private:
     GatedFileSystem m_fileSystem;
@@ -103,6 +143,7 @@ private:
     NoRevealer m_revealer;
     lumidor::SupportContact m_support{[](const QUrl &) { return false; }};
     std::unique_ptr<lumidor::AppModel> m_model;
+    std::vector<std::unique_ptr<lumidor::AppModel>> m_reportModels;
 };
 
 class Setup : public QObject {

@@ -219,8 +219,11 @@ TEST(CommandLineTest, UsageErrorsExitWithTwo)
         {{"explain"}, 2},
         {{"--help"}, 0},
         {{"--version"}, 0},
-        {{}, 0},
+        {{}, 1}, // the window, with no display to open it on
     };
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("QT_QPA_PLATFORM");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.empty() ? "" : c.arguments.front());
         const ChildResult run = lumidor(c.arguments);
@@ -228,6 +231,9 @@ TEST(CommandLineTest, UsageErrorsExitWithTwo)
         if (c.status == 2) {
             EXPECT_NE(run.err.find("Usage: lumidor"), std::string::npos);
             EXPECT_EQ(run.out, "");
+        }
+        if (c.arguments.empty()) {
+            EXPECT_NE(run.err.find("no display"), std::string::npos);
         }
     }
 }

@@ -3,7 +3,7 @@
 // case, app model, QML) with one difference: the walk is slowed down so the running check stays
 // on screen long enough to be photographed (10 ms per entry: use a small tree).
 //
-// Usage: LumidorScreenshots --root DIR --out DIR [--scale S] [--name PREFIX]
+// Usage: LumidorScreenshots --root DIR --out DIR [--scale S] [--prefix PREFIX]
 // Run under a display (Xvfb). The reading scale is written to the preferences of the running
 // user: point XDG_CONFIG_HOME somewhere temporary to leave the real ones alone.
 #include <QCommandLineParser>
@@ -27,6 +27,7 @@
 #include "OrvikInfrastructure/macOS/MacEnvironment.h"
 #include "OrvikInfrastructure/macOS/MacFileSystemReader.h"
 #include "OrvikInfrastructure/macOS/MacVolumeReader.h"
+#include "OrvikInfrastructure/macOS/SimulatorMetadataReader.h"
 #include "Presentation/AppModel.h"
 #include "Presentation/Preferences.h"
 #include "Presentation/Support.h"
@@ -81,15 +82,15 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("root"), QStringLiteral("Folder to check."), QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the pictures."), QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("scale"), QStringLiteral("Reading scale."), QStringLiteral("S"), QStringLiteral("1.0")});
-    parser.addOption({QStringLiteral("name"), QStringLiteral("File name prefix."), QStringLiteral("PREFIX"), QStringLiteral("")});
+    parser.addOption({QStringLiteral("prefix"), QStringLiteral("File name prefix."), QStringLiteral("PREFIX"), QStringLiteral("")});
     parser.process(app);
     if (!parser.isSet(QStringLiteral("root")) || !parser.isSet(QStringLiteral("out"))) {
-        std::fputs("LumidorScreenshots --root DIR --out DIR [--scale S] [--name PREFIX]\n", stderr);
+        std::fputs("LumidorScreenshots --root DIR --out DIR [--scale S] [--prefix PREFIX]\n", stderr);
         return 2;
     }
     const QString outFolder = parser.value(QStringLiteral("out"));
     QDir().mkpath(outFolder);
-    const QString prefix = parser.value(QStringLiteral("name"));
+    const QString prefix = parser.value(QStringLiteral("prefix"));
     lumidor::Preferences::shared().setReadingScale(parser.value(QStringLiteral("scale")).toDouble());
     lumidor::SymbolCatalog::loadIconFont();
 
@@ -98,7 +99,8 @@ int main(int argc, char **argv)
     const orvik::MacFileSystemReader fileSystem;
     const SlowFileSystem slowFileSystem(fileSystem);
     const orvik::MacVolumeReader volumes;
-    const orvik::ScanStorageUseCase useCase(slowFileSystem, volumes, engine, nullptr);
+    const orvik::SimulatorMetadataReader simulators(home);
+    const orvik::ScanStorageUseCase useCase(slowFileSystem, volumes, engine, &simulators);
     const std::string root = QDir(parser.value(QStringLiteral("root"))).absolutePath().toStdString();
     orvik::ScanRequest request;
     request.roots.push_back(orvik::ScanRoot{root, QDir(QString::fromStdString(root)).dirName().toStdString(), false});
@@ -143,7 +145,19 @@ int main(int argc, char **argv)
             }
             after(800, [&] {
                 grab(QStringLiteral("results-expanded"));
-                QGuiApplication::exit(failures == 0 ? 0 : 1);
+                QMetaObject::invokeMethod(window, "openHelp");
+                after(800, [&] {
+                    if (auto *help = window->findChild<QQuickWindow *>(QStringLiteral("helpWindow"))) {
+                        const QString path = outFolder + QLatin1Char('/') + prefix + QStringLiteral("help.png");
+                        if (!help->grabWindow().save(path)) {
+                            ++failures;
+                        }
+                        std::fprintf(stderr, "%s\n", qPrintable(path));
+                    } else {
+                        ++failures;
+                    }
+                    QGuiApplication::exit(failures == 0 ? 0 : 1);
+                });
             });
         });
     });

@@ -353,11 +353,17 @@ QString ResultsListModel::keyOf(const Row &row) const
         return QStringLiteral("heading");
     case RowKind::line:
         return QStringLiteral("line");
-    case RowKind::categoryHeader:
-        return QStringLiteral("category:") + categoryId();
-    case RowKind::item:
-        return QStringLiteral("item:") + categoryId() + QLatin1Char('\n')
-            + QString::fromStdString(shown->categories[row.category].items[row.item].id);
+    // An open category's header and an open item are other rows than their closed forms: a view
+    // replaces the row instead of growing it in place, which list views lay out reliably.
+    case RowKind::categoryHeader: {
+        const QString id = categoryId();
+        return (id == m_expandedCategoryID ? QStringLiteral("open-category:") : QStringLiteral("category:")) + id;
+    }
+    case RowKind::item: {
+        const QString itemId = QString::fromStdString(shown->categories[row.category].items[row.item].id);
+        return (itemId == m_expandedItemID ? QStringLiteral("open-item:") : QStringLiteral("item:")) + categoryId()
+            + QLatin1Char('\n') + itemId;
+    }
     case RowKind::listToggle:
         return QStringLiteral("toggle:") + categoryId();
     case RowKind::categoryEnd:

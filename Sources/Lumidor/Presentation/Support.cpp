@@ -217,6 +217,12 @@ void SupportContact::composeEmail()
     emit copyFallbackRequested();
 }
 
+QString SupportContact::versionLine() const
+{
+    const SupportDetails details = SupportDetails::current();
+    return QStringLiteral("Version ") + details.appVersion + QStringLiteral(" (") + details.build + QLatin1Char(')');
+}
+
 void SupportContact::copyAddress() const
 {
     auto *data = new QMimeData;

@@ -82,6 +82,8 @@ public:
     [[nodiscard]] QString fallbackInformativeText() const;
 
     Q_INVOKABLE void composeEmail();
+    // "Version " + version + " (" + build + ")", gathered anew on each call.
+    Q_INVOKABLE QString versionLine() const;
     // Puts exactly the support address on the clipboard, as plain text only.
     Q_INVOKABLE void copyAddress() const;
     // Opens the support-development page; the answer is not examined.

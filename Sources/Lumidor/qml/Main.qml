@@ -54,7 +54,7 @@ ApplicationWindow {
         appModel: window.appModel
     }
 
-    SystemDataHelpView {
+    HelpWindow {
         id: helpWindow
         supportContact: window.supportContact
     }

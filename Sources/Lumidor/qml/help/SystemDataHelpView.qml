@@ -1,18 +1,189 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Window
 import Lumidor
 
-// The help window: one instance, shown and raised from the Help menu.
-Window {
+// The help window's content: how a check works, what the labels mean, privacy and folder access,
+// with Close (Escape) and Contact Support (Return) and the version line.
+FocusScope {
     id: help
     required property SupportContact supportContact
+    signal closeRequested()
 
-    title: "Lumidor Help"
-    minimumWidth: 520
-    minimumHeight: 500
-    width: 620
-    height: 640
-    color: Kit.windowBackground
+    implicitWidth: 520
+    implicitHeight: 500
+    property string versionLine: ""
+    // Read each time the view is shown.
+    function refresh() {
+        versionLine = supportContact.versionLine()
+        keyTarget.forceActiveFocus()
+    }
+    Component.onCompleted: refresh()
+
+    Rectangle {
+        anchors.fill: parent
+        color: Kit.windowBackground
+    }
+
+    // Escape is the window's cancel action (Close), Return its default action (Contact Support),
+    // unless a focused control takes the key itself.
+    ColumnLayout {
+        id: keyTarget
+        anchors.fill: parent
+        spacing: 0
+        focus: true
+        Keys.onEscapePressed: help.closeRequested()
+        Keys.onReturnPressed: help.supportContact.composeEmail()
+        Keys.onEnterPressed: help.supportContact.composeEmail()
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.topMargin: 20
+            Layout.bottomMargin: 20
+            spacing: 14
+            Image {
+                source: Artwork.appIcon
+                Layout.preferredWidth: 52
+                Layout.preferredHeight: 52
+                fillMode: Image.PreserveAspectFit
+                mipmap: true
+                Accessible.ignored: true
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 3
+                ReadingText {
+                    text: "Lumidor Help"
+                    size: 17
+                    medium: true
+                    Accessible.role: Accessible.Heading
+                }
+                ReadingText {
+                    Layout.fillWidth: true
+                    text: "Understand the result without becoming a storage expert."
+                    size: 13
+                    color: Kit.orvikMuted
+                }
+            }
+        }
+
+        Flickable {
+            id: body
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentWidth: width
+            contentHeight: sections.implicitHeight + 36
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+            ColumnLayout {
+                id: sections
+                x: 24
+                y: 18
+                width: body.width - 48
+                spacing: 20
+
+                Repeater {
+                    model: [
+                        { symbol: "questionmark.circle", title: "How it works",
+                          text: "The app measures storage information on this Mac, groups what it recognizes, and explains what deserves attention." },
+                        { symbol: "checklist", title: "What the labels mean", text: "" },
+                        { symbol: "hand.raised", title: "Your privacy",
+                          text: "The app cannot delete your files. Everything is checked locally. No filenames or storage information leave your Mac." },
+                        { symbol: "folder.badge.questionmark", title: "Folder access",
+                          text: "macOS may ask for access to some folders. You may decline. Those locations may be missing from the result." }
+                    ]
+                    delegate: RowLayout {
+                        required property var modelData
+                        Layout.fillWidth: true
+                        spacing: 12
+                        Item {
+                            Layout.preferredWidth: 36
+                            Layout.alignment: Qt.AlignTop
+                            implicitHeight: icon.implicitHeight
+                            SymbolIcon {
+                                id: icon
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                name: modelData.symbol
+                                size: 15
+                                color: Kit.orvikBlue
+                            }
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            Layout.alignment: Qt.AlignTop
+                            spacing: 5
+                            ReadingText {
+                                text: modelData.title
+                                size: 14
+                                medium: true
+                            }
+                            ReadingText {
+                                visible: modelData.text.length > 0
+                                Layout.fillWidth: true
+                                text: modelData.text
+                                size: 13
+                                color: Kit.orvikMuted
+                            }
+                            ColumnLayout {
+                                visible: modelData.text.length === 0
+                                Layout.fillWidth: true
+                                spacing: 8
+                                Repeater {
+                                    model: [
+                                        { label: "Keep", text: "The app or macOS likely relies on it." },
+                                        { label: "Check first", text: "Its value depends on your apps, work, or history." },
+                                        { label: "Recreatable", text: "Its owner can usually make or download it again." },
+                                        { label: "Not understood", text: "There is not enough evidence to guide removal." }
+                                    ]
+                                    delegate: ReadingText {
+                                        required property var modelData
+                                        Layout.fillWidth: true
+                                        textFormat: Text.StyledText
+                                        text: "<b>" + modelData.label + ":</b> " + modelData.text
+                                        size: 13
+                                        color: Kit.orvikMuted
+                                        Accessible.name: modelData.label + ": " + modelData.text
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.bottomMargin: 16
+            spacing: 4
+            RowLayout {
+                Layout.fillWidth: true
+                NativeActionButton {
+                    objectName: "helpClose"
+                    text: "Close"
+                    minimumHeight: 44
+                    onClicked: help.closeRequested()
+                }
+                Item { Layout.fillWidth: true }
+                NativeActionButton {
+                    objectName: "helpContactSupport"
+                    text: "Contact Support"
+                    minimumHeight: 44
+                    onClicked: help.supportContact.composeEmail()
+                }
+            }
+            ReadingText {
+                Layout.alignment: Qt.AlignHCenter
+                text: help.versionLine
+                size: 12
+                color: Kit.orvikMuted
+            }
+        }
+    }
 }

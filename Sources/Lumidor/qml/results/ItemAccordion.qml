@@ -17,6 +17,15 @@ Item {
     required property int index
     signal revealRequested(string itemId)
 
+    // The detail's texts, read once per row position (a row leaving the list has no index).
+    property var details: ({})
+    function readDetails() {
+        if (index >= 0)
+            details = results.rowData(index)
+    }
+    onIndexChanged: readDetails()
+    Component.onCompleted: readDetails()
+
     readonly property real topGap: isFirstItem ? 1 + 12 : 8
     implicitHeight: topGap + itemCard.implicitHeight
     objectName: "item:" + itemId
@@ -136,7 +145,7 @@ Item {
                 visible: active
                 sourceComponent: InlineItemDetail {
                     width: detailLoader.width
-                    row: accordion.results.rowData(accordion.index)
+                    row: accordion.details
                     onRevealRequested: accordion.revealRequested(accordion.itemId)
                 }
                 onLoaded: {

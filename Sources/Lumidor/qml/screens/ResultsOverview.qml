@@ -9,6 +9,7 @@ import Lumidor
 // category of thousands of items stays responsive.
 ListView {
     id: overview
+    objectName: "resultsList"
     required property ResultsListModel results
     // Asks the cockpit to reveal an item; it raises the alert when that fails.
     signal revealRequested(string itemId)
@@ -20,14 +21,22 @@ ListView {
     activeFocusOnTab: false
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-    add: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Kit.motion(220) }
+    // Rows fade in and out and the rest slide into place; with reduce motion on, all of it
+    // happens at once.
+    add: Kit.reduceMotion ? null : addition
+    remove: Kit.reduceMotion ? null : removal
+    displaced: Kit.reduceMotion ? null : displacement
+    Transition {
+        id: addition
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 220 }
     }
-    remove: Transition {
-        NumberAnimation { property: "opacity"; to: 0; duration: Kit.motion(160) }
+    Transition {
+        id: removal
+        NumberAnimation { property: "opacity"; to: 0; duration: 160 }
     }
-    displaced: Transition {
-        NumberAnimation { property: "y"; duration: Kit.motion(240); easing.type: Easing.OutCubic }
+    Transition {
+        id: displacement
+        NumberAnimation { property: "y"; duration: 240; easing.type: Easing.OutCubic }
     }
 
     delegate: DelegateChooser {

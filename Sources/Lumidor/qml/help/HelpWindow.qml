@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Window
+import Lumidor
+
+// The single help window: shown and raised from the Help menu, centred the first time.
+Window {
+    id: window
+    objectName: "helpWindow"
+    required property SupportContact supportContact
+
+    title: "Lumidor Help"
+    minimumWidth: 520
+    minimumHeight: 500
+    width: 600
+    height: 620
+    color: Kit.windowBackground
+
+    property bool placed: false
+    onVisibleChanged: {
+        if (!visible)
+            return
+        content.refresh()
+        if (!placed) {
+            x = screen.virtualX + (screen.width - width) / 2
+            y = screen.virtualY + (screen.height - height) / 2
+            placed = true
+        }
+    }
+
+    SystemDataHelpView {
+        id: content
+        anchors.fill: parent
+        focus: true
+        supportContact: window.supportContact
+        onCloseRequested: window.close()
+    }
+}

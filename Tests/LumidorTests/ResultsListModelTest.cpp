@@ -1,0 +1,306 @@
+// The results list on fixed reports: which rows exist for which open category and item, the
+// texts of the headline, notice and disclosure, and each item's detail.
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+#include "AppModel.h"
+#include "Fakes.h"
+#include "OrvikApplication/ScanStorageUseCase.h"
+#include "RecordBuilders.h"
+#include "ResultsListModel.h"
+
+using lumidor::AppModel;
+using lumidor::ResultsListModel;
+using Kind = lumidor::ResultsListModel::RowKind;
+using Role = lumidor::ResultsListModel::Role;
+using namespace orvik;
+
+namespace {
+
+class NoRevealer : public LocationRevealing {
+public:
+    bool reveal(const ObservedLocation &) const override { return false; }
+};
+
+ExplanationItem makeItem(const std::string &id, std::int64_t bytes, RiskLevel risk = RiskLevel::review)
+{
+    ExplanationItem item;
+    item.id = id;
+    item.measuredBytes = bytes;
+    item.classification = testing::ClassificationBuilder("rule." + id).displayName(id).risk(risk).guidanceKind(ReviewKind::buildFiles);
+    item.location = ObservedLocation{"/root/" + id, FileIdentity{1, 2}};
+    return item;
+}
+
+CategorySummary makeCategory(StorageCategory category, int items, std::int64_t bytesEach = 1000)
+{
+    CategorySummary summary;
+    summary.category = category;
+    for (int index = 0; index < items; ++index) {
+        summary.items.push_back(makeItem(std::string(toRawValue(category)) + std::to_string(index), bytesEach));
+        summary.measuredBytes += bytesEach;
+    }
+    return summary;
+}
+
+ExplanationReport reportWith(std::vector<CategorySummary> categories, IssueCounts issues = {})
+{
+    ExplanationReport report;
+    for (const CategorySummary &category : categories) {
+        report.scan.measuredBytes += category.measuredBytes;
+    }
+    report.categories = std::move(categories);
+    report.scan.summary.issueCounts = std::move(issues);
+    return report;
+}
+
+// A results list over an app model that shows `report`.
+struct Screen {
+    testing::FakeFileSystem fileSystem;
+    testing::FakeVolumeReader volumes;
+    testing::FakeClassifier classifier{[](const StorageObservation &) { return Classification{}; }};
+    ScanStorageUseCase useCase{fileSystem, volumes, classifier, nullptr};
+    NoRevealer revealer;
+    AppModel model;
+    ResultsListModel results;
+
+    explicit Screen(ExplanationReport report)
+        : model(useCase, ScanRequest{}, revealer, std::move(report))
+    {
+        results.setAppModel(&model);
+    }
+
+    [[nodiscard]] QVariant at(int row, Role role) const { return results.data(results.index(row), int(role)); }
+    [[nodiscard]] QList<Kind> kinds() const
+    {
+        QList<Kind> list;
+        for (int row = 0; row < results.rowCount(); ++row) {
+            list << at(row, Role::kind).value<Kind>();
+        }
+        return list;
+    }
+    [[nodiscard]] int count(Kind kind) const { return int(kinds().count(kind)); }
+    [[nodiscard]] QStringList keys() const
+    {
+        QStringList list;
+        for (int row = 0; row < results.rowCount(); ++row) {
+            list << at(row, Role::key).toString();
+        }
+        return list;
+    }
+    [[nodiscard]] QVariant itemRole(const QString &itemId, Role role) const
+    {
+        for (int row = 0; row < results.rowCount(); ++row) {
+            if (at(row, Role::kind).value<Kind>() == Kind::item && at(row, Role::itemId).toString() == itemId) {
+                return at(row, role);
+            }
+        }
+        return {};
+    }
+};
+
+} // namespace
+
+class ResultsListModelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void oneCategoryOpenAtATime()
+    {
+        Screen screen(reportWith({makeCategory(StorageCategory::developerTools, 2),
+                                  makeCategory(StorageCategory::cachesAndLogs, 3)}));
+        QCOMPARE(screen.kinds(),
+                 (QList<Kind>{Kind::hero, Kind::heading, Kind::line, Kind::categoryHeader, Kind::categoryHeader,
+                              Kind::disclosure, Kind::invitation}));
+
+        screen.results.toggleCategory(QStringLiteral("developerTools"));
+        QCOMPARE(screen.count(Kind::item), 2);
+        screen.results.toggleItem(QStringLiteral("developerTools1"));
+        QCOMPARE(screen.results.expandedItemID(), QStringLiteral("developerTools1"));
+
+        screen.results.toggleCategory(QStringLiteral("cachesAndLogs")); // opening B closes A and its item
+        QCOMPARE(screen.results.expandedCategoryID(), QStringLiteral("cachesAndLogs"));
+        QVERIFY(screen.results.expandedItemID().isEmpty());
+        QCOMPARE(screen.count(Kind::item), 3);
+        QVERIFY(!screen.keys().join(QLatin1Char(' ')).contains(QStringLiteral("developerTools0")));
+
+        screen.results.toggleItem(QStringLiteral("cachesAndLogs0"));
+        screen.results.toggleCategory(QStringLiteral("cachesAndLogs")); // tapping the open one closes it
+        QVERIFY(screen.results.expandedCategoryID().isEmpty());
+        QVERIFY(screen.results.expandedItemID().isEmpty());
+        QCOMPARE(screen.count(Kind::item), 0);
+    }
+
+    void anItemInAnotherCategoryClosesTheOpenItem()
+    {
+        Screen screen(reportWith({makeCategory(StorageCategory::developerTools, 2),
+                                  makeCategory(StorageCategory::cachesAndLogs, 2)}));
+        screen.results.setExpandedCategoryID(QStringLiteral("developerTools"));
+        screen.results.toggleItem(QStringLiteral("developerTools0"));
+        QVERIFY(screen.itemRole(QStringLiteral("developerTools0"), Role::isExpanded).toBool());
+        screen.results.toggleItem(QStringLiteral("developerTools1"));
+        QVERIFY(!screen.itemRole(QStringLiteral("developerTools0"), Role::isExpanded).toBool());
+        QVERIFY(screen.itemRole(QStringLiteral("developerTools1"), Role::isExpanded).toBool());
+        screen.results.toggleItem(QStringLiteral("developerTools1"));
+        QVERIFY(screen.results.expandedItemID().isEmpty());
+    }
+
+    void showMoreAndFewer_data()
+    {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<int>("firstShown");
+        QTest::addColumn<QString>("toggleText"); // empty: no toggle
+        QTest::newRow("five") << 5 << 5 << QString();
+        QTest::newRow("six") << 6 << 5 << QStringLiteral("Show 1 more");
+        QTest::newRow("ten thousand") << 10'000 << 5 << QStringLiteral("Show 9995 more");
+    }
+    void showMoreAndFewer()
+    {
+        QFETCH(int, items);
+        QFETCH(int, firstShown);
+        QFETCH(QString, toggleText);
+        Screen screen(reportWith({makeCategory(StorageCategory::developerTools, items)}));
+        screen.results.toggleCategory(QStringLiteral("developerTools"));
+        QCOMPARE(screen.count(Kind::item), firstShown);
+        const int toggleRow = int(screen.kinds().indexOf(Kind::listToggle));
+        if (toggleText.isEmpty()) {
+            QCOMPARE(toggleRow, -1);
+            return;
+        }
+        QCOMPARE(screen.at(toggleRow, Role::toggleText).toString(), toggleText);
+
+        QSignalSpy inserted(&screen.results, &QAbstractItemModel::rowsInserted);
+        screen.results.toggleShowAllItems(QStringLiteral("developerTools"));
+        QCOMPARE(screen.count(Kind::item), items);
+        QCOMPARE(inserted.count(), 1); // only the new items, not a reset
+        QCOMPARE(screen.at(int(screen.kinds().indexOf(Kind::listToggle)), Role::toggleText).toString(),
+                 QStringLiteral("Show fewer"));
+
+        // Closing and reopening the category keeps its choice.
+        screen.results.toggleCategory(QStringLiteral("developerTools"));
+        screen.results.toggleCategory(QStringLiteral("developerTools"));
+        QCOMPARE(screen.count(Kind::item), items);
+        screen.results.toggleShowAllItems(QStringLiteral("developerTools"));
+        QCOMPARE(screen.count(Kind::item), firstShown);
+    }
+
+    void theRevealLineFollowsRiskAndLocation()
+    {
+        CategorySummary category = makeCategory(StorageCategory::applicationData, 4);
+        category.items[0].classification.risk = RiskLevel::expected;
+        category.items[1].location.reset();
+        category.items[3].classification.guidance.reset();
+        Screen screen(reportWith({category}));
+        screen.results.toggleCategory(QStringLiteral("applicationData"));
+
+        QCOMPARE(screen.itemRole(QStringLiteral("applicationData0"), Role::revealMode).toString(), QStringLiteral("keep"));
+        QCOMPARE(screen.itemRole(QStringLiteral("applicationData1"), Role::revealMode).toString(),
+                 QStringLiteral("unverified"));
+        QCOMPARE(screen.itemRole(QStringLiteral("applicationData2"), Role::revealMode).toString(),
+                 QStringLiteral("button"));
+        QCOMPARE(screen.itemRole(QStringLiteral("applicationData2"), Role::revealHint).toString(),
+                 QStringLiteral("Selects applicationData2. Does not delete it."));
+        QVERIFY(!screen.itemRole(QStringLiteral("applicationData3"), Role::hasGuidance).toBool());
+    }
+
+    void subtitlesAndTechnicalFacts()
+    {
+        CategorySummary category = makeCategory(StorageCategory::developerTools, 4);
+        category.items[0].classification.reviewName = Text(std::string("MyApp-abc"));   // title differs
+        category.items[1].classification.guidance->kind = ReviewKind::simulatorDevice; // no metadata
+        category.items[2].classification.guidance->kind = ReviewKind::simulatorDevice;
+        category.items[2].simulator = SimulatorMetadata{"iPhone 15", std::string("iOS 17.5")};
+        category.items[3].classification.guidance->sourceURL = Text(std::string("not a web address"));
+        category.items[0].classification.guidance->sourceURL = Text(std::string("https://example.com/guide"));
+        Screen screen(reportWith({category}));
+        screen.results.toggleCategory(QStringLiteral("developerTools"));
+
+        QCOMPARE(screen.itemRole(QStringLiteral("developerTools0"), Role::title).toString(), QStringLiteral("MyApp-abc"));
+        QCOMPARE(screen.itemRole(QStringLiteral("developerTools0"), Role::subtitle).toString(),
+                 QStringLiteral("developerTools0"));
+        QCOMPARE(screen.itemRole(QStringLiteral("developerTools1"), Role::subtitle).toString(),
+                 QStringLiteral("Saved test data"));
+        QVERIFY(screen.itemRole(QStringLiteral("developerTools1"), Role::deviceNameMissing).toBool());
+        QCOMPARE(screen.itemRole(QStringLiteral("developerTools2"), Role::title).toString(), QStringLiteral("iPhone 15"));
+        QCOMPARE(screen.itemRole(QStringLiteral("developerTools2"), Role::deviceName).toString(), QStringLiteral("iPhone 15"));
+        QCOMPARE(screen.itemRole(QStringLiteral("developerTools2"), Role::runtimeText).toString(),
+                 QStringLiteral("Software reference: iOS 17.5"));
+        QCOMPARE(screen.itemRole(QStringLiteral("developerTools3"), Role::subtitle).toString(), QStringLiteral("Check first"));
+        QVERIFY(screen.itemRole(QStringLiteral("developerTools3"), Role::sourceUrl).toString().isEmpty());
+        QCOMPARE(screen.itemRole(QStringLiteral("developerTools0"), Role::sourceUrl).toString(),
+                 QStringLiteral("https://example.com/guide"));
+    }
+
+    // The notice, the disclosure's title and texts, and the issue rows in raw-value order.
+    void coverageTexts()
+    {
+        {
+            Screen stopped(reportWith({makeCategory(StorageCategory::cachesAndLogs, 1)},
+                                      {{ScanIssueKind::unavailableRoot, 2},
+                                       {ScanIssueKind::permissionDenied, 1234},
+                                       {ScanIssueKind::cancelled, 1}}));
+            QCOMPARE(stopped.results.noticeText(),
+                     QStringLiteral("The check stopped early. These are the findings collected so far."));
+            QCOMPARE(stopped.results.disclosureTitle(), QStringLiteral("Some storage couldn’t be checked"));
+            QCOMPARE(stopped.results.disclosureSymbol(), QStringLiteral("eye.slash"));
+            QVERIFY(stopped.results.partialText().startsWith(QStringLiteral("These are partial findings")));
+            const QVariantList rows = stopped.results.issueRows();
+            QCOMPARE(rows.size(), 3);
+            QCOMPARE(rows[0].toMap()[QStringLiteral("label")].toString(), QStringLiteral("Check stopped early"));
+            QCOMPARE(rows[1].toMap()[QStringLiteral("label")].toString(), QStringLiteral("Access not allowed"));
+            QCOMPARE(rows[1].toMap()[QStringLiteral("count")].toString(), QLocale().toString(1234));
+            QCOMPARE(rows[2].toMap()[QStringLiteral("label")].toString(), QStringLiteral("Location unavailable"));
+            QCOMPARE(stopped.count(Kind::notice), 1);
+        }
+        {
+            Screen denied(reportWith({makeCategory(StorageCategory::cachesAndLogs, 1)},
+                                     {{ScanIssueKind::permissionDenied, 3}}));
+            QCOMPARE(denied.results.noticeText(), QStringLiteral("Some storage couldn’t be checked. Sizes may be incomplete."));
+            QVERIFY(denied.results.partialText().startsWith(QStringLiteral("Some sizes may be incomplete.")));
+            QCOMPARE(denied.results.issueRows().size(), 1);
+        }
+        {
+            ExplanationReport empty = reportWith({});
+            empty.scan.volume = VolumeSnapshot(500'000'000'000, 123'000'000'000);
+            Screen clean(empty);
+            QCOMPARE(clean.count(Kind::notice), 0);
+            QCOMPARE(clean.results.disclosureTitle(), QStringLiteral("About these results"));
+            QCOMPARE(clean.results.disclosureSymbol(), QStringLiteral("info.circle"));
+            QVERIFY(clean.results.issueRows().isEmpty());
+            QCOMPARE(clean.results.freeSpaceText(), QStringLiteral("123 GB"));
+            QVERIFY(!clean.results.hasCategories());
+            QVERIFY(clean.results.startWithText().isEmpty());
+            QCOMPARE(clean.results.totalText(), QStringLiteral("Zero KB"));
+            QCOMPARE(clean.kinds(),
+                     (QList<Kind>{Kind::hero, Kind::heading, Kind::line, Kind::disclosure, Kind::invitation}));
+        }
+    }
+
+    void headlineNamesTheLargestCategory()
+    {
+        Screen screen(reportWith({makeCategory(StorageCategory::deviceBackups, 1, 5'000'000'000),
+                                  makeCategory(StorageCategory::cachesAndLogs, 1)}));
+        QCOMPARE(screen.results.startWithText(), QStringLiteral("Start with iphone & ipad backups."));
+        QCOMPARE(screen.results.topCategoryTitle(), QStringLiteral("iPhone & iPad Backups"));
+        QCOMPARE(screen.results.topCategoryBytesText(), QStringLiteral("5 GB"));
+        QCOMPARE(screen.results.topCategorySymbol(), QStringLiteral("iphone.and.arrow.forward"));
+    }
+
+    void theInvitationStaysHiddenAcrossReports()
+    {
+        Screen screen(reportWith({makeCategory(StorageCategory::cachesAndLogs, 1)}));
+        screen.results.setExpandedCategoryID(QStringLiteral("cachesAndLogs"));
+        screen.results.setHideSupportInvitation(true);
+        QCOMPARE(screen.count(Kind::invitation), 0);
+
+        // A new check: the open category is open again when it is still there.
+        screen.model.startExplanation(); // no roots: fails, report kept
+        QCOMPARE(screen.count(Kind::invitation), 0);
+        QCOMPARE(screen.count(Kind::item), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(ResultsListModelTest)
+#include "ResultsListModelTest.moc"
