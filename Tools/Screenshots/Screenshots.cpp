@@ -3,7 +3,8 @@
 // case, app model, QML) with one difference: the walk is slowed down so the running check stays
 // on screen long enough to be photographed (10 ms per entry: use a small tree).
 //
-// Usage: LumidorScreenshots --root DIR --out DIR [--scale S] [--prefix PREFIX]
+// Usage: LumidorScreenshots --out DIR [--root DIR] [--scale S] [--prefix PREFIX]
+// Without --root the check uses the default locations of the home folder (HOME).
 // Run under a display (Xvfb). The reading scale is written to the preferences of the running
 // user: point XDG_CONFIG_HOME somewhere temporary to leave the real ones alone.
 #include <QCommandLineParser>
@@ -84,8 +85,8 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("scale"), QStringLiteral("Reading scale."), QStringLiteral("S"), QStringLiteral("1.0")});
     parser.addOption({QStringLiteral("prefix"), QStringLiteral("File name prefix."), QStringLiteral("PREFIX"), QStringLiteral("")});
     parser.process(app);
-    if (!parser.isSet(QStringLiteral("root")) || !parser.isSet(QStringLiteral("out"))) {
-        std::fputs("LumidorScreenshots --root DIR --out DIR [--scale S] [--prefix PREFIX]\n", stderr);
+    if (!parser.isSet(QStringLiteral("out"))) {
+        std::fputs("LumidorScreenshots --out DIR [--root DIR] [--scale S] [--prefix PREFIX]\n", stderr);
         return 2;
     }
     const QString outFolder = parser.value(QStringLiteral("out"));
@@ -101,10 +102,11 @@ int main(int argc, char **argv)
     const orvik::MacVolumeReader volumes;
     const orvik::SimulatorMetadataReader simulators(home);
     const orvik::ScanStorageUseCase useCase(slowFileSystem, volumes, engine, &simulators);
-    const std::string root = QDir(parser.value(QStringLiteral("root"))).absolutePath().toStdString();
-    orvik::ScanRequest request;
-    request.roots.push_back(orvik::ScanRoot{root, QDir(QString::fromStdString(root)).dirName().toStdString(), false});
-    request.stayOnVolume = true;
+    orvik::ScanRequest request = orvik::DefaultScanScope(home).makeRequest();
+    if (parser.isSet(QStringLiteral("root"))) {
+        const std::string root = QDir(parser.value(QStringLiteral("root"))).absolutePath().toStdString();
+        request.roots = {orvik::ScanRoot{root, QDir(QString::fromStdString(root)).dirName().toStdString(), false}};
+    }
     const NoRevealer revealer;
     lumidor::AppModel model(useCase, request, revealer);
     lumidor::SupportContact support;

@@ -53,15 +53,13 @@ std::optional<bool> environmentSwitch(const char *name)
 AccessibilitySettings::AccessibilitySettings(QObject *parent)
     : QObject(parent)
 {
+    // The QML engine may build its instance with this constructor rather than create().
+    refresh();
 }
 
 AccessibilitySettings &AccessibilitySettings::shared()
 {
-    static AccessibilitySettings *const instance = [] {
-        auto *settings = new AccessibilitySettings; // lives as long as the process
-        settings->refresh();
-        return settings;
-    }();
+    static AccessibilitySettings *const instance = new AccessibilitySettings; // lives as long as the process
     return *instance;
 }
 

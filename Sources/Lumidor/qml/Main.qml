@@ -16,6 +16,18 @@ ApplicationWindow {
     minimumHeight: 700
     visible: true
     color: Kit.windowBackground
+    // The controls the platform style draws (menus, scroll bars) follow the appearance too.
+    palette.window: Kit.windowBackground
+    palette.windowText: Kit.orvikInk
+    palette.base: Kit.controlBackground
+    palette.text: Kit.orvikInk
+    palette.button: Kit.controlBackground
+    palette.buttonText: Kit.orvikInk
+    palette.highlight: Kit.orvikBlue
+    palette.highlightedText: "#ffffff"
+    palette.light: Kit.controlBackground
+    palette.mid: Kit.separator
+    palette.dark: Kit.orvikMuted
 
     function openHelp() {
         helpWindow.show()

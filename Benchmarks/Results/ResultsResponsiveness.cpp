@@ -1,0 +1,143 @@
+// How long the window takes to show a large category: the time from the click that opens a
+// category of 10,000 items, and from the click on "Show 9995 more", to the next frame on screen.
+// Run under a display (Xvfb with QT_QUICK_BACKEND=software works). Prints milliseconds per step,
+// the median of several rounds.
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "AppModel.h"
+#include "OrvikApplication/ScanStorageUseCase.h"
+#include "ResultsListModel.h"
+#include "Support.h"
+
+Q_IMPORT_QML_PLUGIN(LumidorPlugin)
+
+namespace {
+
+using namespace orvik;
+
+class NoFileSystem : public FileSystemReading {
+public:
+    ScanSummary scan(const ScanRequest &, const ObservationCallback &, const ProgressCallback &, std::stop_token) const override
+    {
+        return {};
+    }
+};
+class NoVolumes : public VolumeReading {
+public:
+    std::optional<VolumeSnapshot> snapshot(std::string_view) const override { return std::nullopt; }
+};
+class NoClassifier : public StorageClassifying {
+public:
+    Classification classify(const StorageObservation &) const override { return {}; }
+};
+class NoRevealer : public LocationRevealing {
+public:
+    bool reveal(const ObservedLocation &) const override { return false; }
+};
+
+ExplanationReport largeReport(int items)
+{
+    ExplanationReport report;
+    CategorySummary category;
+    category.category = StorageCategory::cachesAndLogs;
+    for (int index = 0; index < items; ++index) {
+        ExplanationItem item;
+        item.id = "cache::" + std::to_string(index);
+        item.measuredBytes = 1'000'000'000 - index;
+        item.classification.displayName = Text(std::string("Cache folder ") + std::to_string(index));
+        item.classification.risk = RiskLevel::rebuildable;
+        item.location = ObservedLocation{"/cache/" + std::to_string(index), FileIdentity{1, std::uint64_t(index)}};
+        category.measuredBytes += item.measuredBytes;
+        category.items.push_back(std::move(item));
+    }
+    report.scan.measuredBytes = category.measuredBytes;
+    report.categories.push_back(std::move(category));
+    return report;
+}
+
+// Runs `change`, then waits for the next frame; the time in milliseconds.
+double timeToNextFrame(QQuickWindow *window, const std::function<void()> &change)
+{
+    QEventLoop loop;
+    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+    QElapsedTimer timer;
+    timer.start();
+    change();
+    window->requestUpdate();
+    loop.exec();
+    QObject::disconnect(connection);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void settle(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    const NoFileSystem fileSystem;
+    const NoVolumes volumes;
+    const NoClassifier classifier;
+    const ScanStorageUseCase useCase(fileSystem, volumes, classifier, nullptr);
+    const NoRevealer revealer;
+    lumidor::AppModel model(useCase, ScanRequest{}, revealer, largeReport(10'000));
+    lumidor::SupportContact support([](const QUrl &) { return false; });
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.setInitialProperties({{QStringLiteral("appModel"), QVariant::fromValue(&model)},
+                                 {QStringLiteral("supportContact"), QVariant::fromValue(&support)}});
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Lumidor/qml/Main.qml")));
+    if (engine.rootObjects().isEmpty()) {
+        return 1;
+    }
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    auto *results = window->findChild<lumidor::ResultsListModel *>();
+    if (results == nullptr) {
+        return 1;
+    }
+    settle(1000);
+
+    std::vector<double> open;
+    std::vector<double> showAll;
+    std::vector<double> showFewer;
+    for (int round = 0; round < 7; ++round) {
+        open.push_back(timeToNextFrame(window, [&] { results->toggleCategory(QStringLiteral("cachesAndLogs")); }));
+        settle(300);
+        showAll.push_back(timeToNextFrame(window, [&] { results->toggleShowAllItems(QStringLiteral("cachesAndLogs")); }));
+        settle(300);
+        showFewer.push_back(timeToNextFrame(window, [&] { results->toggleShowAllItems(QStringLiteral("cachesAndLogs")); }));
+        settle(300);
+        results->toggleCategory(QStringLiteral("cachesAndLogs"));
+        settle(300);
+    }
+    std::printf("open a category of 10,000 items: %.1f ms to the next frame (median of %zu)\n", median(open), open.size());
+    std::printf("Show 9995 more:                   %.1f ms\n", median(showAll));
+    std::printf("Show fewer:                       %.1f ms\n", median(showFewer));
+    return 0;
+}

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Takes the window's screenshots on a generated example home folder, under a virtual display:
+# the opening screen, a running check, the results, the results with a category and an item
+# open, and the help window; at reading scale 1.0 and 2.0, in light and dark appearance.
+#
+# Usage: bash scripts/screenshots.sh [OUTPUT_FOLDER]   (default: docs/screenshots)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/ensure-packages.sh
+out=$(realpath -m "${1:-docs/screenshots}")
+mkdir -p "$out"
+cmake -S . -B build -G Ninja >/dev/null
+cmake --build build --target LumidorScreenshots
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+python3 scripts/make_example_home.py "$work/home"
+display=":$((100 + RANDOM % 400))"
+Xvfb "$display" -screen 0 1400x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+sleep 1
+
+for appearance in light dark; do
+    for scale in 1.0 2.0; do
+        HOME="$work/home" XDG_CONFIG_HOME="$work/config" DISPLAY="$display" QT_QUICK_BACKEND=software \
+            LUMIDOR_APPEARANCE="$appearance" \
+            build/Tools/Screenshots/LumidorScreenshots --out "$out" --scale "$scale" \
+            --prefix "$appearance-$scale-"
+    done
+done
+echo "Screenshots in $out"
