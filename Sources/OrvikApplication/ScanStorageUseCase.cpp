@@ -106,18 +106,19 @@ ExplanationReport ScanStorageUseCase::execute(const ScanRequest &request,
     }
 
     // Reading device descriptions touches the disk once per device; it runs on its own thread
-    // whose stop follows the check's, so a stop reaches it at its next item.
+    // and watches the check's own stop, so a stop reaches it at its next item. (Forwarding the
+    // stop to the thread's token through a callback registered after the thread started could
+    // miss a stop that arrived in between.)
     std::optional<ExplanationReport> attached;
     std::exception_ptr failure;
     {
-        std::jthread task([&](std::stop_token taskStop) {
+        std::jthread task([&] {
             try {
-                attached = attachSimulatorNames(report, std::move(taskStop));
+                attached = attachSimulatorNames(report, stop);
             } catch (...) {
                 failure = std::current_exception();
             }
         });
-        const std::stop_callback forward(stop, [&task] { task.request_stop(); });
         task.join();
     }
     if (failure) {
