@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "OrvikApplication/ScanRootNormalizer.h"
 #include "OrvikDomain/LexicalPath.h"
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
 #include "OrvikInfrastructure/PropertyList/PropertyListReader.h"
@@ -153,13 +154,11 @@ std::optional<std::string> SimulatorMetadataReader::safeString(
     if (!value || value->empty()) {
         return std::nullopt;
     }
+    // Valid UTF-8 without control or format characters (line feeds, direction overrides,
+    // zero-width joiners), then at most `limit` characters as users count them.
     const auto *bytes = reinterpret_cast<const utf8proc_uint8_t *>(value->data());
     const auto length = static_cast<utf8proc_ssize_t>(value->size());
-    std::size_t clusters = 0;
-    utf8proc_int32_t previous = -1;
-    utf8proc_int32_t state = 0;
-    utf8proc_ssize_t offset = 0;
-    while (offset < length) {
+    for (utf8proc_ssize_t offset = 0; offset < length;) {
         utf8proc_int32_t codePoint = -1;
         const utf8proc_ssize_t consumed = utf8proc_iterate(bytes + offset, length - offset, &codePoint);
         if (consumed <= 0) {
@@ -169,13 +168,10 @@ std::optional<std::string> SimulatorMetadataReader::safeString(
         if (category == UTF8PROC_CATEGORY_CC || category == UTF8PROC_CATEGORY_CF) {
             return std::nullopt;
         }
-        if (previous < 0 || utf8proc_grapheme_break_stateful(previous, codePoint, &state)) {
-            if (++clusters > limit) {
-                return std::nullopt;
-            }
-        }
-        previous = codePoint;
         offset += consumed;
+    }
+    if (ScanRootNormalizer::graphemeClusterCount(*value) > limit) {
+        return std::nullopt;
     }
     return value;
 }
