@@ -36,7 +36,23 @@ Item {
             return null
         }
 
+        // The opening screen's button is reachable with Tab and starts the check with Space.
+        function test_aKeyboardStart() {
+            let reached = false
+            for (let i = 0; i < 6 && !reached; ++i) {
+                keyClick(Qt.Key_Tab)
+                const focused = root.Window.activeFocusItem
+                reached = focused !== null && focused.text === "Explain My System Data"
+            }
+            verify(reached, "Tab reaches the button")
+            keyClick(Qt.Key_Space)
+            compare(harness.model.phase, AppModel.Phase.working)
+            harness.model.stopExplanation()
+            tryCompare(harness.model, "phase", AppModel.Phase.results)
+        }
+
         function test_explainThenResults() {
+            harness.model.returnToStart()
             compare(harness.model.phase, AppModel.Phase.onboarding)
             const explain = findByText(content, "Explain My System Data")
             verify(explain, "the opening screen's button")
