@@ -92,7 +92,7 @@ int main(int argc, char **argv)
     const QString outFolder = parser.value(QStringLiteral("out"));
     QDir().mkpath(outFolder);
     const QString prefix = parser.value(QStringLiteral("prefix"));
-    lumidor::Preferences::shared().setReadingScale(parser.value(QStringLiteral("scale")).toDouble());
+    lumidor::Preferences().setReadingScale(parser.value(QStringLiteral("scale")).toDouble());
     lumidor::SymbolCatalog::loadIconFont();
 
     const std::string home = orvik::MacEnvironment::homePath();

@@ -1,7 +1,6 @@
 #include "AccessibilitySettings.h"
 
 #include <QGuiApplication>
-#include <QJSEngine>
 #include <QPalette>
 #include <QQmlEngine>
 #include <QVariant>
@@ -53,21 +52,7 @@ std::optional<bool> environmentSwitch(const char *name)
 AccessibilitySettings::AccessibilitySettings(QObject *parent)
     : QObject(parent)
 {
-    // The QML engine may build its instance with this constructor rather than create().
     refresh();
-}
-
-AccessibilitySettings &AccessibilitySettings::shared()
-{
-    static AccessibilitySettings *const instance = new AccessibilitySettings; // lives as long as the process
-    return *instance;
-}
-
-AccessibilitySettings *AccessibilitySettings::create(QQmlEngine *, QJSEngine *)
-{
-    AccessibilitySettings *const instance = &shared();
-    QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
-    return instance;
 }
 
 void AccessibilitySettings::refresh()

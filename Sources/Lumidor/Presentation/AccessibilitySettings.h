@@ -5,9 +5,6 @@
 
 #include <optional>
 
-class QQmlEngine;
-class QJSEngine;
-
 namespace lumidor {
 
 // The platform settings the presentation follows: increased contrast, reduced transparency,
@@ -29,10 +26,8 @@ class AccessibilitySettings : public QObject {
     Q_PROPERTY(bool darkAppearance READ darkAppearance WRITE setDarkAppearance NOTIFY changed)
 
 public:
+    // Reads the settings; the QML engine makes its own instance.
     explicit AccessibilitySettings(QObject *parent = nullptr);
-
-    static AccessibilitySettings &shared();
-    static AccessibilitySettings *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     // Reads the platform and the environment again.
     void refresh();

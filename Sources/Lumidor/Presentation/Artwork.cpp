@@ -8,11 +8,6 @@ namespace {
 const QString kResourceFolder = QStringLiteral(":/qt/qml/Lumidor/resources/");
 }
 
-Artwork *Artwork::create(QQmlEngine *, QJSEngine *)
-{
-    return new Artwork;
-}
-
 QUrl Artwork::appIcon()
 {
     return QUrl(QStringLiteral("qrc") + kResourceFolder + QStringLiteral("AppIcon.png"));

@@ -4,9 +4,6 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-class QJSEngine;
-
 namespace lumidor {
 
 // The application's own pictures, bundled as resources: its icon and the two example pictures of
@@ -20,7 +17,6 @@ class Artwork : public QObject {
 
 public:
     using QObject::QObject;
-    static Artwork *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     [[nodiscard]] static QUrl appIcon();
     // The example picture named by `rawValue` ("before", "after"), or an empty address when the

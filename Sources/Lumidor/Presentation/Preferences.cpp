@@ -1,7 +1,5 @@
 #include "Preferences.h"
 
-#include <QJSEngine>
-#include <QQmlEngine>
 
 #include <cmath>
 
@@ -10,19 +8,6 @@ namespace lumidor {
 Preferences::Preferences(QObject *parent)
     : QObject(parent)
 {
-}
-
-Preferences &Preferences::shared()
-{
-    static Preferences *const instance = new Preferences; // lives as long as the process
-    return *instance;
-}
-
-Preferences *Preferences::create(QQmlEngine *, QJSEngine *)
-{
-    Preferences *const instance = &shared();
-    QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
-    return instance;
 }
 
 double Preferences::readingScale() const

@@ -4,9 +4,6 @@
 #include <QSettings>
 #include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-class QJSEngine;
-
 namespace lumidor {
 
 // The two preferences the application keeps in the per-user preferences store: the reading scale
@@ -26,11 +23,8 @@ public:
     static constexpr auto kReadingScaleKey = "readingScale";
     static constexpr auto kHideInvitationKey = "hideDevelopmentSupportInvitation";
 
+    // Every instance reads and writes the same store; the QML engine makes its own.
     explicit Preferences(QObject *parent = nullptr);
-
-    // The process's one instance (created on first use) and its QML face.
-    static Preferences &shared();
-    static Preferences *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     // The stored value as it is (1.0 when absent or not a number).
     [[nodiscard]] double readingScale() const;

@@ -1,8 +1,6 @@
 #include "SymbolCatalog.h"
 
 #include <QFontDatabase>
-#include <QJSEngine>
-#include <QQmlEngine>
 
 #include <array>
 #include <string_view>
@@ -74,12 +72,7 @@ QString &iconFamily()
 SymbolCatalog::SymbolCatalog(QObject *parent)
     : QObject(parent)
 {
-}
-
-SymbolCatalog *SymbolCatalog::create(QQmlEngine *, QJSEngine *)
-{
     loadIconFont();
-    return new SymbolCatalog;
 }
 
 bool SymbolCatalog::loadIconFont()

@@ -4,9 +4,6 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-class QJSEngine;
-
 namespace lumidor {
 
 // The symbols the screens name (the names are data: categories, risks and screens carry them) and
@@ -22,7 +19,6 @@ class SymbolCatalog : public QObject {
 
 public:
     explicit SymbolCatalog(QObject *parent = nullptr);
-    static SymbolCatalog *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     // Loads the bundled icon font, once; the answer says whether it is usable.
     static bool loadIconFont();
