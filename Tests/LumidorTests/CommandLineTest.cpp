@@ -2,6 +2,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 
 #include <chrono>
 #include <csignal>
@@ -143,6 +144,55 @@ TEST(CommandLineTest, JsonReportOfARealTreeIsOneConsistentDocument)
     EXPECT_TRUE(report["scan"].toObject()["volume"].isObject());
     // The folder whose name is not valid UTF-8 is measured and shown with a replacement character.
     EXPECT_NE(run.out.find("bad\xef\xbf\xbd folder"), std::string::npos);
+}
+
+// Names that break lines, drive a terminal or reverse what follows them: the JSON report holds
+// their exact text, the text report shows them as visible escapes on one line each.
+TEST(CommandLineTest, HardNamesAreExactInJsonAndVisibleInText)
+{
+    struct Case {
+        std::string name;
+        std::string shown; // as the text report writes it
+    };
+    std::string longName;
+    for (int i = 0; i < 127; ++i) {
+        longName += "\xC3\xA9";
+    }
+    longName += "x"; // 255 bytes
+    const Case cases[] = {
+        {"two\nlines", "two\\nlines"},
+        {"report\xE2\x80\xAEgpj.exe", "report\\u{202E}gpj.exe"},
+        {"bell\x07 and \x1B[2J", "bell\\u{7} and \\u{1B}[2J"},
+        {longName, longName},
+    };
+    orvik::testing::TempTree tree;
+    for (const Case &test : cases) {
+        tree.makeFile(test.name + "/data.bin", 5000);
+    }
+
+    const ChildResult json = lumidor({"report", "--json", "--root", tree.root()});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const QJsonObject report = parseDocument(json.out);
+    expectConsistent(report);
+    QStringList reviewPaths;
+    for (const auto &category : report["categories"].toArray()) {
+        for (const auto &item : category.toObject()["items"].toArray()) {
+            reviewPaths << item.toObject()["classification"].toObject()["reviewPath"].toString();
+        }
+    }
+    const ChildResult text = lumidor({"report", "--root", tree.root()});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_TRUE(QString::fromUtf8(text.out).toUtf8().toStdString() == text.out) << "not valid UTF-8";
+    for (const char c : text.out) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(byte >= 0x20 || c == '\n') << "control byte " << static_cast<int>(byte);
+    }
+    EXPECT_EQ(text.out.find("\xE2\x80\xAE"), std::string::npos);
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.shown);
+        EXPECT_TRUE(reviewPaths.contains(QString::fromStdString(tree.root() + "/" + test.name))) << json.out;
+        EXPECT_NE(text.out.find("/" + test.shown + "\n"), std::string::npos) << text.out;
+    }
 }
 
 TEST(CommandLineTest, TextReportListsCategoriesAndMissingRootsMakeItPartial)

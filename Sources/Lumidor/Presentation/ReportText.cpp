@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 
@@ -13,6 +14,45 @@ namespace lumidor {
 using namespace orvik;
 
 namespace {
+
+// Names on disk may hold line breaks, terminal escape sequences or bidirectional overrides. Written
+// raw they would break the report's lines, drive the terminal, or show a name reversed; they are
+// written as visible escapes instead ("\n", "\u{1B}", "\u{202E}").
+bool isInvisibleControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x061C || c == 0x200E || c == 0x200F
+        || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+std::string terminalText(std::string_view text)
+{
+    const std::string utf8 = displayText(text); // well-formed UTF-8 from here on
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0xFFU >> (length + 1));
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k) {
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3FU);
+        }
+        if (c == '\n') {
+            out.append("\\n");
+        } else if (c == '\t') {
+            out.append("\\t");
+        } else if (c == '\r') {
+            out.append("\\r");
+        } else if (isInvisibleControl(c)) {
+            std::array<char, 16> escape{};
+            std::snprintf(escape.data(), escape.size(), "\\u{%X}", static_cast<unsigned>(c));
+            out.append(escape.data());
+        } else {
+            out.append(utf8, i, length);
+        }
+        i += length;
+    }
+    return out;
+}
 
 std::string shareText(std::int64_t part, std::int64_t whole)
 {
@@ -66,13 +106,13 @@ void appendItem(std::string &out, const ExplanationItem &item, const ReportTextO
     out += "  ";
     out += size;
     out.append(size.size() < 10 ? 10 - size.size() : 1, ' ');
-    out += displayText(item.title());
+    out += terminalText(item.title());
     out += "  [";
     out += title(item.classification.risk);
     out += "]\n";
     if (item.classification.reviewPath) {
         out += "            ";
-        out += displayText(abbreviateHome(item.classification.reviewPath->view(), options.homePath));
+        out += terminalText(abbreviateHome(item.classification.reviewPath->view(), options.homePath));
         out += '\n';
     }
     if (!item.classification.nextStep.empty()) {
@@ -131,16 +171,16 @@ std::string reportText(const ExplanationReport &report, const ReportTextOptions 
 std::string classificationText(std::string_view path, const Classification &classification)
 {
     std::string out;
-    out += displayText(path) + "\n";
+    out += terminalText(path) + "\n";
     out += "  What it is: ";
     out += classification.displayName.view();
     if (classification.reviewName) {
-        out += " · " + displayText(*classification.reviewName);
+        out += " · " + terminalText(*classification.reviewName);
     }
     out += "\n";
     out += "  Category:   ";
     out += title(classification.category);
-    out += "\n  Owner:      " + (classification.owner ? displayText(*classification.owner) : std::string("unknown"));
+    out += "\n  Owner:      " + (classification.owner ? terminalText(*classification.owner) : std::string("unknown"));
     out += "\n  Risk:       ";
     out += title(classification.risk);
     out += "\n  Rule:       " + classification.ruleID.str() + " (" + std::string(toRawValue(classification.confidence))
@@ -150,7 +190,7 @@ std::string classificationText(std::string_view path, const Classification &clas
         out += "  " + classification.whyLarge.str() + "\n";
     }
     if (classification.reviewPath) {
-        out += "  Review:     " + displayText(*classification.reviewPath) + "\n";
+        out += "  Review:     " + terminalText(*classification.reviewPath) + "\n";
     }
     if (const auto &guidance = classification.guidance) {
         if (guidance->summary != classification.explanation) {
@@ -175,7 +215,7 @@ std::string classificationText(std::string_view path, const Classification &clas
 
 std::string progressText(const ScanProgress &progress, double elapsedSeconds)
 {
-    return displayText(progress.currentArea) + " · " + countText(progress.filesObserved) + " files · "
+    return terminalText(progress.currentArea) + " · " + countText(progress.filesObserved) + " files · "
            + countText(progress.directoriesObserved) + " folders · " + byteText(progress.measuredBytes) + " found · "
            + durationText(elapsedSeconds);
 }
