@@ -60,6 +60,6 @@ for pair in "${targets[@]}"; do
         echo "$target failed" >&2
         exit 1
     }
-    grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::average_exec_per_sec)' "$work/$target.log" \
+    grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::average_exec_per_sec)' "$work/$target.log" \
         | sed "s/^/$target: /"
 done
