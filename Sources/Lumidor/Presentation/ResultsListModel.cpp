@@ -191,7 +191,7 @@ QVariant ResultsListModel::data(const QModelIndex &index, int roleValue) const
         if (role == Role::categoryId) {
             return categoryId;
         }
-        return itemData(category, row.item, role);
+        return itemRoleData(category, row.item, role);
     case RowKind::listToggle:
         if (role == Role::categoryId) {
             return categoryId;
@@ -217,7 +217,7 @@ QVariant ResultsListModel::data(const QModelIndex &index, int roleValue) const
     return {};
 }
 
-QVariant ResultsListModel::itemData(const CategorySummary &category, std::size_t itemIndex, Role role) const
+QVariant ResultsListModel::itemRoleData(const CategorySummary &category, std::size_t itemIndex, Role role) const
 {
     const ExplanationItem &item = category.items[itemIndex];
     const Classification &classification = item.classification;

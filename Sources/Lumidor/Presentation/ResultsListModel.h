@@ -146,7 +146,7 @@ private:
     [[nodiscard]] const orvik::ExplanationReport *report() const;
     [[nodiscard]] std::vector<Row> buildRows() const;
     [[nodiscard]] QString keyOf(const Row &row) const;
-    [[nodiscard]] QVariant itemData(const orvik::CategorySummary &category, std::size_t itemIndex, Role role) const;
+    [[nodiscard]] QVariant itemRoleData(const orvik::CategorySummary &category, std::size_t itemIndex, Role role) const;
     // Replaces the rows with a fresh build, telling views only about the part that changed.
     void refresh();
 
