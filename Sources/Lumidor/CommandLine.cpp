@@ -138,7 +138,7 @@ int runReport(const std::vector<std::string> &arguments,
     }
     clearProgress();
     if (parser.isSet(json)) {
-        out << jsonLine(toJson(*report));
+        writeJson(*report, out);
     } else {
         ReportTextOptions options;
         options.itemsPerCategory = parser.isSet(all) ? 0 : 5;

@@ -109,7 +109,7 @@ ExplanationReport ScanStorageUseCase::execute(const ScanRequest &request,
     // and watches the check's own stop, so a stop reaches it at its next item. (Forwarding the
     // stop to the thread's token through a callback registered after the thread started could
     // miss a stop that arrived in between.)
-    std::optional<ExplanationReport> attached;
+    bool attached = false;
     std::exception_ptr failure;
     {
         std::jthread task([&] {
@@ -127,25 +127,33 @@ ExplanationReport ScanStorageUseCase::execute(const ScanRequest &request,
     if (!attached) {
         throw stopped();
     }
-    return std::move(*attached);
+    return report;
 }
 
-std::optional<ExplanationReport> ScanStorageUseCase::attachSimulatorNames(const ExplanationReport &report,
-                                                                          std::stop_token stop) const
+bool ScanStorageUseCase::attachSimulatorNames(ExplanationReport &report, std::stop_token stop) const
 {
-    ExplanationReport attached = report;
-    for (auto &category : attached.categories) {
+    // Names are gathered first and attached only when every item was looked at, so a stop leaves
+    // the report untouched, without copying it.
+    struct Found {
+        ExplanationItem *item;
+        std::optional<SimulatorMetadata> metadata;
+    };
+    std::vector<Found> found;
+    for (auto &category : report.categories) {
         for (auto &item : category.items) {
             if (stop.stop_requested()) {
-                return std::nullopt;
+                return false;
             }
             const auto &guidance = item.classification.guidance;
             if (guidance && guidance->kind == ReviewKind::simulatorDevice && item.location) {
-                item.simulator = m_simulatorReader->read(*item.location);
+                found.push_back({&item, m_simulatorReader->read(*item.location)});
             }
         }
     }
-    return attached;
+    for (Found &device : found) {
+        device.item->simulator = std::move(device.metadata);
+    }
+    return true;
 }
 
 ScanOutcome ScanStorageUseCase::run(const ScanRequest &request, const ProgressCallback &onProgress, std::stop_token stop) const

@@ -80,10 +80,9 @@ public:
 private:
     class ProgressSnapshot;
 
-    // Copies `report` and fills in the simulator of every simulator-device item with a location;
-    // nullopt when `stop` was requested before all items were looked at.
-    [[nodiscard]] std::optional<ExplanationReport> attachSimulatorNames(const ExplanationReport &report,
-                                                                        std::stop_token stop) const;
+    // Fills in the simulator of every simulator-device item with a location; false, with `report`
+    // unchanged, when `stop` was requested before all items were looked at.
+    [[nodiscard]] bool attachSimulatorNames(ExplanationReport &report, std::stop_token stop) const;
 
     const FileSystemReading *m_fileSystem;
     const VolumeReading *m_volumeReader;

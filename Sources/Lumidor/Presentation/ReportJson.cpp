@@ -195,6 +195,74 @@ QJsonObject toJson(const ExplanationReport &report)
     };
 }
 
+namespace {
+
+QByteArray compact(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+// A lone JSON value (a string, number, boolean or null) as JSON text.
+QByteArray compact(const QJsonValue &value)
+{
+    QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+void write(std::ostream &out, const QByteArray &bytes)
+{
+    out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace
+
+void writeJson(const ExplanationReport &report, std::ostream &out)
+{
+    // The same document as toJson(report), written piece by piece: a report of thousands of items
+    // never exists in memory twice more as a JSON tree and its text. Keys appear in the order
+    // QJsonObject writes them (sorted), so both forms are byte for byte the same.
+    const QJsonObject whole = [&] {
+        ExplanationReport head;
+        head.createdAt = report.createdAt;
+        head.scan = report.scan;
+        head.explainedBytes = report.explainedBytes;
+        head.genericBytes = report.genericBytes;
+        head.unclassifiedBytes = report.unclassifiedBytes;
+        return toJson(head);
+    }();
+    out << "{\"categories\":[";
+    for (std::size_t index = 0; index < report.categories.size(); ++index) {
+        const CategorySummary &category = report.categories[index];
+        out << (index == 0 ? "{" : ",{");
+        out << "\"category\":";
+        write(out, compact(QJsonValue(raw(category.category))));
+        out << ",\"id\":";
+        write(out, compact(QJsonValue(qText(category.id()))));
+        out << ",\"items\":[";
+        for (std::size_t item = 0; item < category.items.size(); ++item) {
+            if (item > 0) {
+                out << ',';
+            }
+            write(out, compact(toJson(category.items[item])));
+        }
+        out << "],\"logicalBytes\":" << category.logicalBytes;
+        out << ",\"measuredBytes\":" << category.measuredBytes;
+        out << ",\"summary\":";
+        write(out, compact(QJsonValue(qText(summary(category.category)))));
+        out << ",\"symbolName\":";
+        write(out, compact(QJsonValue(qText(symbolName(category.category)))));
+        out << ",\"title\":";
+        write(out, compact(QJsonValue(qText(title(category.category)))));
+        out << '}';
+    }
+    out << ']';
+    // The remaining keys all sort after "categories".
+    QByteArray rest = compact(whole);
+    const qsizetype after = rest.indexOf("],") + 1; // the empty categories array of `whole`
+    write(out, rest.mid(after));
+    out << '\n';
+}
+
 std::string jsonLine(const QJsonObject &object)
 {
     QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);

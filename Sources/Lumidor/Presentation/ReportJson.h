@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 
+#include <ostream>
 #include <string>
 
 #include "OrvikDomain/Classification.h"
@@ -15,6 +16,9 @@ namespace lumidor {
 // U+FFFD so the document is always valid JSON.
 QJsonObject toJson(const orvik::Classification &classification);
 QJsonObject toJson(const orvik::ExplanationReport &report);
+
+// toJson(report) as one compact JSON document and a newline, written item by item.
+void writeJson(const orvik::ExplanationReport &report, std::ostream &out);
 
 // One compact JSON document followed by a newline.
 std::string jsonLine(const QJsonObject &object);
