@@ -118,6 +118,17 @@ ExplanationReport BuildReportUseCase::build(const ScanSummary &summary, const st
     }
 
     ExplanationReport report;
+    // Each category's items are moved into a vector of exactly their number: a report of
+    // thousands of items never holds a grown vector next to its old copy.
+    {
+        std::array<std::size_t, kAllStorageCategories.size()> counts{};
+        for (const auto &entry : items) {
+            ++counts[sortOrder(entry.second.classification.category)];
+        }
+        for (std::size_t index = 0; index < counts.size(); ++index) {
+            byCategory[index].items.reserve(counts[index]);
+        }
+    }
     for (auto &[id, mutableItem] : items) {
         ExplanationItem item;
         item.id = id;
