@@ -46,8 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(link->isValid());
     check(link->scheme() == QLatin1String("mailto"));
     check(link->path(QUrl::FullyDecoded) == lumidor::SupportEmail::address());
+    // Decoded as a mail application does: percent escapes to bytes, bytes as UTF-8. (Qt's own
+    // fully-decoded form turns noncharacters such as U+3FFFF into replacement characters.)
     const QUrlQuery query(*link);
-    check(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded) == QLatin1String("Lumidor support"));
-    check(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded) == lumidor::SupportEmail::body(details));
+    const auto decoded = [&](const QString &key) {
+        const QString encoded = query.queryItemValue(key, QUrl::FullyEncoded);
+        return QString::fromUtf8(QByteArray::fromPercentEncoding(encoded.toLatin1()));
+    };
+    check(decoded(QStringLiteral("subject")) == QLatin1String("Lumidor support"));
+    check(decoded(QStringLiteral("body")) == lumidor::SupportEmail::body(details));
     return 0;
 }
