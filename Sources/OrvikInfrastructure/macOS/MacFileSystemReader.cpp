@@ -119,6 +119,30 @@ struct VolumeKey {
     friend bool operator==(const VolumeKey &, const VolumeKey &) = default;
 };
 
+// The text form of a volume ("device:N" or "mount:N"), formatted again only when the volume
+// changes.
+class VolumeText {
+public:
+    std::string_view of(const VolumeKey &volume) noexcept
+    {
+        if (m_length == 0 || !(volume == m_key)) {
+            const std::string_view prefix = volume.hasMount ? "mount:" : "device:";
+            char *const begin = m_text.data();
+            std::memcpy(begin, prefix.data(), prefix.size());
+            const auto result = std::to_chars(
+                begin + prefix.size(), begin + m_text.size(), volume.hasMount ? volume.mount : volume.device);
+            m_length = static_cast<std::size_t>(result.ptr - begin);
+            m_key = volume;
+        }
+        return {m_text.data(), m_length};
+    }
+
+private:
+    VolumeKey m_key;
+    std::array<char, 32> m_text = {};
+    std::size_t m_length = 0;
+};
+
 // What one stat call told about an entry. Kept compact (no optionals) so that it fits, together
 // with its hand-over state, in one cache line of an EntryRecord.
 struct EntryStatus {
@@ -624,29 +648,23 @@ private:
         return record.error;
     }
 
-    // The volume's text form, formatted again only when the volume changes.
-    std::string_view volumeText(const VolumeKey &volume)
-    {
-        if (m_volumeTextLength == 0 || !(volume == m_volumeTextKey)) {
-            const std::string_view prefix = volume.hasMount ? "mount:" : "device:";
-            char *const begin = m_volumeText.data();
-            std::memcpy(begin, prefix.data(), prefix.size());
-            const auto result = std::to_chars(
-                begin + prefix.size(), begin + m_volumeText.size(), volume.hasMount ? volume.mount : volume.device);
-            m_volumeTextLength = static_cast<std::size_t>(result.ptr - begin);
-            m_volumeTextKey = volume;
-        }
-        return {m_volumeText.data(), m_volumeTextLength};
-    }
-
     void emitDirectory(std::string_view path, const FileIdentity &identity, bool measured)
     {
         ScanSlot &slot = claim();
         slot.type = ScanSlot::Type::observation;
         slot.reportsProgress = measured;
         fillCounters(slot);
-        slot.observation.assign(
-            path, rootPath(), 0, 0, StorageEntryKind::directory, std::nullopt, std::nullopt, identity);
+        slot.path.assign(path);
+        slot.kind = StorageEntryKind::directory;
+        slot.logicalBytes = 0;
+        slot.allocatedBytes = 0;
+        slot.hasAllocated = true;
+        slot.hasModified = false;
+        slot.hasVolume = false;
+        slot.hasMount = false;
+        slot.hasIdentity = true;
+        slot.device = identity.device;
+        slot.inode = identity.inode;
         m_ring.commit();
     }
 
@@ -656,18 +674,21 @@ private:
         slot.type = ScanSlot::Type::observation;
         slot.reportsProgress = true;
         fillCounters(slot);
-        slot.observation.assign(m_path,
-            rootPath(),
-            entry.logicalBytes,
-            entry.allocated(),
-            kind,
-            entry.modificationDate(),
-            volumeText(entry.volume()),
-            kind == StorageEntryKind::file ? std::optional(entry.identity()) : std::nullopt);
+        slot.path.assign(m_path);
+        slot.kind = kind;
+        slot.logicalBytes = entry.logicalBytes;
+        slot.allocatedBytes = entry.allocatedBytes;
+        slot.hasAllocated = entry.hasAllocated;
+        slot.modified = entry.modified;
+        slot.hasModified = entry.hasModified;
+        slot.hasVolume = true;
+        slot.device = entry.device;
+        slot.inode = entry.inode;
+        slot.mount = entry.mount;
+        slot.hasMount = entry.hasMount;
+        slot.hasIdentity = kind == StorageEntryKind::file;
         m_ring.commit();
     }
-
-    [[nodiscard]] const std::string &rootPath() const noexcept { return m_request.roots[m_rootIndex].path; }
 
     void walkRoot(std::size_t index)
     {
@@ -1014,9 +1035,6 @@ private:
     std::string m_scratchName;
     std::vector<std::shared_ptr<Listing>> m_spares;
 
-    VolumeKey m_volumeTextKey;
-    std::array<char, 32> m_volumeText = {};
-    std::size_t m_volumeTextLength = 0;
 
     std::atomic<bool> m_statxMissing{false};
     // Last: its thread is stopped and joined before anything else of the walk goes.
@@ -1070,6 +1088,8 @@ ScanSummary MacFileSystemReader::scan(const ScanRequest &request,
     });
 
     ScanProgress progress;
+    StorageObservation observation; // refilled in place for every entry
+    VolumeText volumeText;
     bool progressReported = false;
     Clock::time_point lastProgress{};
     unsigned sinceClockRead = 0;
@@ -1091,7 +1111,17 @@ ScanSummary MacFileSystemReader::scan(const ScanRequest &request,
                 // Everything has been delivered: a stop from now on comes too late to matter.
                 delivered = true;
             } else {
-                onObservation(slot.observation);
+                observation.assign(slot.path,
+                                   request.roots[slot.rootIndex].path,
+                                   slot.logicalBytes,
+                                   slot.hasAllocated ? std::optional(slot.allocatedBytes) : std::nullopt,
+                                   slot.kind,
+                                   slot.hasModified ? std::optional(TimePoint(TimePoint::duration(slot.modified)))
+                                                    : std::nullopt,
+                                   slot.hasVolume ? std::optional(volumeText.of(VolumeKey{slot.device, slot.mount, slot.hasMount}))
+                                                  : std::nullopt,
+                                   slot.hasIdentity ? std::optional(FileIdentity{slot.device, slot.inode}) : std::nullopt);
+                onObservation(observation);
                 // Throttled where it is delivered, and timed from the end of the previous report,
                 // so no observer ever sees two reports less than 0.2 s apart. The clock is read
                 // every few entries only: a report may come a few entries late, never early.

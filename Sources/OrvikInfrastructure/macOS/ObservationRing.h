@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 #include <stop_token>
+#include <string>
 #include <vector>
 
 #include "OrvikDomain/StorageObservation.h"
@@ -27,7 +28,22 @@ struct ScanSlot {
     std::int64_t filesObserved = 0;
     std::int64_t directoriesObserved = 0;
     std::int64_t measuredBytes = 0;
-    StorageObservation observation;
+
+    // The entry as the walk found it. The delivering thread turns it into the observation, so
+    // the walk only copies the path and a few numbers.
+    std::string path;
+    StorageEntryKind kind = StorageEntryKind::file;
+    std::int64_t logicalBytes = 0;
+    std::int64_t allocatedBytes = 0;
+    TimePoint::rep modified = 0;      // ticks since the epoch, when hasModified
+    std::uint64_t device = 0;         // identity and volume, when hasIdentity / hasVolume
+    std::uint64_t inode = 0;
+    std::uint64_t mount = 0;          // the mount's identifier, when hasMount
+    bool hasAllocated = false;
+    bool hasModified = false;
+    bool hasIdentity = false;
+    bool hasVolume = false;
+    bool hasMount = false;
 };
 
 // A bounded single-producer, single-consumer queue of ScanSlots.
