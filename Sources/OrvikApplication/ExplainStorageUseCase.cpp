@@ -12,4 +12,9 @@ Classification ExplainStorageUseCase::execute(const StorageObservation &observat
     return m_classifier->classify(observation);
 }
 
+void ExplainStorageUseCase::execute(const StorageObservation &observation, Classification &out) const
+{
+    m_classifier->classifyInto(observation, out);
+}
+
 } // namespace orvik

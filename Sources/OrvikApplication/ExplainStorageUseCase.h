@@ -15,6 +15,8 @@ public:
     // The classifier's answer for `observation`, unchanged. No state, never throws beyond
     // what the classifier throws (which by contract is nothing).
     [[nodiscard]] Classification execute(const StorageObservation &observation) const;
+    // The same, written into `out` (see StorageClassifying::classifyInto).
+    void execute(const StorageObservation &observation, Classification &out) const;
 
 private:
     const StorageClassifying *m_classifier;

@@ -56,6 +56,12 @@ class StorageClassifying {
 public:
     virtual ~StorageClassifying() = default;
     [[nodiscard]] virtual Classification classify(const StorageObservation &observation) const = 0;
+    // The same answer written into `out`, for callers that classify many observations in a row
+    // and keep one classification: a classifier may reuse `out`'s storage.
+    virtual void classifyInto(const StorageObservation &observation, Classification &out) const
+    {
+        out = classify(observation);
+    }
 };
 
 // Shows a location in the file manager after checking that the path still names the entry with

@@ -81,10 +81,15 @@ ExplanationReport ScanStorageUseCase::execute(const ScanRequest &request,
     };
 
     std::optional<ScanSummary> summary;
+    // One classification refilled for every observation (they are delivered one at a time).
+    Classification classification;
     try {
         summary = m_fileSystem->scan(
             walk,
-            [&](const StorageObservation &observation) { builder.observe(observation, m_explainer.execute(observation)); },
+            [&](const StorageObservation &observation) {
+                m_explainer.execute(observation, classification);
+                builder.observe(observation, classification);
+            },
             [&](const ScanProgress &progress) {
                 snapshot.store(progress);
                 if (onProgress) {

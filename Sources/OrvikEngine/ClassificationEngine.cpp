@@ -191,13 +191,15 @@ public:
         return nullptr;
     }
 
-    void store(std::uint64_t engine, std::uint8_t tag, std::string_view key, const Classification &value)
+    // Keeps `value` and returns the kept copy (valid until the next store on this thread).
+    const Classification &store(std::uint64_t engine, std::uint8_t tag, std::string_view key, Classification value)
     {
         Slot &slot = m_slots[slotFor(tag, key)];
         slot.engine = engine;
         slot.tag = tag;
         slot.key.assign(key);
-        slot.value = value;
+        slot.value = std::move(value);
+        return slot.value;
     }
 
     static ClassificationMemo &forThisThread()
@@ -270,11 +272,13 @@ struct ClassificationEngine::State {
     std::optional<PreparedReview> cachesWithoutAppReview;
     std::optional<PreparedReview> cloudReview;
 
-    [[nodiscard]] Classification classifyByRule(const CatalogIndex::Match &match, std::string_view path) const;
-    [[nodiscard]] std::optional<Classification> classifyArea(std::string_view path) const;
+    void classifyByRule(const CatalogIndex::Match &match, std::string_view path, Classification &out) const;
+    // The area classification of `path` kept in this thread's memo, or null outside every area.
+    [[nodiscard]] const Classification *classifyArea(std::string_view path) const;
     [[nodiscard]] Classification classifyArea(
         const Area &area, std::string_view path, std::string_view component) const;
-    [[nodiscard]] Classification classifyUnknown(const StorageObservation &observation, std::string_view path) const;
+    // Kept in this thread's memo like the areas'.
+    [[nodiscard]] const Classification &classifyUnknown(const StorageObservation &observation, std::string_view path) const;
 
     [[nodiscard]] const PreparedApp *resolveIdentity(std::string_view lowercasedName) const;
     [[nodiscard]] Text friendlyComponent(std::string_view name, std::string_view lowercasedName) const;
@@ -445,13 +449,13 @@ Text ClassificationEngine::State::friendlyComponent(std::string_view name, std::
     return Text(std::move(friendly));
 }
 
-Classification ClassificationEngine::State::classifyByRule(
-    const CatalogIndex::Match &match, std::string_view path) const
+void ClassificationEngine::State::classifyByRule(
+    const CatalogIndex::Match &match, std::string_view path, Classification &classification) const
 {
     const PreparedRule &prepared = preparedRules[match.rule];
-    Classification classification = prepared.finished;
+    classification = prepared.finished;
     if (!prepared.needsCompletion) {
-        return classification;
+        return;
     }
     if (match.fileType != nullptr) {
         // The file itself is the evidence and the folder to review (its abbreviation reads back
@@ -462,14 +466,13 @@ Classification ClassificationEngine::State::classifyByRule(
     } else {
         prepared.review.complete(classification, prepared.base, path);
     }
-    return classification;
 }
 
-std::optional<Classification> ClassificationEngine::State::classifyArea(std::string_view path) const
+const Classification *ClassificationEngine::State::classifyArea(std::string_view path) const
 {
     // Every area lies in a Library folder: the home folder's or the shared one.
     if (path.find("/Library/") == std::string_view::npos) {
-        return std::nullopt;
+        return nullptr;
     }
     for (std::size_t areaIndex = 0; areaIndex < areas.size(); ++areaIndex) {
         const Area &area = areas[areaIndex];
@@ -480,13 +483,11 @@ std::optional<Classification> ClassificationEngine::State::classifyArea(std::str
         auto &memo = ClassificationMemo::forThisThread();
         const auto tag = static_cast<std::uint8_t>(areaIndex);
         if (const Classification *known = memo.find(serial, tag, component)) {
-            return *known;
+            return known;
         }
-        Classification classification = classifyArea(area, path, component);
-        memo.store(serial, tag, component, classification);
-        return classification;
+        return &memo.store(serial, tag, component, classifyArea(area, path, component));
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 Classification ClassificationEngine::State::classifyArea(
@@ -579,7 +580,7 @@ Classification ClassificationEngine::State::classifyArea(
     return classification;
 }
 
-Classification ClassificationEngine::State::classifyUnknown(
+const Classification &ClassificationEngine::State::classifyUnknown(
     const StorageObservation &observation, std::string_view path) const
 {
     // The anchor: the root, or the first folder below it (the first two in the app areas).
@@ -640,8 +641,7 @@ Classification ClassificationEngine::State::classifyUnknown(
     classification.level = ExplanationLevel::unknown;
     classification.evidence = {StorageEvidence{EvidenceKind::path, std::move(evidence)}};
     PreparedReview(classification).complete(classification, Text(anchor), path);
-    memo.store(serial, ClassificationMemo::kUnknownTag, anchor, classification);
-    return classification;
+    return memo.store(serial, ClassificationMemo::kUnknownTag, anchor, std::move(classification));
 }
 
 ClassificationEngine::ClassificationEngine(std::string_view homeFolder, const AppIdentities &installedApps)
@@ -651,6 +651,13 @@ ClassificationEngine::ClassificationEngine(std::string_view homeFolder, const Ap
 
 Classification ClassificationEngine::classify(const StorageObservation &observation) const
 {
+    Classification classification;
+    classifyInto(observation, classification);
+    return classification;
+}
+
+void ClassificationEngine::classifyInto(const StorageObservation &observation, Classification &out) const
+{
     const State &state = *m_state;
     // Scanned paths are already normal: only a path that is not gets copied.
     std::string normalized;
@@ -659,13 +666,14 @@ Classification ClassificationEngine::classify(const StorageObservation &observat
         normalized = LexicalPath::normalize(path);
         path = normalized;
     }
+    // Copy-assigning into `out` reuses the storage of its vectors from the previous entry.
     if (const auto match = state.index.firstMatch(path, observation.kind())) {
-        return state.classifyByRule(*match, path);
+        state.classifyByRule(*match, path, out);
+    } else if (const Classification *area = state.classifyArea(path)) {
+        out = *area;
+    } else {
+        out = state.classifyUnknown(observation, path);
     }
-    if (auto area = state.classifyArea(path)) {
-        return std::move(*area);
-    }
-    return state.classifyUnknown(observation, path);
 }
 
 const std::string &ClassificationEngine::homePath() const noexcept

@@ -39,6 +39,7 @@ public:
     // Never fails; the result always carries guidance and a review path. Equal observations give
     // equal classifications.
     [[nodiscard]] Classification classify(const StorageObservation &observation) const override;
+    void classifyInto(const StorageObservation &observation, Classification &out) const override;
 
     // The home folder, normalised. Empty when none was given: nothing is then below it.
     [[nodiscard]] const std::string &homePath() const noexcept;
