@@ -45,9 +45,9 @@ using testing::runScan;
 using testing::ScanRun;
 using testing::TempTree;
 
-constexpr std::string_view kNotExamined = "This location could not be examined.";
-constexpr std::string_view kLocationNotReadable = "macOS did not allow this location to be read.";
-constexpr std::string_view kMetadataUnreadable = "Metadata for this item could not be read.";
+using testing::kLocationNotReadable;
+using testing::kMetadataUnreadable;
+using testing::kNotExamined;
 
 TEST(HostileTreeTest, WalksAFolderOfAHundredThousandEntriesAndLosesNone)
 {

@@ -44,14 +44,14 @@ using testing::ScopedEnvironment;
 using testing::identityOf;
 using testing::statusOf;
 using testing::TempTree;
+using testing::kLocationNotReadable;
+using testing::kMetadataUnreadable;
+using testing::kNotExamined;
 
 constexpr std::string_view kAreaNotAvailable = "This scan area was not available.";
 constexpr std::string_view kNotAFolder = "This location is not an available folder.";
 constexpr std::string_view kAreaNotEnumerated = "macOS did not allow this scan area to be enumerated.";
 constexpr std::string_view kFileChanged = "A file changed while the scan was running.";
-constexpr std::string_view kMetadataUnreadable = "Metadata for this item could not be read.";
-constexpr std::string_view kLocationNotReadable = "macOS did not allow this location to be read.";
-constexpr std::string_view kNotExamined = "This location could not be examined.";
 constexpr std::string_view kBuildingExplanation = "Building your explanation";
 
 std::int64_t allocatedOf(const std::string &path)

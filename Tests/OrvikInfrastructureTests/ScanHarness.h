@@ -15,6 +15,11 @@
 namespace orvik::testing
 {
 
+// Issue messages the scanner writes, as the tests expect them.
+constexpr std::string_view kNotExamined = "This location could not be examined.";
+constexpr std::string_view kLocationNotReadable = "macOS did not allow this location to be read.";
+constexpr std::string_view kMetadataUnreadable = "Metadata for this item could not be read.";
+
 // Everything one scan delivered, in delivery order.
 struct ScanRun {
     std::vector<StorageObservation> observations;

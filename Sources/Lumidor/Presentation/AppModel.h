@@ -67,7 +67,6 @@ public:
     [[nodiscard]] QDateTime scanStartedAt() const { return m_scanStartedAt; }
     [[nodiscard]] const std::optional<orvik::ExplanationReport> &report() const noexcept { return m_report; }
     [[nodiscard]] bool hasReport() const noexcept { return m_report.has_value(); }
-    [[nodiscard]] const std::optional<QString> &optionalErrorMessage() const noexcept { return m_errorMessage; }
     [[nodiscard]] QString errorMessage() const { return m_errorMessage.value_or(QString()); }
     [[nodiscard]] bool hasErrorMessage() const noexcept { return m_errorMessage.has_value(); }
 
