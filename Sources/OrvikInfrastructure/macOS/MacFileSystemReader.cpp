@@ -61,6 +61,12 @@ constexpr std::size_t kMaxListingsShared = 8;
 constexpr std::size_t kMaxSpareListings = 16;
 // How long the walk spins on an entry the other thread is measuring before it yields the core.
 constexpr unsigned kSpinsBeforeYield = 128;
+// The delivering thread measures ahead of the walk while fewer than this many observations wait
+// for it (the walk may fill the ring, and then waits itself), and looks this long for more work
+// before it sleeps.
+constexpr std::uint64_t kDeliveryBacklog = ObservationRing::kCapacity / 2;
+constexpr auto kIdleWait = std::chrono::microseconds(50);
+constexpr std::uint64_t kDeliveryChunk = 64;
 
 constexpr std::string_view kBuildingExplanation = "Building your explanation";
 constexpr std::string_view kAreaNotAvailable = "This scan area was not available.";
@@ -304,49 +310,37 @@ struct Listing {
     }
 };
 
-// Measures entries ahead of the walk on one more thread: the walk stats by name, and a stat by
-// name is mostly the kernel's lookup, which runs in parallel on another core. The walk shares the
-// listings of its folders; the thread works on the newest one (the deepest folder the walk has
-// entered), from the last entry backwards, so that it and the walk, going forwards, meet in the
-// middle. The walk takes a finished result, or measures the entry itself when it gets there
-// first; what it delivers, and in which order, does not depend on who measured.
+// Measures entries ahead of the walk on a second thread: the walk stats by name, and a stat by
+// name is mostly the kernel's lookup, which runs in parallel on another core. The second thread is
+// the one that delivers the observations: it measures whenever it is not delivering, so the scan
+// keeps two threads busy and no third one competes with them for the cores.
+//
+// The walk shares the listings of its folders; the measuring side works on the newest one (the
+// deepest folder the walk has entered), from the last entry backwards, so that it and the walk,
+// going forwards, meet in the middle. The walk takes a finished result, or measures the entry
+// itself when it gets there first; what it delivers, and in which order, does not depend on who
+// measured.
 //
 // Bounded: at most `maxShared` listings are shared at a time (the oldest is dropped for a new
-// one), each with one duplicate descriptor of its folder. The thread starts with the first
-// shared listing and is stopped and joined on destruction; it also stops measuring at the next
-// entry when the scan is stopped.
+// one), each with one duplicate descriptor of its folder.
 class StatAhead
 {
 public:
-    StatAhead(std::stop_token scanStop, std::atomic<bool> &statxMissing, std::size_t maxShared)
-        : m_scanStop(std::move(scanStop))
-        , m_statxMissing(statxMissing)
+    StatAhead(std::atomic<bool> &statxMissing, std::size_t maxShared)
+        : m_statxMissing(statxMissing)
         , m_maxShared(maxShared)
     {
         m_jobs.reserve(maxShared + 1);
     }
 
-    // Walk: shares `listing` (not shared now, holding at least one name) with the thread, which
-    // gets its own duplicate of `folderFd`. False when it cannot be shared (no descriptor or
-    // thread to spare); the walk then measures every entry itself.
+    // Walk: shares `listing` (not shared now, holding at least one name); the measuring side gets
+    // its own duplicate of `folderFd`. False when no descriptor is left to spare; the walk then
+    // measures every entry itself.
     bool share(const std::shared_ptr<Listing> &listing, int folderFd)
     {
-        if (m_unavailable) {
-            return false;
-        }
         posix::OpenResult copy = posix::duplicate(folderFd);
         if (copy.error != 0) {
             return false;
-        }
-        if (!m_thread.joinable()) {
-            try {
-                m_thread = std::jthread([this](std::stop_token stop) {
-                    run(stop);
-                });
-            } catch (const std::system_error &) {
-                m_unavailable = true;
-                return false;
-            }
         }
         Listing &block = *listing;
         const std::size_t count = block.count();
@@ -381,14 +375,49 @@ public:
         }
         m_jobs.push_back(listing);
         m_generation.store(m_generation.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-        if (m_sleeping) {
-            m_wake.notify_one();
-        }
+        // Sequentially consistent, paired with the delivering side's announcement that it waits
+        // (see ObservationRing::nudge).
+        m_pending.store(true);
         return true;
     }
 
+    // Measuring side: whether a shared listing may have entries left to measure.
+    [[nodiscard]] bool pending() const noexcept { return m_pending.load(); }
+
+    // Measuring side: measures entries of the shared listings, newest first, until none is left,
+    // `stop` is requested or `interrupted()` answers true (asked before every entry). True when it
+    // measured or finished anything.
+    template <typename Interrupted>
+    bool work(const std::stop_token &stop, const Interrupted &interrupted)
+    {
+        if (!pending()) {
+            return false;
+        }
+        bool worked = false;
+        std::unique_lock lock(m_mutex);
+        while (!m_jobs.empty() && !stop.stop_requested() && !interrupted()) {
+            const std::shared_ptr<Listing> job = m_jobs.back();
+            m_current = job.get();
+            const std::uint64_t generation = m_generation.load(std::memory_order_relaxed);
+            lock.unlock();
+            const bool finished = measure(*job, generation, stop, interrupted);
+            worked = true;
+            lock.lock();
+            m_current = nullptr;
+            const auto listed = std::find(m_jobs.begin(), m_jobs.end(), job);
+            if (listed == m_jobs.end()) {
+                letGo(*job); // dropped by the walk while being worked on
+            } else if (finished) {
+                m_jobs.erase(listed);
+                letGo(*job);
+            }
+        }
+        m_pending.store(!m_jobs.empty(), std::memory_order_relaxed);
+        return worked;
+    }
+
 private:
-    // Under m_mutex, for a listing taken off m_jobs: the thread's side is done with it.
+    // Under m_mutex, for a listing taken off m_jobs: the measuring side is done with it.
     void letGoUnlessCurrent(Listing &job) noexcept
     {
         if (&job != m_current) {
@@ -402,59 +431,18 @@ private:
         job.shared.store(false, std::memory_order_release);
     }
 
-    void run(const std::stop_token &stop)
-    {
-        std::unique_lock lock(m_mutex);
-        while (!stop.stop_requested() && !m_scanStop.stop_requested()) {
-            if (m_jobs.empty()) {
-                const std::uint64_t seen = m_generation.load(std::memory_order_relaxed);
-                lock.unlock();
-                // The walk shares its next folder within microseconds as a rule: look for it a
-                // little while before going to sleep, since waking this thread would cost the walk
-                // a system call and the time until it runs. Yielding, not spinning: the thread
-                // that delivers the observations may need this core meanwhile.
-                const Clock::time_point until = Clock::now() + kIdleWait;
-                while (m_generation.load(std::memory_order_relaxed) == seen && !stop.stop_requested()
-                    && Clock::now() < until) {
-                    std::this_thread::yield();
-                }
-                lock.lock();
-                if (m_jobs.empty()) {
-                    m_sleeping = true;
-                    m_wake.wait(lock, stop, [this] {
-                        return !m_jobs.empty();
-                    });
-                    m_sleeping = false;
-                }
-                continue;
-            }
-            const std::shared_ptr<Listing> job = m_jobs.back();
-            m_current = job.get();
-            const std::uint64_t generation = m_generation.load(std::memory_order_relaxed);
-            lock.unlock();
-            const bool finished = measure(*job, generation, stop);
-            lock.lock();
-            m_current = nullptr;
-            const auto listed = std::find(m_jobs.begin(), m_jobs.end(), job);
-            if (listed == m_jobs.end()) {
-                letGo(*job); // dropped by the walk while being worked on
-            } else if (finished) {
-                m_jobs.erase(listed);
-                letGo(*job);
-            }
-        }
-    }
-
-    // Measures the entries of `job` from the back until it meets the walk, the listing is of no
-    // more use, a newer listing is shared (false: come back to this one later) or a stop.
-    bool measure(Listing &job, std::uint64_t generation, const std::stop_token &stop) noexcept
+    // Measures the entries of `job` from the back until it meets the walk or the listing is of no
+    // more use (true), or until a newer listing is shared, an interruption or a stop (false: come
+    // back to this one later).
+    template <typename Interrupted>
+    bool measure(Listing &job, std::uint64_t generation, const std::stop_token &stop, const Interrupted &interrupted)
     {
         for (std::size_t index = job.helperNext; index > 0; --index) {
-            if (!job.useful.load(std::memory_order_relaxed) || stop.stop_requested() || m_scanStop.stop_requested()) {
+            job.helperNext = index;
+            if (!job.useful.load(std::memory_order_relaxed)) {
                 return true;
             }
-            if (m_generation.load(std::memory_order_relaxed) != generation) {
-                job.helperNext = index;
+            if (m_generation.load(std::memory_order_relaxed) != generation || stop.stop_requested() || interrupted()) {
                 return false;
             }
             EntryRecord &record = job.records[index - 1];
@@ -465,24 +453,18 @@ private:
             record.error = readStatus(job.helperFd.get(), job.name(index - 1), record.status, m_statxMissing);
             record.state.store(kDone, std::memory_order_release);
         }
+        job.helperNext = 0;
         return true;
     }
 
-    static constexpr auto kIdleWait = std::chrono::microseconds(50);
-
-    std::stop_token m_scanStop;
     std::atomic<bool> &m_statxMissing;
     std::size_t m_maxShared;
-    bool m_unavailable = false; // walk only
 
     std::mutex m_mutex;
-    std::condition_variable_any m_wake;
     std::vector<std::shared_ptr<Listing>> m_jobs; // oldest first; under m_mutex
-    Listing *m_current = nullptr; // the listing the thread works on; under m_mutex
-    bool m_sleeping = false; // under m_mutex
+    Listing *m_current = nullptr; // the listing being measured; under m_mutex
     std::atomic<std::uint64_t> m_generation{0}; // counts shared listings; written under m_mutex
-
-    std::jthread m_thread; // last: stopped and joined before anything it uses goes
+    std::atomic<bool> m_pending{false}; // m_jobs is not empty; written under m_mutex
 };
 
 struct WalkStopped {
@@ -523,14 +505,19 @@ std::size_t listingsShared(std::size_t limit) noexcept
 class Walker
 {
 public:
-    Walker(const ScanRequest &request, ObservationRing &ring, std::stop_token stop)
+    Walker(const ScanRequest &request,
+        ObservationRing &ring,
+        StatAhead &statAhead,
+        std::atomic<bool> &statxMissing,
+        std::stop_token stop)
         : m_request(request)
         , m_ring(ring)
+        , m_statAhead(statAhead)
+        , m_statxMissing(statxMissing)
         , m_stop(std::move(stop))
         , m_limit(descriptorLimit())
         , m_levelsKeptOpen(levelsKeptOpen(m_limit))
         , m_buffer(kDirectoryBufferSize)
-        , m_statAhead(m_stop, m_statxMissing, listingsShared(m_limit))
     {
     }
 
@@ -978,6 +965,9 @@ private:
     {
         if (frame.fd && frame.listing->count() >= kMinEntriesShared) {
             frame.shared = m_statAhead.share(frame.listing, frame.fd.get());
+            if (frame.shared) {
+                m_ring.nudge(); // the delivering side may be waiting with nothing to do
+            }
         }
     }
 
@@ -1019,6 +1009,8 @@ private:
 
     const ScanRequest &m_request;
     ObservationRing &m_ring;
+    StatAhead &m_statAhead;
+    std::atomic<bool> &m_statxMissing;
     std::stop_token m_stop;
     std::size_t m_limit;
     std::size_t m_levelsKeptOpen;
@@ -1034,11 +1026,6 @@ private:
     std::string m_path;
     std::string m_scratchName;
     std::vector<std::shared_ptr<Listing>> m_spares;
-
-
-    std::atomic<bool> m_statxMissing{false};
-    // Last: its thread is stopped and joined before anything else of the walk goes.
-    StatAhead m_statAhead;
 };
 
 struct WalkOutcome {
@@ -1066,12 +1053,14 @@ ScanSummary MacFileSystemReader::scan(const ScanRequest &request,
     }
 
     ObservationRing ring;
+    std::atomic<bool> statxMissing{false};
+    StatAhead statAhead(statxMissing, listingsShared(descriptorLimit()));
     WalkOutcome outcome;
     // Declared after what it uses: on every way out (a stop, a callback that throws) its
     // destructor asks the walk to stop, which also ends a wait for room in the ring, and joins.
-    std::jthread walker([&request, &ring, &outcome](std::stop_token walkerStop) {
+    std::jthread walker([&request, &ring, &statAhead, &statxMissing, &outcome](std::stop_token walkerStop) {
         try {
-            Walker walk(request, ring, std::move(walkerStop));
+            Walker walk(request, ring, statAhead, statxMissing, std::move(walkerStop));
             walk.run();
             outcome.totals = walk.takeTotals();
             outcome.state = WalkOutcome::State::completed;
@@ -1095,9 +1084,66 @@ ScanSummary MacFileSystemReader::scan(const ScanRequest &request,
     unsigned sinceClockRead = 0;
     std::uint64_t next = 0;
     bool delivered = false;
+
+    // While the walk leaves this thread little to deliver, it measures entries ahead of the walk.
+    // It delivers once the walk has published a good part of the ring, when it has nothing to
+    // measure, and at the latest every ObservationRing::kHandOffPatience, so that observations and
+    // progress keep flowing on a slow file system too.
+    const auto nextObservations = [&]() -> ObservationRing::Published {
+        for (;;) {
+            if (stop.stop_requested()) {
+                throw ScanCancelled();
+            }
+            const ObservationRing::Published published = ring.peek();
+            if (published.finished || published.end - next >= kDeliveryBacklog) {
+                return published;
+            }
+            const Clock::time_point handOver = Clock::now() + ObservationRing::kHandOffPatience;
+            bool patienceOver = false;
+            // Asked before each entry measured here: one clock read costs far less than a stat.
+            const auto interrupted = [&] {
+                if (ring.publishedEnd() - next >= kDeliveryBacklog) {
+                    return true;
+                }
+                patienceOver = Clock::now() >= handOver;
+                return patienceOver;
+            };
+            if (statAhead.work(stop, interrupted)) {
+                if (patienceOver) {
+                    ring.requestHandOver();
+                    if (ring.publishedEnd() != next) {
+                        return ring.peek();
+                    }
+                }
+                continue;
+            }
+            if (published.end != next) {
+                return published;
+            }
+            // Nothing to deliver or measure: the walk shares its next folder or publishes within
+            // microseconds as a rule, so look a little while before going to sleep (being woken
+            // costs the walk a system call and the time until this thread runs).
+            const Clock::time_point until = Clock::now() + kIdleWait;
+            while (ring.publishedEnd() == next && !statAhead.pending() && !ring.peek().finished
+                && !stop.stop_requested() && Clock::now() < until) {
+                std::this_thread::yield();
+            }
+            if (ring.publishedEnd() == next && !statAhead.pending()) {
+                const ObservationRing::Published woken = ring.waitBeyond(next, stop, [&statAhead] {
+                    return statAhead.pending();
+                });
+                if (woken.finished || woken.end != next) {
+                    return woken;
+                }
+            }
+        }
+    };
+
     while (!delivered) {
-        const ObservationRing::Published published = ring.waitBeyond(next, stop);
-        while (next < published.end && !delivered) {
+        const ObservationRing::Published published = nextObservations();
+        // Delivered a few at a time, so a folder the walk shares meanwhile is measured soon.
+        const std::uint64_t end = std::min(published.end, next + kDeliveryChunk);
+        while (next < end && !delivered) {
             if (stop.stop_requested()) {
                 throw ScanCancelled();
             }

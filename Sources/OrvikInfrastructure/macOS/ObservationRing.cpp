@@ -12,7 +12,6 @@ namespace
 // file system without a clock read per entry.
 constexpr auto kPollInterval = std::chrono::milliseconds(1);
 constexpr int kQuietPolls = 20;
-constexpr auto kHandOffPatience = std::chrono::milliseconds(20);
 } // namespace
 
 // Sleeping and waking follow one pattern. The sleeper announces itself (seq_cst store), looks at
@@ -83,15 +82,25 @@ void ObservationRing::finish()
     wake(m_mutex, m_slotsPublished);
 }
 
-ObservationRing::Published ObservationRing::waitBeyond(std::uint64_t position, const std::stop_token &stop)
+void ObservationRing::nudge()
 {
-    const auto ready = [this, position] {
-        return m_published.load() != position || m_finished.load();
+    if (m_consumerWaits.load()) {
+        wake(m_mutex, m_slotsPublished);
+    }
+}
+
+ObservationRing::Published ObservationRing::waitBeyond(std::uint64_t position,
+    const std::stop_token &stop,
+    const std::function<bool()> &alsoReady)
+{
+    const auto ready = [this, position, &alsoReady] {
+        return m_published.load() != position || m_finished.load() || (alsoReady && alsoReady());
     };
     // While the walk keeps up a steady flow, the consumer looks again every kPollInterval on its
     // own rather than being woken for every batch: waking a thread costs the waker more than a
     // batch of entries. Only after kQuietPolls empty looks does it ask for what there is and sleep
     // until it is handed over.
+    m_consumerWaits.store(true);
     for (int polls = 0; !ready() && !stop.stop_requested(); ++polls) {
         std::unique_lock lock(m_mutex);
         if (polls < kQuietPolls) {
@@ -105,9 +114,9 @@ ObservationRing::Published ObservationRing::waitBeyond(std::uint64_t position, c
         }
         m_consumerSleeps.store(false);
     }
+    m_consumerWaits.store(false);
     // The finished flag is read first: once it is set, the published end is final.
-    const bool finished = m_finished.load();
-    return Published{m_published.load(), finished};
+    return peek();
 }
 
 void ObservationRing::release(std::uint64_t position)

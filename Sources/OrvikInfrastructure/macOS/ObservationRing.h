@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <stop_token>
 #include <string>
@@ -60,6 +62,8 @@ public:
     static constexpr std::size_t kCapacity = 2048;
     static constexpr std::size_t kPublishBatch = 512;
     static constexpr std::size_t kReleaseBatch = 256;
+    // How long the consumer goes without anything before the producer hands over what it has.
+    static constexpr std::chrono::milliseconds kHandOffPatience{20};
 
     ObservationRing();
 
@@ -70,14 +74,28 @@ public:
     void commit();
     // Producer: publishes everything committed and marks the end; the producer is done.
     void finish();
+    // Producer: wakes a consumer that sleeps in waitBeyond, so that it asks its `alsoReady` again.
+    void nudge();
 
     struct Published {
         std::uint64_t end = 0;
         bool finished = false;
     };
-    // Consumer: waits until slots beyond `position` are published, the producer has finished, or
-    // `stop` is triggered; returns the end of the published slots.
-    [[nodiscard]] Published waitBeyond(std::uint64_t position, const std::stop_token &stop);
+    // Consumer: waits until slots beyond `position` are published, the producer has finished,
+    // `stop` is triggered or `alsoReady` (when given) answers true; returns the end of the
+    // published slots.
+    [[nodiscard]] Published waitBeyond(std::uint64_t position,
+        const std::stop_token &stop,
+        const std::function<bool()> &alsoReady = {});
+    // Consumer: asks the producer to publish what it has at its next slot, without waiting for it.
+    void requestHandOver() noexcept { m_flushWanted.store(true, std::memory_order_relaxed); }
+    // Consumer: what is published now, without waiting.
+    [[nodiscard]] Published peek() const noexcept
+    {
+        const bool finished = m_finished.load();
+        return Published{m_published.load(), finished};
+    }
+    [[nodiscard]] std::uint64_t publishedEnd() const noexcept { return m_published.load(); }
     // Consumer: the slot at `position` (published and not yet released).
     [[nodiscard]] ScanSlot &at(std::uint64_t position) noexcept { return m_slots[position % kCapacity]; }
     // Consumer: every slot before `position` has been delivered and may be refilled.
@@ -93,6 +111,7 @@ private:
     std::atomic<std::uint64_t> m_released{0};
     std::atomic<bool> m_finished{false};
     std::atomic<bool> m_consumerSleeps{false};
+    std::atomic<bool> m_consumerWaits{false}; // in waitBeyond, polling or asleep
     std::atomic<bool> m_producerSleeps{false};
     std::atomic<bool> m_flushWanted{false};
     std::mutex m_mutex;
