@@ -812,6 +812,72 @@ TEST(MacFileSystemReaderTest, MeasuresAheadOnASecondThreadWithTheResultOfTheOneT
     EXPECT_EQ(plain.summary.measuredBytes, reference.summary.measuredBytes);
 }
 
+TEST(MacFileSystemReaderTest, ReadsTheNextFoldersAheadOfASlowWalkWithTheResultOfTheOneThreadWalk)
+{
+    const TempTree tree;
+    const std::string root = tree.makeDirectory("area");
+    for (int index = 0; index < 24; ++index) {
+        const std::string folder = "area/d" + std::to_string(index);
+        for (int file = 0; file < 5; ++file) {
+            tree.makeFile(folder + "/f" + std::to_string(file), index * 10 + file);
+        }
+        tree.makeFile(folder + "/inner/g", index);
+    }
+    tree.makeSymlink("area/d9/link", "../d3"); // a link to a folder: counted, never entered
+    const ScanRequest request = requestFor({rootAt(root)});
+    // The folder d7 cannot be opened, whoever tries.
+    const auto fault = [](posix::Call call, std::string_view name) {
+        if (call == posix::Call::openAt && name == "d7") {
+            return EACCES;
+        }
+        return 0;
+    };
+
+    const auto reference = [&] {
+        const posix::ScopedFaultInjection faults([&](posix::Call call, std::string_view name) {
+            return call == posix::Call::duplicate ? EMFILE : fault(call, name);
+        });
+        return runScan(request);
+    }();
+
+    // The walk's thread is slowed down, so the delivering thread (this one) runs out of entries
+    // to measure and reads folders ahead.
+    const std::thread::id delivering = std::this_thread::get_id();
+    std::mutex mutex;
+    std::set<std::string> openedHere;
+    const posix::ScopedFaultInjection faults([&](posix::Call call, std::string_view name) {
+        const bool here = std::this_thread::get_id() == delivering;
+        if (!here && (call == posix::Call::extendedStatusAt || call == posix::Call::fileStatusAt) && !name.empty()) {
+            std::this_thread::sleep_for(1ms);
+        }
+        if (here && call == posix::Call::openAt) {
+            const std::lock_guard lock(mutex);
+            openedHere.emplace(name);
+        }
+        return fault(call, name);
+    });
+    const ScanRun run = runScan(request);
+
+    EXPECT_EQ(reference.summary.filesObserved, 23 * 6);
+    EXPECT_EQ(reference.summary.symbolicLinksSkipped, 1);
+    EXPECT_EQ(issueLines(reference.summary),
+        std::vector{issueLine(ScanIssueKind::permissionDenied, root + "/d7", kLocationNotReadable)});
+    EXPECT_EQ(run.observations, reference.observations);
+    EXPECT_EQ(issueLines(run.summary), issueLines(reference.summary));
+    EXPECT_EQ(run.summary.issueCounts, reference.summary.issueCounts);
+    EXPECT_EQ(run.summary.filesObserved, reference.summary.filesObserved);
+    EXPECT_EQ(run.summary.directoriesObserved, reference.summary.directoriesObserved);
+    EXPECT_EQ(run.summary.symbolicLinksSkipped, reference.summary.symbolicLinksSkipped);
+    EXPECT_EQ(run.summary.measuredBytes, reference.summary.measuredBytes);
+    EXPECT_EQ(run.progress.back(), reference.progress.back());
+    // Folders and their subfolders were opened ahead of the walk, and the one that cannot be
+    // opened was left to the walk.
+    EXPECT_TRUE(openedHere.contains("inner"));
+    EXPECT_GE(std::count_if(openedHere.begin(), openedHere.end(), [](const std::string &name) {
+        return name.starts_with("d");
+    }), 2);
+}
+
 TEST(MacFileSystemReaderTest, MeasuresWhatAWideFolderHoldsWhenItsEntriesChangeAfterTheListing)
 {
     // Two equal trees: one is walked on one thread, the other with measuring ahead. In both, the

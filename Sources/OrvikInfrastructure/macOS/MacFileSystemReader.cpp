@@ -59,6 +59,10 @@ constexpr std::size_t kMaxLevelsKeptOpen = 64;
 constexpr std::size_t kMinEntriesShared = 4;
 constexpr std::size_t kMaxListingsShared = 8;
 constexpr std::size_t kMaxSpareListings = 16;
+// Folders read ahead of the walk: at most this many wait for it at a time (each holds a
+// descriptor), each of at most so many entries.
+constexpr std::size_t kMaxFoldersReadAhead = 16;
+constexpr std::size_t kMaxEntriesReadAhead = 4096;
 // How long the walk spins on an entry the other thread is measuring before it yields the core.
 constexpr unsigned kSpinsBeforeYield = 128;
 // The delivering thread measures ahead of the walk while fewer than this many observations wait
@@ -250,14 +254,46 @@ inline void relaxCpu() noexcept
 #endif
 }
 
+// Guards the few short sections the walk and the measuring side share. It spins, then yields,
+// rather than sleeping: being put to sleep and woken costs far more than the sections it guards.
+class SpinLock
+{
+public:
+    void lock() noexcept
+    {
+        for (unsigned spins = 0; m_locked.exchange(true, std::memory_order_acquire);) {
+            while (m_locked.load(std::memory_order_relaxed)) {
+                if (++spins < kSpinsBeforeYield) {
+                    relaxCpu();
+                } else {
+                    std::this_thread::yield();
+                }
+            }
+        }
+    }
+    bool try_lock() noexcept
+    {
+        return !m_locked.load(std::memory_order_relaxed) && !m_locked.exchange(true, std::memory_order_acquire);
+    }
+    void unlock() noexcept { m_locked.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_locked{false};
+};
+
 // Who measures an entry of a shared listing. An entry is claimed (compare-exchange from
-// unclaimed) by exactly one of the two threads; the stat-ahead thread hands its result over by
-// storing `done` with release order.
+// unclaimed) by exactly one of the two threads; the measuring side hands its result over by
+// storing `done` with release order. A folder it measured may then be read ahead (`done` to
+// `readingAhead` to `ready`, the listing published with the release of `ready`); the walk takes a
+// done or ready entry by a compare-exchange to `taken`, so the two never both have it.
 enum EntryState : std::uint8_t {
     kUnclaimed,
     kClaimedByWalker,
     kClaimedByHelper,
     kDone,
+    kReadingAhead,
+    kReady,
+    kTaken,
 };
 
 struct alignas(64) EntryRecord {
@@ -267,19 +303,44 @@ struct alignas(64) EntryRecord {
 };
 static_assert(sizeof(EntryRecord) == 64, "one entry's hand-over fills one cache line");
 
-// The complete listing of one folder. While it is shared with the stat-ahead thread (`shared`),
-// that thread reads the names and claims entries from the end; nothing else in the block changes
-// until the thread has let go of it.
+// The complete listing of one folder. While it is shared with the measuring side (`shared`),
+// that side reads the names and claims entries from the end; nothing else in the block changes
+// until it has let go of it.
+//
+// A listing the measuring side read ahead belongs to that side until it marks the parent's entry
+// ready; from then on it is the walk's, which finds it in the parent's `readAhead`.
 struct Listing {
+    Listing() = default;
+    Listing(const Listing &) = delete;
+    Listing &operator=(const Listing &) = delete;
+    ~Listing() { countOutOfWaiting(); }
+
     std::vector<char> names; // the names, each followed by a NUL
     std::vector<std::size_t> starts{0}; // where each name begins in `names`, then names.size()
     std::unique_ptr<EntryRecord[]> records; // one per name while shared
+    // One per name while shared: the subfolder's listing when it was read ahead.
+    std::unique_ptr<std::shared_ptr<Listing>[]> readAhead;
     std::size_t recordCapacity = 0;
+    std::size_t recordsInUse = 0;
 
-    posix::UniqueFd helperFd; // the stat-ahead thread's own descriptor of the folder
-    std::size_t helperNext = 0; // stat-ahead thread only: the entries below this one are left to try
+    // Set by the walk before it shares the listing: how deep the folder lies, and which volume
+    // the walk stays on, for the folders read ahead.
+    std::size_t depth = 0;
+    VolumeKey rootVolume;
+    bool volumeCheck = false;
+
+    // Read ahead: the records already hold what was measured (`helperNext` tells from where on),
+    // and `fd` is the folder's descriptor for the walk to take over.
+    bool wasReadAhead = false;
+    posix::UniqueFd fd;
+    // While read ahead and not yet taken over by the walk: the counter it is counted in.
+    std::atomic<std::size_t> *waitingCount = nullptr;
+
+    posix::UniqueFd helperFd; // the measuring side's own descriptor of the folder
+    std::size_t helperNext = 0; // measuring side only: the entries below this one are left to try
+    std::size_t readAheadNext = 0; // measuring side only: the next entry to consider reading ahead
     // Set by the walk when it shares the listing; cleared (release) by whoever drops the last
-    // use of it on the stat-ahead side, after which that side never touches the block again.
+    // use of it on the measuring side, after which that side never touches the block again.
     std::atomic<bool> shared{false};
     // Cleared when measuring ahead is of no more use: the walk is done with the folder, or the
     // listing was pushed out by newer ones.
@@ -293,9 +354,49 @@ struct Listing {
         names.clear();
         starts.resize(1);
     }
-    // Gives back the memory of an unusually wide folder, so it is not pinned for the rest of the scan.
+    void countOutOfWaiting() noexcept
+    {
+        if (waitingCount != nullptr) {
+            waitingCount->fetch_sub(1, std::memory_order_relaxed);
+            waitingCount = nullptr;
+        }
+    }
+    // Records for every name, all unclaimed, no subfolder read ahead.
+    void resetRecords()
+    {
+        const std::size_t count = this->count();
+        recordsInUse = count;
+        if (recordCapacity < count) {
+            records.reset();
+            readAhead.reset();
+            records = std::make_unique<EntryRecord[]>(count);
+            readAhead = std::make_unique<std::shared_ptr<Listing>[]>(count);
+            recordCapacity = count;
+            return;
+        }
+        for (std::size_t index = 0; index < count; ++index) {
+            records[index].state.store(kUnclaimed, std::memory_order_relaxed);
+            readAhead[index].reset();
+        }
+    }
+    // Drops the subfolders read ahead that the walk did not take.
+    void dropReadAhead() noexcept
+    {
+        for (std::size_t index = 0; index < recordsInUse; ++index) {
+            if (readAhead[index]) {
+                readAhead[index]->useful.store(false, std::memory_order_relaxed);
+                readAhead[index].reset();
+            }
+        }
+        recordsInUse = 0;
+    }
+    // Gives back the memory of an unusually wide folder, so it is not pinned for the rest of the
+    // scan. Not while shared.
     void trim()
     {
+        dropReadAhead();
+        wasReadAhead = false;
+        fd.reset();
         if (names.capacity() > kRetainedListingBytes) {
             std::vector<char>().swap(names);
         }
@@ -304,11 +405,88 @@ struct Listing {
         }
         if (recordCapacity * sizeof(EntryRecord) > kRetainedListingBytes) {
             records.reset();
+            readAhead.reset();
             recordCapacity = 0;
         }
         starts.resize(1);
     }
 };
+
+void appendName(Listing &listing, const char *name)
+{
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
+        return;
+    }
+    const std::size_t length = std::strlen(name);
+    listing.names.insert(listing.names.end(), name, name + length + 1);
+    listing.starts.push_back(listing.names.size());
+}
+
+// Reads the names of the folder open as `fd` into `listing` (cleared first), with `buffer` for the
+// system's records. Returns 0, the error that ended the listing early (what was read before
+// stays), ECANCELED when `stop` was requested, or E2BIG once more than `maxEntries` were found.
+int listNames(int fd,
+    Listing &listing,
+    std::vector<char> &buffer,
+    const std::stop_token &stop,
+    std::size_t maxEntries = std::numeric_limits<std::size_t>::max())
+{
+    listing.clear();
+#if defined(ORVIK_HAVE_GETDENTS)
+    for (;;) {
+        if (stop.stop_requested()) {
+            return ECANCELED;
+        }
+        const posix::ReadResult read = posix::readDirectoryEntries(fd, buffer.data(), buffer.size());
+        if (read.error != 0) {
+            return read.error;
+        }
+        if (read.bytes == 0) {
+            return 0;
+        }
+        for (std::size_t offset = 0; offset < read.bytes;) {
+            const auto *record = reinterpret_cast<const struct ::dirent64 *>(buffer.data() + offset);
+            offset += record->d_reclen;
+            appendName(listing, record->d_name);
+        }
+        if (listing.count() > maxEntries) {
+            return E2BIG;
+        }
+    }
+#else
+    (void)buffer;
+    // fdopendir takes the descriptor it is given, so it gets a duplicate.
+    posix::OpenResult duplicate = posix::duplicate(fd);
+    if (duplicate.error != 0) {
+        return duplicate.error;
+    }
+    DIR *directory = ::fdopendir(duplicate.fd.get());
+    if (directory == nullptr) {
+        return errno;
+    }
+    (void)duplicate.fd.release();
+    int error = 0;
+    for (std::size_t count = 1;; ++count) {
+        if (count % 1024 == 0 && stop.stop_requested()) {
+            error = ECANCELED;
+            break;
+        }
+        errno = 0;
+        const struct ::dirent *record = ::readdir(directory);
+        if (record == nullptr) {
+            error = errno;
+            break;
+        }
+        appendName(listing, record->d_name);
+        if (listing.count() > maxEntries) {
+            error = E2BIG;
+            break;
+        }
+    }
+    ::closedir(directory);
+    return error;
+#endif
+}
 
 // Measures entries ahead of the walk on a second thread: the walk stats by name, and a stat by
 // name is mostly the kernel's lookup, which runs in parallel on another core. The second thread is
@@ -321,21 +499,31 @@ struct Listing {
 // itself when it gets there first; what it delivers, and in which order, does not depend on who
 // measured.
 //
-// Bounded: at most `maxShared` listings are shared at a time (the oldest is dropped for a new
-// one), each with one duplicate descriptor of its folder.
+// When nothing is left to measure, the measuring side reads ahead the folders the walk comes to
+// next: among the folders it measured in the deepest listing, the first one the walk has not
+// reached is opened, listed and then measured like a shared listing, and the walk takes it over
+// as it stands when it gets there. So it runs a little ahead of the walk, folder by folder.
+//
+// Bounded: at most `maxShared` listings are shared or kept for reading ahead at a time (the
+// oldest is dropped for a new one), each with one duplicate descriptor of its folder; at most
+// `maxReadAhead` folders read ahead wait for the walk (each holds a descriptor), each of at most
+// kMaxEntriesReadAhead entries.
 class StatAhead
 {
 public:
-    StatAhead(std::atomic<bool> &statxMissing, std::size_t maxShared)
+    StatAhead(std::atomic<bool> &statxMissing, std::size_t maxShared, std::size_t maxReadAhead)
         : m_statxMissing(statxMissing)
         , m_maxShared(maxShared)
+        , m_maxReadAhead(maxReadAhead)
     {
         m_jobs.reserve(maxShared + 1);
+        m_sources.reserve(maxShared + 1);
     }
 
     // Walk: shares `listing` (not shared now, holding at least one name); the measuring side gets
     // its own duplicate of `folderFd`. False when no descriptor is left to spare; the walk then
-    // measures every entry itself.
+    // measures every entry itself. A listing that was read ahead keeps its records, and measuring
+    // goes on from where it stopped.
     bool share(const std::shared_ptr<Listing> &listing, int folderFd)
     {
         posix::OpenResult copy = posix::duplicate(folderFd);
@@ -343,50 +531,49 @@ public:
             return false;
         }
         Listing &block = *listing;
-        const std::size_t count = block.count();
-        if (block.recordCapacity < count) {
-            block.records.reset();
-            block.records = std::make_unique<EntryRecord[]>(count);
-            block.recordCapacity = count;
-        } else {
-            for (std::size_t index = 0; index < count; ++index) {
-                block.records[index].state.store(kUnclaimed, std::memory_order_relaxed);
-            }
+        if (!block.wasReadAhead) {
+            block.resetRecords();
+            block.helperNext = block.count();
         }
         block.helperFd = std::move(copy.fd);
-        block.helperNext = count;
         block.useful.store(true, std::memory_order_relaxed);
         block.shared.store(true, std::memory_order_relaxed);
 
-        const std::lock_guard lock(m_mutex);
-        // Listings the walk is done with go first; then the oldest when there are too many.
-        std::erase_if(m_jobs, [this](const std::shared_ptr<Listing> &job) {
-            if (job->useful.load(std::memory_order_relaxed)) {
-                return false;
-            }
-            letGoUnlessCurrent(*job);
-            return true;
-        });
-        if (m_jobs.size() >= m_maxShared) {
-            Listing &oldest = *m_jobs.front();
-            oldest.useful.store(false, std::memory_order_relaxed);
-            letGoUnlessCurrent(oldest);
-            m_jobs.erase(m_jobs.begin());
-        }
-        m_jobs.push_back(listing);
-        m_generation.store(m_generation.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-        // Sequentially consistent, paired with the delivering side's announcement that it waits
-        // (see ObservationRing::nudge).
-        m_pending.store(true);
+        const std::lock_guard lock(m_lock);
+        addJob(listing);
         return true;
     }
 
-    // Measuring side: whether a shared listing may have entries left to measure.
+    // Walk: takes over `listing`, read ahead and counted out of the waiting ones just now. When the
+    // measuring side still has it, it becomes the newest job; when it was let go with entries left
+    // to measure, it is shared again. True when the measuring side has it.
+    bool takeOver(const std::shared_ptr<Listing> &listing, int folderFd)
+    {
+        {
+            const std::lock_guard lock(m_lock);
+            listing->useful.store(true, std::memory_order_relaxed);
+            const auto listed = std::find(m_jobs.begin(), m_jobs.end(), listing);
+            if (listed != m_jobs.end()) {
+                std::rotate(listed, listed + 1, m_jobs.end());
+                m_generation.store(m_generation.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+                updatePending();
+                return true;
+            }
+            if (listing->shared.load(std::memory_order_relaxed)) {
+                updatePending(); // a waiting place came free
+                return true; // kept for reading ahead, or being worked on
+            }
+            updatePending();
+        }
+        return listing->helperNext >= kMinEntriesShared && share(listing, folderFd);
+    }
+
+    // Measuring side: whether there may be something to measure or read ahead.
     [[nodiscard]] bool pending() const noexcept { return m_pending.load(); }
 
-    // Measuring side: measures entries of the shared listings, newest first, until none is left,
-    // `stop` is requested or `interrupted()` answers true (asked before every entry). True when it
-    // measured or finished anything.
+    // Measuring side: measures entries of the shared listings, newest first, and reads folders
+    // ahead when none is left, until there is nothing to do, `stop` is requested or
+    // `interrupted()` answers true (asked before every entry). True when it did anything.
     template <typename Interrupted>
     bool work(const std::stop_token &stop, const Interrupted &interrupted)
     {
@@ -394,8 +581,15 @@ public:
             return false;
         }
         bool worked = false;
-        std::unique_lock lock(m_mutex);
-        while (!m_jobs.empty() && !stop.stop_requested() && !interrupted()) {
+        std::unique_lock lock(m_lock);
+        while (!stop.stop_requested() && !interrupted()) {
+            if (m_jobs.empty()) {
+                if (!readAheadNext(lock, stop)) {
+                    break;
+                }
+                worked = true;
+                continue;
+            }
             const std::shared_ptr<Listing> job = m_jobs.back();
             m_current = job.get();
             const std::uint64_t generation = m_generation.load(std::memory_order_relaxed);
@@ -409,15 +603,70 @@ public:
                 letGo(*job); // dropped by the walk while being worked on
             } else if (finished) {
                 m_jobs.erase(listed);
-                letGo(*job);
+                keepForReadingAhead(job);
             }
         }
-        m_pending.store(!m_jobs.empty(), std::memory_order_relaxed);
+        updatePending();
         return worked;
     }
 
 private:
-    // Under m_mutex, for a listing taken off m_jobs: the measuring side is done with it.
+    // Under m_lock.
+    void addJob(const std::shared_ptr<Listing> &listing)
+    {
+        // Listings the walk is done with go first; then the oldest when there are too many.
+        dropUseless(m_jobs);
+        dropUseless(m_sources);
+        if (m_jobs.size() >= m_maxShared) {
+            Listing &oldest = *m_jobs.front();
+            oldest.useful.store(false, std::memory_order_relaxed);
+            letGoUnlessCurrent(oldest);
+            m_jobs.erase(m_jobs.begin());
+        }
+        m_jobs.push_back(listing);
+        m_generation.store(m_generation.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        updatePending();
+    }
+
+    // Under m_lock: a listing measured as far as it goes is kept while it may hold folders to
+    // read ahead (those the measuring side found lie at helperNext and after).
+    void keepForReadingAhead(const std::shared_ptr<Listing> &listing)
+    {
+        if (m_maxReadAhead == 0 || listing->helperNext >= listing->count()
+            || !listing->useful.load(std::memory_order_relaxed)) {
+            letGo(*listing);
+            return;
+        }
+        listing->readAheadNext = listing->helperNext;
+        dropUseless(m_sources);
+        if (m_sources.size() >= m_maxShared) {
+            letGoUnlessCurrent(*m_sources.front());
+            m_sources.erase(m_sources.begin());
+        }
+        m_sources.push_back(listing);
+    }
+
+    void dropUseless(std::vector<std::shared_ptr<Listing>> &listings)
+    {
+        std::erase_if(listings, [this](const std::shared_ptr<Listing> &listing) {
+            if (listing->useful.load(std::memory_order_relaxed)) {
+                return false;
+            }
+            letGoUnlessCurrent(*listing);
+            return true;
+        });
+    }
+
+    // Under m_lock.
+    void updatePending()
+    {
+        // Sequentially consistent, paired with the delivering side's announcement that it waits
+        // (see ObservationRing::nudge).
+        m_pending.store(!m_jobs.empty()
+            || (!m_sources.empty() && m_waitingReadAhead.load(std::memory_order_relaxed) < m_maxReadAhead));
+    }
+
+    // Under m_lock, for a listing taken off m_jobs or m_sources: the measuring side is done with it.
     void letGoUnlessCurrent(Listing &job) noexcept
     {
         if (&job != m_current) {
@@ -457,17 +706,129 @@ private:
         return true;
     }
 
+    // Under m_lock (released meanwhile): reads ahead the first folder the walk has not reached in
+    // the deepest listing kept for it. False when there was nothing to do.
+    bool readAheadNext(std::unique_lock<SpinLock> &lock, const std::stop_token &stop)
+    {
+        dropUseless(m_sources);
+        if (m_sources.empty() || m_waitingReadAhead.load(std::memory_order_relaxed) >= m_maxReadAhead) {
+            return false;
+        }
+        const auto deepest = std::max_element(m_sources.begin(), m_sources.end(), [](const auto &a, const auto &b) {
+            return a->depth < b->depth;
+        });
+        const std::shared_ptr<Listing> source = *deepest;
+        m_current = source.get();
+        lock.unlock();
+
+        std::shared_ptr<Listing> folder;
+        std::size_t index = source->readAheadNext;
+        for (; index < source->count() && !folder && !stop.stop_requested(); ++index) {
+            EntryRecord &record = source->records[index];
+            // Measured on this thread, so its status is this thread's own to read.
+            if (record.state.load(std::memory_order_relaxed) != kDone || record.error != 0
+                || record.status.type != S_IFDIR
+                || (source->volumeCheck && !record.status.volume().sameVolume(source->rootVolume))) {
+                continue;
+            }
+            std::uint8_t expected = kDone;
+            if (!record.state.compare_exchange_strong(expected, kReadingAhead, std::memory_order_relaxed)) {
+                continue; // the walk has taken it
+            }
+            folder = readAhead(*source, index, stop);
+            source->readAhead[index] = folder;
+            record.state.store(kReady, std::memory_order_release);
+        }
+        source->readAheadNext = index;
+
+        lock.lock();
+        m_current = nullptr;
+        const auto kept = std::find(m_sources.begin(), m_sources.end(), source);
+        if (kept == m_sources.end()) {
+            letGo(*source); // dropped meanwhile
+        } else if (index >= source->count() || !source->useful.load(std::memory_order_relaxed)) {
+            m_sources.erase(kept);
+            letGo(*source);
+        }
+        if (folder) {
+            addJob(folder);
+        }
+        return true;
+    }
+
+    // Opens and lists subfolder `index` of `source` for the walk. Nothing when it cannot be read
+    // or is too wide; the walk then deals with it as with any other folder, and reports what goes
+    // wrong.
+    std::shared_ptr<Listing> readAhead(const Listing &source, std::size_t index, const std::stop_token &stop) noexcept
+    {
+        try {
+            posix::OpenResult opened = posix::openAt(source.helperFd.get(), source.name(index), kListFlags);
+            if (opened.error != 0) {
+                return nullptr;
+            }
+            posix::OpenResult copy = posix::duplicate(opened.fd.get());
+            if (copy.error != 0) {
+                return nullptr;
+            }
+            auto folder = std::make_shared<Listing>();
+            if (m_buffer.empty()) {
+                m_buffer.resize(kDirectoryBufferSize);
+            }
+            if (listNames(opened.fd.get(), *folder, m_buffer, stop, kMaxEntriesReadAhead) != 0) {
+                return nullptr;
+            }
+            folder->resetRecords();
+            folder->helperNext = folder->count();
+            folder->depth = source.depth + 1;
+            folder->rootVolume = source.rootVolume;
+            folder->volumeCheck = source.volumeCheck;
+            folder->wasReadAhead = true;
+            folder->fd = std::move(opened.fd);
+            folder->helperFd = std::move(copy.fd);
+            folder->useful.store(true, std::memory_order_relaxed);
+            folder->shared.store(true, std::memory_order_relaxed);
+            m_waitingReadAhead.fetch_add(1, std::memory_order_relaxed);
+            folder->waitingCount = &m_waitingReadAhead;
+            return folder;
+        } catch (const std::bad_alloc &) {
+            return nullptr;
+        }
+    }
+
     std::atomic<bool> &m_statxMissing;
     std::size_t m_maxShared;
+    std::size_t m_maxReadAhead;
+    std::vector<char> m_buffer; // for listing folders ahead
+    // Declared before the listings: a listing read ahead counts itself out here when it goes.
+    std::atomic<std::size_t> m_waitingReadAhead{0};
 
-    std::mutex m_mutex;
-    std::vector<std::shared_ptr<Listing>> m_jobs; // oldest first; under m_mutex
-    Listing *m_current = nullptr; // the listing being measured; under m_mutex
-    std::atomic<std::uint64_t> m_generation{0}; // counts shared listings; written under m_mutex
-    std::atomic<bool> m_pending{false}; // m_jobs is not empty; written under m_mutex
+    SpinLock m_lock;
+    std::vector<std::shared_ptr<Listing>> m_jobs; // oldest first; under m_lock
+    std::vector<std::shared_ptr<Listing>> m_sources; // kept for reading ahead, oldest first; under m_lock
+    Listing *m_current = nullptr; // the listing being measured or read ahead; under m_lock
+    std::atomic<std::uint64_t> m_generation{0}; // counts shared listings; written under m_lock
+    std::atomic<bool> m_pending{false}; // written under m_lock
 };
 
 struct WalkStopped {
+};
+
+// A folder read ahead that the walk does not enter after all (a link by now, another volume, one
+// of its own ancestors, a stop): the measuring side need not go on with it.
+struct ReadAheadUnused {
+    std::shared_ptr<Listing> &listing;
+    explicit ReadAheadUnused(std::shared_ptr<Listing> &watched) noexcept
+        : listing(watched)
+    {
+    }
+    ReadAheadUnused(const ReadAheadUnused &) = delete;
+    ReadAheadUnused &operator=(const ReadAheadUnused &) = delete;
+    ~ReadAheadUnused()
+    {
+        if (listing) {
+            listing->useful.store(false, std::memory_order_relaxed);
+        }
+    }
 };
 
 struct WalkTotals {
@@ -497,6 +858,11 @@ std::size_t levelsKeptOpen(std::size_t limit) noexcept
 std::size_t listingsShared(std::size_t limit) noexcept
 {
     return std::clamp<std::size_t>(limit / 128, 1, kMaxListingsShared);
+}
+
+std::size_t foldersReadAhead(std::size_t limit) noexcept
+{
+    return std::min<std::size_t>(limit / 64, kMaxFoldersReadAhead);
 }
 
 // The walk of one scan, on the scan's own thread. Iterative: one frame per folder on the way
@@ -545,7 +911,7 @@ private:
         std::size_t pathLength = 0; // length of the folder's path in m_path
         std::shared_ptr<Listing> listing;
         std::size_t next = 0; // the next entry to visit
-        bool shared = false; // the listing is shared with the stat-ahead thread
+        bool shared = false; // the listing's records are in use (shared with the measuring side, or read ahead)
     };
 
     void checkStop() const
@@ -609,10 +975,11 @@ private:
     }
 
     // The status of entry `index` of the current frame: measured here, or taken over from the
-    // stat-ahead thread. Returns the error number, or 0.
-    int entryStatus(const Frame &frame, std::size_t index, EntryStatus &out)
+    // measuring side together with the folder's listing when it was read ahead. Returns the error
+    // number, or 0.
+    int entryStatus(const Frame &frame, std::size_t index, EntryStatus &out, std::shared_ptr<Listing> &readAhead)
     {
-        const Listing &listing = *frame.listing;
+        Listing &listing = *frame.listing;
         if (!frame.shared) {
             return readStatus(frame.fd.get(), listing.name(index), out, m_statxMissing);
         }
@@ -622,16 +989,27 @@ private:
             && record.state.compare_exchange_strong(state, kClaimedByWalker, std::memory_order_acquire)) {
             return readStatus(frame.fd.get(), listing.name(index), out, m_statxMissing);
         }
-        // Claimed by the other thread, which is in the middle of one stat call at most.
-        for (unsigned spins = 0; state != kDone; state = record.state.load(std::memory_order_acquire)) {
-            if (++spins < kSpinsBeforeYield) {
-                relaxCpu();
-            } else {
-                checkStop();
-                std::this_thread::yield();
+        // Claimed by the other side, which is in the middle of one stat call or one folder read
+        // ahead at most.
+        for (unsigned spins = 0;;) {
+            if ((state == kDone || state == kReady)
+                && record.state.compare_exchange_weak(state, kTaken, std::memory_order_acquire)) {
+                break;
+            }
+            if (state != kDone && state != kReady) {
+                if (++spins < kSpinsBeforeYield) {
+                    relaxCpu();
+                } else {
+                    checkStop();
+                    std::this_thread::yield();
+                }
+                state = record.state.load(std::memory_order_acquire);
             }
         }
         out = record.status;
+        if (state == kReady && listing.readAhead[index]) {
+            readAhead = std::move(listing.readAhead[index]);
+        }
         return record.error;
     }
 
@@ -766,7 +1144,9 @@ private:
     void visitEntry(const Frame &frame, std::size_t index)
     {
         EntryStatus entry;
-        if (const int error = entryStatus(frame, index, entry); error != 0) {
+        std::shared_ptr<Listing> readAhead; // the folder's listing, when it was read ahead
+        const ReadAheadUnused unused{readAhead};
+        if (const int error = entryStatus(frame, index, entry, readAhead); error != 0) {
             recordEntryFailure(m_path, error);
             return;
         }
@@ -789,7 +1169,7 @@ private:
                 return;
             }
             // The name stays where it is: only the frames vector may move, not the listing.
-            enterFolder(frame.listing->name(index), identity);
+            enterFolder(frame.listing->name(index), identity, readAhead);
             return;
         }
         const StorageEntryKind kind = entry.type == S_IFREG ? StorageEntryKind::file : StorageEntryKind::other;
@@ -810,26 +1190,38 @@ private:
         return false;
     }
 
-    void enterFolder(const char *name, const FileIdentity &identity)
+    // Enters the folder `name` of the current frame, measured as `identity`; `readAhead` is its
+    // listing when the measuring side read it ahead (then taken from it).
+    void enterFolder(const char *name, const FileIdentity &identity, std::shared_ptr<Listing> &readAhead)
     {
-        posix::OpenResult opened = posix::openAt(m_frames[m_depth].fd.get(), name, kListFlags);
-        if (opened.error != 0) {
-            recordFolderFailure(m_path, opened.error);
-            return;
+        posix::UniqueFd fd;
+        if (readAhead) {
+            fd = std::move(readAhead->fd);
+        } else {
+            posix::OpenResult opened = posix::openAt(m_frames[m_depth].fd.get(), name, kListFlags);
+            if (opened.error != 0) {
+                recordFolderFailure(m_path, opened.error);
+                return;
+            }
+            fd = std::move(opened.fd);
         }
         const std::size_t parent = m_depth;
         if (m_frames.size() <= parent + 1) {
             m_frames.emplace_back();
         }
         Frame &child = m_frames[parent + 1];
-        child.fd = std::move(opened.fd);
+        child.fd = std::move(fd);
         child.identity = identity;
         child.pathLength = m_path.size();
         m_depth = parent + 1;
-        if (const int error = readListing(child); error != 0) {
-            recordFolderFailure(m_path, error);
+        if (readAhead) {
+            takeOver(child, std::move(readAhead));
+        } else {
+            if (const int error = readListing(child); error != 0) {
+                recordFolderFailure(m_path, error);
+            }
+            shareListing(child);
         }
-        shareListing(child);
         if (parent >= m_levelsKeptOpen) {
             m_frames[parent].fd.reset();
         }
@@ -901,69 +1293,20 @@ private:
         if (!frame.listing || frame.listing->shared.load(std::memory_order_acquire)) {
             frame.listing = spareListing();
         }
-        Listing &listing = *frame.listing;
-        listing.clear();
-#if defined(ORVIK_HAVE_GETDENTS)
-        for (;;) {
-            checkStop();
-            const posix::ReadResult read =
-                posix::readDirectoryEntries(frame.fd.get(), m_buffer.data(), m_buffer.size());
-            if (read.error != 0) {
-                return read.error;
-            }
-            if (read.bytes == 0) {
-                return 0;
-            }
-            for (std::size_t offset = 0; offset < read.bytes;) {
-                const auto *record = reinterpret_cast<const struct ::dirent64 *>(m_buffer.data() + offset);
-                offset += record->d_reclen;
-                appendName(listing, record->d_name);
-            }
+        const int error = listNames(frame.fd.get(), *frame.listing, m_buffer, m_stop);
+        if (error == ECANCELED && m_stop.stop_requested()) {
+            throw WalkStopped{};
         }
-#else
-        // fdopendir takes the descriptor it is given, so it gets a duplicate.
-        posix::OpenResult duplicate = posix::duplicate(frame.fd.get());
-        if (duplicate.error != 0) {
-            return duplicate.error;
-        }
-        DIR *directory = ::fdopendir(duplicate.fd.get());
-        if (directory == nullptr) {
-            return errno;
-        }
-        (void)duplicate.fd.release();
-        int error = 0;
-        for (std::size_t count = 1;; ++count) {
-            if (count % 1024 == 0 && m_stop.stop_requested()) {
-                break;
-            }
-            errno = 0;
-            const struct ::dirent *record = ::readdir(directory);
-            if (record == nullptr) {
-                error = errno;
-                break;
-            }
-            appendName(listing, record->d_name);
-        }
-        ::closedir(directory);
-        checkStop();
         return error;
-#endif
     }
 
-    static void appendName(Listing &listing, const char *name)
-    {
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
-            return;
-        }
-        const std::size_t length = std::strlen(name);
-        listing.names.insert(listing.names.end(), name, name + length + 1);
-        listing.starts.push_back(listing.names.size());
-    }
-
-    // Shares a wide enough listing with the stat-ahead thread.
+    // Shares a wide enough listing with the measuring side.
     void shareListing(Frame &frame)
     {
         if (frame.fd && frame.listing->count() >= kMinEntriesShared) {
+            frame.listing->depth = m_depth;
+            frame.listing->rootVolume = m_rootVolume;
+            frame.listing->volumeCheck = m_volumeCheck;
             frame.shared = m_statAhead.share(frame.listing, frame.fd.get());
             if (frame.shared) {
                 m_ring.nudge(); // the delivering side may be waiting with nothing to do
@@ -971,7 +1314,23 @@ private:
         }
     }
 
-    // The walk is done with `frame`'s listing. A block the stat-ahead thread still holds is set
+    // Makes a listing the measuring side read ahead `frame`'s own: its records hold what was
+    // measured, and what is left is measured ahead again.
+    void takeOver(Frame &frame, std::shared_ptr<Listing> readAhead)
+    {
+        if (frame.listing && m_spares.size() < kMaxSpareListings) {
+            m_spares.push_back(std::move(frame.listing)); // its memory serves a later folder
+        }
+        readAhead->countOutOfWaiting();
+        frame.listing = std::move(readAhead);
+        frame.next = 0;
+        frame.shared = true; // its records are in use either way
+        if (m_statAhead.takeOver(frame.listing, frame.fd.get())) {
+            m_ring.nudge();
+        }
+    }
+
+    // The walk is done with `frame`'s listing. A block the measuring side still holds is set
     // aside until it lets go; any other keeps its memory for the next folder at this depth.
     void doneWithListing(Frame &frame)
     {
@@ -1054,7 +1413,8 @@ ScanSummary MacFileSystemReader::scan(const ScanRequest &request,
 
     ObservationRing ring;
     std::atomic<bool> statxMissing{false};
-    StatAhead statAhead(statxMissing, listingsShared(descriptorLimit()));
+    const std::size_t limit = descriptorLimit();
+    StatAhead statAhead(statxMissing, listingsShared(limit), foldersReadAhead(limit));
     WalkOutcome outcome;
     // Declared after what it uses: on every way out (a stop, a callback that throws) its
     // destructor asks the walk to stop, which also ends a wait for room in the ring, and joins.
