@@ -77,6 +77,21 @@ StorageObservation directoryAt(const std::string &path, const std::string &root)
         path, root, 0, 0, StorageEntryKind::directory, std::nullopt, std::nullopt, identityOf(path));
 }
 
+// `run` delivered exactly what `reference` delivered: the same observations in the same order,
+// the same issues and the same totals.
+void expectSameRun(const ScanRun &run, const ScanRun &reference)
+{
+    EXPECT_EQ(run.observations, reference.observations);
+    EXPECT_EQ(issueLines(run.summary), issueLines(reference.summary));
+    EXPECT_EQ(run.summary.issueCounts, reference.summary.issueCounts);
+    EXPECT_EQ(run.summary.filesObserved, reference.summary.filesObserved);
+    EXPECT_EQ(run.summary.directoriesObserved, reference.summary.directoriesObserved);
+    EXPECT_EQ(run.summary.symbolicLinksSkipped, reference.summary.symbolicLinksSkipped);
+    EXPECT_EQ(run.summary.measuredBytes, reference.summary.measuredBytes);
+    EXPECT_EQ(run.summary.logicalBytes, reference.summary.logicalBytes);
+    EXPECT_EQ(run.progress.back(), reference.progress.back());
+}
+
 TEST(MacFileSystemReaderTest, ObservesEveryEntryBelowTheRootInPreOrder)
 {
     const TempTree tree;
@@ -779,15 +794,7 @@ TEST(MacFileSystemReaderTest, MeasuresAheadOnASecondThreadWithTheResultOfTheOneT
     EXPECT_EQ(reference.summary.filesObserved, 240 + 12 + 12 + 1 + 70); // files, pipes, inner, socket, nest
     EXPECT_EQ(reference.summary.symbolicLinksSkipped, 12);
     EXPECT_EQ(reference.summary.issueCount(), 12); // every bad entry
-    EXPECT_EQ(run.observations, reference.observations);
-    EXPECT_EQ(issueLines(run.summary), issueLines(reference.summary));
-    EXPECT_EQ(run.summary.issueCounts, reference.summary.issueCounts);
-    EXPECT_EQ(run.summary.filesObserved, reference.summary.filesObserved);
-    EXPECT_EQ(run.summary.directoriesObserved, reference.summary.directoriesObserved);
-    EXPECT_EQ(run.summary.symbolicLinksSkipped, reference.summary.symbolicLinksSkipped);
-    EXPECT_EQ(run.summary.measuredBytes, reference.summary.measuredBytes);
-    EXPECT_EQ(run.summary.logicalBytes, reference.summary.logicalBytes);
-    EXPECT_EQ(run.progress.back(), reference.progress.back());
+    expectSameRun(run, reference);
 
     // Without statx both threads fall back to fstatat, which tells the device, not the mount.
     StatThreads fallback(isFile, true);
@@ -862,14 +869,7 @@ TEST(MacFileSystemReaderTest, ReadsTheNextFoldersAheadOfASlowWalkWithTheResultOf
     EXPECT_EQ(reference.summary.symbolicLinksSkipped, 1);
     EXPECT_EQ(issueLines(reference.summary),
         std::vector{issueLine(ScanIssueKind::permissionDenied, root + "/d7", kLocationNotReadable)});
-    EXPECT_EQ(run.observations, reference.observations);
-    EXPECT_EQ(issueLines(run.summary), issueLines(reference.summary));
-    EXPECT_EQ(run.summary.issueCounts, reference.summary.issueCounts);
-    EXPECT_EQ(run.summary.filesObserved, reference.summary.filesObserved);
-    EXPECT_EQ(run.summary.directoriesObserved, reference.summary.directoriesObserved);
-    EXPECT_EQ(run.summary.symbolicLinksSkipped, reference.summary.symbolicLinksSkipped);
-    EXPECT_EQ(run.summary.measuredBytes, reference.summary.measuredBytes);
-    EXPECT_EQ(run.progress.back(), reference.progress.back());
+    expectSameRun(run, reference);
     // Folders and their subfolders were opened ahead of the walk, and the one that cannot be
     // opened was left to the walk.
     EXPECT_TRUE(openedHere.contains("inner"));
