@@ -22,10 +22,12 @@ namespace orvik
 //   issue paths carry the home folder as "~". Byte totals saturate at the largest 64-bit value.
 // - The walk runs on a thread of its own; the calling thread delivers the observations and the
 //   progress (at most one report per 0.2 s, then a final "Building your explanation") in walk
-//   order, one call at a time, and in between measures entries of wide folders ahead of the walk
-//   (what is delivered, and in which order, does not depend on which thread measured an entry). A stop requested on `stop` is noticed at the next entry; what is
-//   still queued is dropped and scan throws ScanCancelled. An exception thrown by a callback stops
-//   the walk and is rethrown once the walk's thread has ended.
+//   order, one call at a time. In between, it measures entries of wide folders and reads folders
+//   ahead of the walk (what is delivered, and in which order, does not depend on which thread
+//   measured an entry).
+// - A stop requested on `stop` is noticed at the next entry; what is still queued is dropped and
+//   scan throws ScanCancelled. An exception thrown by a callback stops the walk and is rethrown
+//   once the walk's thread has ended.
 //
 // Stateless: any number of instances and concurrent scans may exist.
 class MacFileSystemReader final : public FileSystemReading
