@@ -18,11 +18,22 @@ namespace
 constexpr std::string_view kHome = "/Users/fuzz";
 
 // The scan roots of a check, and two places no root names.
-constexpr std::array<std::string_view, 16> kRoots = {
-    "/Users/fuzz/Library", "/Library", "/private/var", "/opt/homebrew", "/usr/local/Homebrew",
-    "/Users/fuzz/.gradle", "/Users/fuzz/.android", "/Users/fuzz/.docker", "/Users/fuzz/.npm",
-    "/Users/fuzz/.vscode", "/Users/fuzz/Parallels", "/Users/fuzz/Virtual Machines.localized",
-    "/Users/fuzz/VirtualBox VMs", "/Users/fuzz", "/", ""};
+constexpr std::array<std::string_view, 16> kRoots = {"/Users/fuzz/Library",
+    "/Library",
+    "/private/var",
+    "/opt/homebrew",
+    "/usr/local/Homebrew",
+    "/Users/fuzz/.gradle",
+    "/Users/fuzz/.android",
+    "/Users/fuzz/.docker",
+    "/Users/fuzz/.npm",
+    "/Users/fuzz/.vscode",
+    "/Users/fuzz/Parallels",
+    "/Users/fuzz/Virtual Machines.localized",
+    "/Users/fuzz/VirtualBox VMs",
+    "/Users/fuzz",
+    "/",
+    ""};
 
 void check(bool condition)
 {
@@ -61,8 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         path.append(root).push_back('/');
         path.append(rest);
     }
-    const orvik::StorageObservation observation(path, std::string(root), static_cast<std::int64_t>(size) * 4096,
-        static_cast<std::int64_t>(size) * 4096, kind, std::nullopt, std::string("fuzz-volume"), std::nullopt);
+    const orvik::StorageObservation observation(path,
+        std::string(root),
+        static_cast<std::int64_t>(size) * 4096,
+        static_cast<std::int64_t>(size) * 4096,
+        kind,
+        std::nullopt,
+        std::string("fuzz-volume"),
+        std::nullopt);
 
     const orvik::Classification first = engine().classify(observation);
     const orvik::Classification second = engine().classify(observation);

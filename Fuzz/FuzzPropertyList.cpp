@@ -14,8 +14,14 @@
 namespace
 {
 
-constexpr std::array<std::string_view, 8> kKeys = {"CFBundleIdentifier", "CFBundleDisplayName", "CFBundleName",
-    "CFBundleExecutable", "UDID", "name", "runtime", "deviceType"};
+constexpr std::array<std::string_view, 8> kKeys = {"CFBundleIdentifier",
+    "CFBundleDisplayName",
+    "CFBundleName",
+    "CFBundleExecutable",
+    "UDID",
+    "name",
+    "runtime",
+    "deviceType"};
 
 void check(bool condition)
 {

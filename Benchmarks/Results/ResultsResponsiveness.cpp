@@ -2,6 +2,10 @@
 // category of 10,000 items, and from the click on "Show 9995 more", to the next frame on screen.
 // Run under a display (Xvfb with QT_QUICK_BACKEND=software works). Prints milliseconds per step,
 // the median of several rounds.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -12,10 +16,6 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <vector>
-
 #include "AppModel.h"
 #include "OrvikApplication/ScanStorageUseCase.h"
 #include "ResultsListModel.h"
@@ -23,26 +23,32 @@
 
 Q_IMPORT_QML_PLUGIN(LumidorPlugin)
 
-namespace {
+namespace
+{
 
 using namespace orvik;
 
-class NoFileSystem : public FileSystemReading {
+class NoFileSystem : public FileSystemReading
+{
 public:
-    ScanSummary scan(const ScanRequest &, const ObservationCallback &, const ProgressCallback &, std::stop_token) const override
+    ScanSummary scan(
+        const ScanRequest &, const ObservationCallback &, const ProgressCallback &, std::stop_token) const override
     {
         return {};
     }
 };
-class NoVolumes : public VolumeReading {
+class NoVolumes : public VolumeReading
+{
 public:
     std::optional<VolumeSnapshot> snapshot(std::string_view) const override { return std::nullopt; }
 };
-class NoClassifier : public StorageClassifying {
+class NoClassifier : public StorageClassifying
+{
 public:
     Classification classify(const StorageObservation &) const override { return {}; }
 };
-class NoRevealer : public LocationRevealing {
+class NoRevealer : public LocationRevealing
+{
 public:
     bool reveal(const ObservedLocation &) const override { return false; }
 };
@@ -106,12 +112,14 @@ int main(int argc, char **argv)
     const ScanStorageUseCase useCase(fileSystem, volumes, classifier, nullptr);
     const NoRevealer revealer;
     lumidor::AppModel model(useCase, ScanRequest{}, revealer, largeReport(10'000));
-    lumidor::SupportContact support([](const QUrl &) { return false; });
+    lumidor::SupportContact support([](const QUrl &) {
+        return false;
+    });
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.setInitialProperties({{QStringLiteral("appModel"), QVariant::fromValue(&model)},
-                                 {QStringLiteral("supportContact"), QVariant::fromValue(&support)}});
+        {QStringLiteral("supportContact"), QVariant::fromValue(&support)}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Lumidor/qml/Main.qml")));
     if (engine.rootObjects().isEmpty()) {
         return 1;
@@ -127,16 +135,23 @@ int main(int argc, char **argv)
     std::vector<double> showAll;
     std::vector<double> showFewer;
     for (int round = 0; round < 7; ++round) {
-        open.push_back(timeToNextFrame(window, [&] { results->toggleCategory(QStringLiteral("cachesAndLogs")); }));
+        open.push_back(timeToNextFrame(window, [&] {
+            results->toggleCategory(QStringLiteral("cachesAndLogs"));
+        }));
         settle(300);
-        showAll.push_back(timeToNextFrame(window, [&] { results->toggleShowAllItems(QStringLiteral("cachesAndLogs")); }));
+        showAll.push_back(timeToNextFrame(window, [&] {
+            results->toggleShowAllItems(QStringLiteral("cachesAndLogs"));
+        }));
         settle(300);
-        showFewer.push_back(timeToNextFrame(window, [&] { results->toggleShowAllItems(QStringLiteral("cachesAndLogs")); }));
+        showFewer.push_back(timeToNextFrame(window, [&] {
+            results->toggleShowAllItems(QStringLiteral("cachesAndLogs"));
+        }));
         settle(300);
         results->toggleCategory(QStringLiteral("cachesAndLogs"));
         settle(300);
     }
-    std::printf("open a category of 10,000 items: %.1f ms to the next frame (median of %zu)\n", median(open), open.size());
+    std::printf(
+        "open a category of 10,000 items: %.1f ms to the next frame (median of %zu)\n", median(open), open.size());
     std::printf("Show 9995 more:                   %.1f ms\n", median(showAll));
     std::printf("Show fewer:                       %.1f ms\n", median(showFewer));
     return 0;

@@ -1,11 +1,11 @@
 #include "CommandLine.h"
 
-#include <QCommandLineParser>
-#include <QStringList>
-
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+
+#include <QCommandLineParser>
+#include <QStringList>
 
 #include "OrvikApplication/ScanRootNormalizer.h"
 #include "OrvikDomain/LexicalPath.h"
@@ -13,11 +13,13 @@
 #include "Presentation/ReportJson.h"
 #include "Presentation/ReportText.h"
 
-namespace lumidor {
+namespace lumidor
+{
 
 using namespace orvik;
 
-namespace {
+namespace
+{
 
 constexpr const char *kVersion = "0.1.0";
 
@@ -76,9 +78,9 @@ void parse(QCommandLineParser &parser, const std::vector<std::string> &arguments
 }
 
 int runReport(const std::vector<std::string> &arguments,
-              const CommandLineServices &services,
-              std::ostream &out,
-              std::ostream &err)
+    const CommandLineServices &services,
+    std::ostream &out,
+    std::ostream &err)
 {
     QCommandLineParser parser;
     const QCommandLineOption json("json");
@@ -89,7 +91,7 @@ int runReport(const std::vector<std::string> &arguments,
     parse(parser, arguments);
     if (parser.positionalArguments().size() > 1) {
         throw UsageError{"report takes no arguments besides its options: "
-                         + displayText(bytesOf(parser.positionalArguments().at(1)))};
+            + displayText(bytesOf(parser.positionalArguments().at(1)))};
     }
 
     ScanRequest request = services.defaultRequest;
@@ -150,9 +152,9 @@ int runReport(const std::vector<std::string> &arguments,
 }
 
 int runExplain(const std::vector<std::string> &arguments,
-               const CommandLineServices &services,
-               std::ostream &out,
-               std::ostream &err)
+    const CommandLineServices &services,
+    std::ostream &out,
+    std::ostream &err)
 {
     QCommandLineParser parser;
     const QCommandLineOption json("json");
@@ -224,9 +226,9 @@ std::string usageText()
 }
 
 int runCommandLine(const std::vector<std::string> &arguments,
-                   const CommandLineServices &services,
-                   std::ostream &out,
-                   std::ostream &err)
+    const CommandLineServices &services,
+    std::ostream &out,
+    std::ostream &err)
 {
     if (arguments.empty()) {
         out << usageText();

@@ -12,7 +12,8 @@
 #include "OrvikDomain/ScanModels.h"
 #include "OrvikDomain/StorageObservation.h"
 
-namespace lumidor {
+namespace lumidor
+{
 
 // Exit statuses of the command line.
 inline constexpr int kExitSuccess = 0;
@@ -27,7 +28,8 @@ struct CommandLineServices {
     orvik::ScanRequest defaultRequest;
     // Observes one existing path without following it (kind from lstat) as an entry below
     // `rootPath`; absent with errno set when the path cannot be examined.
-    std::function<std::optional<orvik::StorageObservation>(const std::string &path, const std::string &rootPath)> inspect;
+    std::function<std::optional<orvik::StorageObservation>(const std::string &path, const std::string &rootPath)>
+        inspect;
     // The user's home folder (paths below it are shown with "~").
     std::string homePath;
     // The folder relative paths are resolved against.
@@ -41,9 +43,9 @@ struct CommandLineServices {
 // Runs `lumidor <arguments>` (arguments without the program name) and returns the exit status.
 // Results go to `out`, progress, messages and usage to `err`.
 int runCommandLine(const std::vector<std::string> &arguments,
-                   const CommandLineServices &services,
-                   std::ostream &out,
-                   std::ostream &err);
+    const CommandLineServices &services,
+    std::ostream &out,
+    std::ostream &err);
 
 // The usage text.
 std::string usageText();

@@ -9,7 +9,8 @@
 #include "OrvikInfrastructure/macOS/InstalledAppReader.h"
 #include "OrvikInfrastructure/macOS/MacEnvironment.h"
 
-namespace lumidor {
+namespace lumidor
+{
 
 using namespace orvik;
 
@@ -18,9 +19,9 @@ LumidorApp::LumidorApp()
     , m_engine(m_homePath, InstalledAppReader().readInstalledApplications(m_homePath))
     , m_simulatorReader(m_homePath)
     , m_revealer(m_homePath,
-                 [this](const std::string &path) {
-                     return m_fileManagerCall && m_fileManagerCall(path);
-                 })
+          [this](const std::string &path) {
+              return m_fileManagerCall && m_fileManagerCall(path);
+          })
     , m_explainUseCase(m_engine)
     , m_scanUseCase(std::make_unique<ScanStorageUseCase>(m_fileSystem, m_volumeReader, m_engine, &m_simulatorReader))
     , m_defaultRequest(DefaultScanScope(m_homePath).makeRequest())
@@ -31,29 +32,32 @@ LumidorApp::~LumidorApp() = default;
 
 std::optional<StorageObservation> LumidorApp::inspect(const std::string &path, const std::string &rootPath)
 {
-    struct stat info {};
+    struct stat info {
+    };
     if (const int error = posix::fileStatusAt(AT_FDCWD, path.c_str(), info, AT_SYMLINK_NOFOLLOW); error != 0) {
         errno = error;
         return std::nullopt;
     }
     const auto type = info.st_mode & S_IFMT;
     const FileIdentity identity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-    const TimePoint modified{std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)};
+    const TimePoint modified{
+        std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)};
     if (type == S_IFDIR) {
         // Folders carry no bytes of their own; their contents are measured one by one.
-        return StorageObservation(path, rootPath, 0, 0, StorageEntryKind::directory, std::nullopt, std::nullopt, identity);
+        return StorageObservation(
+            path, rootPath, 0, 0, StorageEntryKind::directory, std::nullopt, std::nullopt, identity);
     }
     const StorageEntryKind kind = type == S_IFREG ? StorageEntryKind::file
-        : type == S_IFLNK                        ? StorageEntryKind::symbolicLink
-                                                 : StorageEntryKind::other;
+        : type == S_IFLNK                         ? StorageEntryKind::symbolicLink
+                                                  : StorageEntryKind::other;
     return StorageObservation(path,
-                              rootPath,
-                              static_cast<std::int64_t>(info.st_size),
-                              static_cast<std::int64_t>(info.st_blocks) * 512,
-                              kind,
-                              modified,
-                              std::nullopt,
-                              type == S_IFREG ? std::optional(identity) : std::nullopt);
+        rootPath,
+        static_cast<std::int64_t>(info.st_size),
+        static_cast<std::int64_t>(info.st_blocks) * 512,
+        kind,
+        modified,
+        std::nullopt,
+        type == S_IFREG ? std::optional(identity) : std::nullopt);
 }
 
 } // namespace lumidor

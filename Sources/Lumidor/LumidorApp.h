@@ -17,13 +17,15 @@
 #include "OrvikInfrastructure/macOS/MacVolumeReader.h"
 #include "OrvikInfrastructure/macOS/SimulatorMetadataReader.h"
 
-namespace lumidor {
+namespace lumidor
+{
 
 // The composition root: reads the home path and the installed applications once, builds the
 // classification engine, the scanner, the volume reader, the simulator reader, the revealer and
 // the use cases, and owns them for the life of the application. Everything else holds references
 // to what lives here.
-class LumidorApp {
+class LumidorApp
+{
 public:
     LumidorApp();
     LumidorApp(const LumidorApp &) = delete;
@@ -39,7 +41,10 @@ public:
     // How the platform shows a verified path selected in the file manager; until one is set (as
     // on the command line) the revealer shows nothing and answers false. Set on the UI thread,
     // before or between reveals.
-    void setFileManagerCall(orvik::FinderLocationRevealer::ShowInFileManager call) { m_fileManagerCall = std::move(call); }
+    void setFileManagerCall(orvik::FinderLocationRevealer::ShowInFileManager call)
+    {
+        m_fileManagerCall = std::move(call);
+    }
 
     // One existing entry observed without following it, as an entry below `rootPath`; absent
     // with errno set when it cannot be examined.

@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include <pthread.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -24,15 +23,19 @@
 #include "Presentation/Support.h"
 #include "Presentation/SymbolCatalog.h"
 
+#include <pthread.h>
+
 Q_IMPORT_QML_PLUGIN(LumidorPlugin)
 
-namespace {
+namespace
+{
 
 // The interrupt key stops a running check like the window's Stop button: the first one asks the
 // check to stop (the partial report is still printed), a second one ends the program at once.
 // SIGINT is blocked in every thread and taken by one waiting thread, so the stop request runs
 // in ordinary code rather than in a signal handler.
-class InterruptWatcher {
+class InterruptWatcher
+{
 public:
     InterruptWatcher()
     {
@@ -99,9 +102,14 @@ int runWindow(int argc, char **argv, lumidor::LumidorApp &app)
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.setInitialProperties({{QStringLiteral("appModel"), QVariant::fromValue(&model)},
-                                 {QStringLiteral("supportContact"), QVariant::fromValue(&support)}});
+        {QStringLiteral("supportContact"), QVariant::fromValue(&support)}});
     QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreationFailed, &gui, [] { QCoreApplication::exit(1); },
+        &engine,
+        &QQmlApplicationEngine::objectCreationFailed,
+        &gui,
+        [] {
+            QCoreApplication::exit(1);
+        },
         Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Lumidor/qml/Main.qml")));
     if (engine.rootObjects().isEmpty()) {

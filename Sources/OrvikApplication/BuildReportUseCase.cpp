@@ -10,9 +10,11 @@
 #include "OrvikDomain/ByteCount.h"
 #include "OrvikDomain/StorageCategory.h"
 
-namespace orvik {
+namespace orvik
+{
 
-namespace {
+namespace
+{
 
 bool isTechnicalPath(const StorageEvidence &evidence) noexcept
 {
@@ -56,7 +58,8 @@ void BuildReportUseCase::observe(const StorageObservation &observation, const Cl
 {
     const std::lock_guard guard(m_lock);
 
-    if (classification.reviewPath && observation.identity() && observation.path() == classification.reviewPath->view()) {
+    if (classification.reviewPath && observation.identity()
+        && observation.path() == classification.reviewPath->view()) {
         const ObservedLocation location{observation.path(), *observation.identity()};
         if (const auto found = m_locationsByPath.find(observation.path()); found != m_locationsByPath.end()) {
             found->second.identity = location.identity;
@@ -86,7 +89,8 @@ void BuildReportUseCase::observe(const StorageObservation &observation, const Cl
         if (!isTechnicalPath(evidence) || item.technicalPaths.size() >= kMaxTechnicalPaths) {
             continue;
         }
-        if (std::find(item.technicalPaths.begin(), item.technicalPaths.end(), evidence.value) == item.technicalPaths.end()) {
+        if (std::find(item.technicalPaths.begin(), item.technicalPaths.end(), evidence.value)
+            == item.technicalPaths.end()) {
             item.technicalPaths.push_back(evidence.value);
         }
     }
@@ -102,7 +106,8 @@ std::int64_t BuildReportUseCase::partialLogicalBytes() const
     return total;
 }
 
-ExplanationReport BuildReportUseCase::build(const ScanSummary &summary, const std::optional<VolumeSnapshot> &volume) const
+ExplanationReport BuildReportUseCase::build(
+    const ScanSummary &summary, const std::optional<VolumeSnapshot> &volume) const
 {
     std::unordered_map<std::string, MutableItem> items;
     std::unordered_map<std::string, ObservedLocation> locations;
@@ -141,7 +146,8 @@ ExplanationReport BuildReportUseCase::build(const ScanSummary &summary, const st
         }
         std::sort(item.technicalPaths.begin(), item.technicalPaths.end());
         if (mutableItem.classification.reviewPath) {
-            if (const auto found = locations.find(mutableItem.classification.reviewPath->str()); found != locations.end()) {
+            if (const auto found = locations.find(mutableItem.classification.reviewPath->str());
+                found != locations.end()) {
                 item.location = found->second;
             }
         }

@@ -14,7 +14,8 @@
 #include "OrvikDomain/StorageObservation.h"
 #include "OrvikDomain/Text.h"
 
-namespace orvik {
+namespace orvik
+{
 
 // Aggregates the classified observations of one check into items and, on request, builds the
 // explanation report from them. One instance per check. Every operation is safe to call from
@@ -25,7 +26,8 @@ namespace orvik {
 // classification's reviewPath, else the value of its first path or storage-family evidence,
 // else the ruleID. Directories are never items; they only record the location of a reviewed
 // folder. Byte sums saturate at INT64_MAX instead of overflowing.
-class BuildReportUseCase {
+class BuildReportUseCase
+{
 public:
     BuildReportUseCase() = default;
     BuildReportUseCase(const BuildReportUseCase &) = delete;
@@ -48,7 +50,8 @@ public:
     // Order: categories by measured bytes, largest first, equal sizes in declaration order;
     // items by measured bytes, largest first, equal sizes by displayName ascending (byte
     // order), then by id; technicalPaths ascending in byte order.
-    [[nodiscard]] ExplanationReport build(const ScanSummary &summary, const std::optional<VolumeSnapshot> &volume) const;
+    [[nodiscard]] ExplanationReport build(
+        const ScanSummary &summary, const std::optional<VolumeSnapshot> &volume) const;
 
     // Most distinct evidence values an item keeps as its technical paths.
     static constexpr std::size_t kMaxTechnicalPaths = 8;

@@ -1,6 +1,7 @@
 #include "OrvikApplication/ExplainStorageUseCase.h"
 
-namespace orvik {
+namespace orvik
+{
 
 ExplainStorageUseCase::ExplainStorageUseCase(const StorageClassifying &classifier) noexcept
     : m_classifier(&classifier)

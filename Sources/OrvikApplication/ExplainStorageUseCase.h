@@ -4,11 +4,13 @@
 #include "OrvikDomain/Classification.h"
 #include "OrvikDomain/StorageObservation.h"
 
-namespace orvik {
+namespace orvik
+{
 
 // Classifies one observation through the classifier port. Holds the classifier by reference
 // (shared, not owned): the classifier must outlive every copy of this use case.
-class ExplainStorageUseCase {
+class ExplainStorageUseCase
+{
 public:
     explicit ExplainStorageUseCase(const StorageClassifying &classifier) noexcept;
 

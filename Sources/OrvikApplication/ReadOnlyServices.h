@@ -11,13 +11,15 @@
 #include "OrvikDomain/ScanModels.h"
 #include "OrvikDomain/StorageObservation.h"
 
-namespace orvik {
+namespace orvik
+{
 
 // The ports through which the scan pipeline reaches the machine. Every port is read-only towards
 // the machine, holds no state of its own and is safe to call from any thread.
 
 // The one error a stopped scan fails with; no other error is ever used for a stop.
-class ScanCancelled : public std::runtime_error {
+class ScanCancelled : public std::runtime_error
+{
 public:
     ScanCancelled()
         : std::runtime_error("The scan was stopped.")
@@ -34,17 +36,19 @@ using ProgressCallback = std::function<void(const ScanProgress &)>;
 // only valid during the call. When `stop` is requested the scan ends at its next check and throws
 // ScanCancelled; problems with single entries never throw, they become issues in the summary.
 // Any other exception means the walk could not run at all.
-class FileSystemReading {
+class FileSystemReading
+{
 public:
     virtual ~FileSystemReading() = default;
     [[nodiscard]] virtual ScanSummary scan(const ScanRequest &request,
-                                           const ObservationCallback &onObservation,
-                                           const ProgressCallback &onProgress,
-                                           std::stop_token stop) const = 0;
+        const ObservationCallback &onObservation,
+        const ProgressCallback &onProgress,
+        std::stop_token stop) const = 0;
 };
 
 // The capacity of the volume that holds `path`, or absent when it cannot be read. Never throws.
-class VolumeReading {
+class VolumeReading
+{
 public:
     virtual ~VolumeReading() = default;
     [[nodiscard]] virtual std::optional<VolumeSnapshot> snapshot(std::string_view path) const = 0;
@@ -52,7 +56,8 @@ public:
 
 // Turns one observation into one complete classification. Pure, fast, never throws; called once
 // per observation, possibly from several threads at once.
-class StorageClassifying {
+class StorageClassifying
+{
 public:
     virtual ~StorageClassifying() = default;
     [[nodiscard]] virtual Classification classify(const StorageObservation &observation) const = 0;
@@ -66,14 +71,16 @@ public:
 
 // Shows a location in the file manager after checking that the path still names the entry with
 // the recorded identity; false when it refused or failed. Never throws.
-class LocationRevealing {
+class LocationRevealing
+{
 public:
     virtual ~LocationRevealing() = default;
     [[nodiscard]] virtual bool reveal(const ObservedLocation &location) const = 0;
 };
 
 // The device name and runtime of a simulator device folder, or absent. Never throws.
-class SimulatorMetadataReading {
+class SimulatorMetadataReading
+{
 public:
     virtual ~SimulatorMetadataReading() = default;
     [[nodiscard]] virtual std::optional<SimulatorMetadata> read(const ObservedLocation &location) const = 0;

@@ -6,13 +6,15 @@
 #include <unordered_map>
 #include <utility>
 
-#include <utf8proc.h>
-
 #include "OrvikDomain/LexicalPath.h"
 
-namespace orvik::ScanRootNormalizer {
+#include <utf8proc.h>
 
-namespace {
+namespace orvik::ScanRootNormalizer
+{
+
+namespace
+{
 
 // True when `path` names the same place as `outer` or a place below it.
 bool liesWithin(std::string_view path, std::string_view outer)
@@ -98,7 +100,9 @@ std::vector<ScanRoot> normalize(const std::vector<ScanRoot> &roots)
         }
     }
     // std::string compares bytes as unsigned values: UTF-8 byte order is code point order.
-    std::sort(result.begin(), result.end(), [](const ScanRoot &a, const ScanRoot &b) { return a.path < b.path; });
+    std::sort(result.begin(), result.end(), [](const ScanRoot &a, const ScanRoot &b) {
+        return a.path < b.path;
+    });
     return result;
 }
 

@@ -6,7 +6,8 @@
 
 #include "OrvikDomain/ScanModels.h"
 
-namespace orvik::ScanRootNormalizer {
+namespace orvik::ScanRootNormalizer
+{
 
 // Cleans up the roots of a request before a walk. Pure.
 // - Every path is brought to its lexical form; a root whose form is empty is dropped.

@@ -8,7 +8,8 @@
 #include "OrvikApplication/BuildReportUseCase.h"
 #include "OrvikApplication/ScanRootNormalizer.h"
 
-namespace orvik {
+namespace orvik
+{
 
 ScanCancelledError::ScanCancelledError(ExplanationReport partial)
     : std::runtime_error(std::string(ScanStorageUseCase::kCancelledMessage))
@@ -18,7 +19,8 @@ ScanCancelledError::ScanCancelledError(ExplanationReport partial)
 
 // The latest progress of the running check, so that a stop can tell how far the walk had got.
 // Written on the scanner's thread, read by the check's own thread after the walk.
-class ScanStorageUseCase::ProgressSnapshot {
+class ScanStorageUseCase::ProgressSnapshot
+{
 public:
     ProgressSnapshot() { m_progress.currentArea = kPreparingArea; }
 
@@ -40,9 +42,9 @@ private:
 };
 
 ScanStorageUseCase::ScanStorageUseCase(const FileSystemReading &fileSystem,
-                                       const VolumeReading &volumeReader,
-                                       const StorageClassifying &classifier,
-                                       const SimulatorMetadataReading *simulatorReader) noexcept
+    const VolumeReading &volumeReader,
+    const StorageClassifying &classifier,
+    const SimulatorMetadataReading *simulatorReader) noexcept
     : m_fileSystem(&fileSystem)
     , m_volumeReader(&volumeReader)
     , m_explainer(classifier)
@@ -50,9 +52,8 @@ ScanStorageUseCase::ScanStorageUseCase(const FileSystemReading &fileSystem,
 {
 }
 
-ExplanationReport ScanStorageUseCase::execute(const ScanRequest &request,
-                                              const ProgressCallback &onProgress,
-                                              std::stop_token stop) const
+ExplanationReport ScanStorageUseCase::execute(
+    const ScanRequest &request, const ProgressCallback &onProgress, std::stop_token stop) const
 {
     const ScanRequest walk{ScanRootNormalizer::normalize(request.roots), request.stayOnVolume};
     BuildReportUseCase builder;
@@ -60,7 +61,8 @@ ExplanationReport ScanStorageUseCase::execute(const ScanRequest &request,
     const auto start = std::chrono::steady_clock::now();
 
     const auto readVolume = [&] {
-        return m_volumeReader->snapshot(walk.roots.empty() ? std::string_view("/") : std::string_view(walk.roots.front().path));
+        return m_volumeReader->snapshot(
+            walk.roots.empty() ? std::string_view("/") : std::string_view(walk.roots.front().path));
     };
 
     // A stopped walk returns no summary: the partial report takes its figures from the last
@@ -70,13 +72,13 @@ ExplanationReport ScanStorageUseCase::execute(const ScanRequest &request,
         const std::int64_t logical = builder.partialLogicalBytes();
         ScanIssue issue{ScanIssueKind::cancelled, progress.currentArea, std::string(kCancelledMessage)};
         const ScanSummary summary(walk.roots,
-                                  progress.filesObserved,
-                                  progress.directoriesObserved,
-                                  0,
-                                  progress.measuredBytes,
-                                  logical,
-                                  {std::move(issue)},
-                                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            progress.filesObserved,
+            progress.directoriesObserved,
+            0,
+            progress.measuredBytes,
+            logical,
+            {std::move(issue)},
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         return ScanCancelledError(builder.build(summary, readVolume()));
     };
 
@@ -161,7 +163,8 @@ bool ScanStorageUseCase::attachSimulatorNames(ExplanationReport &report, std::st
     return true;
 }
 
-ScanOutcome ScanStorageUseCase::run(const ScanRequest &request, const ProgressCallback &onProgress, std::stop_token stop) const
+ScanOutcome ScanStorageUseCase::run(
+    const ScanRequest &request, const ProgressCallback &onProgress, std::stop_token stop) const
 {
     try {
         return ScanCompleted{execute(request, onProgress, std::move(stop))};

@@ -14,11 +14,13 @@
 #include "OrvikDomain/ExplanationReport.h"
 #include "OrvikDomain/ScanModels.h"
 
-namespace orvik {
+namespace orvik
+{
 
 // The error that ends a stopped check. It carries the report of everything gathered before the
 // stop, marked by a single `cancelled` issue whose path is the area of the last progress.
-class ScanCancelledError : public std::runtime_error {
+class ScanCancelledError : public std::runtime_error
+{
 public:
     explicit ScanCancelledError(ExplanationReport partial);
 
@@ -38,20 +40,21 @@ struct ScanStopped {
 };
 struct ScanFailed {
     std::exception_ptr error; // the file-system port's own error, unchanged
-    std::string message;      // its what(), or a generic text for errors that are not exceptions
+    std::string message; // its what(), or a generic text for errors that are not exceptions
 };
 using ScanOutcome = std::variant<ScanCompleted, ScanStopped, ScanFailed>;
 
 // Runs one check from a scan request to an explanation report through the ports.
 // Holds the ports by reference: they must outlive the use case. Holds no state between checks;
 // one instance may run several checks, one after another or at the same time.
-class ScanStorageUseCase {
+class ScanStorageUseCase
+{
 public:
     // `simulatorReader` may be null: then no simulator names are attached.
     ScanStorageUseCase(const FileSystemReading &fileSystem,
-                       const VolumeReading &volumeReader,
-                       const StorageClassifying &classifier,
-                       const SimulatorMetadataReading *simulatorReader) noexcept;
+        const VolumeReading &volumeReader,
+        const StorageClassifying &classifier,
+        const SimulatorMetadataReading *simulatorReader) noexcept;
 
     // Normalises the request's roots (see ScanRootNormalizer), walks them, classifying and
     // aggregating every observation as it arrives, reads the capacity of the volume that holds
@@ -62,18 +65,16 @@ public:
     // A stop requested through `stop` — seen by the walk or while names are attached — ends the
     // check with ScanCancelledError carrying the partial report (without simulator names). Any
     // other exception of the file-system port is passed on unchanged.
-    [[nodiscard]] ExplanationReport execute(const ScanRequest &request,
-                                            const ProgressCallback &onProgress,
-                                            std::stop_token stop) const;
+    [[nodiscard]] ExplanationReport execute(
+        const ScanRequest &request, const ProgressCallback &onProgress, std::stop_token stop) const;
 
     // execute() with its outcome as a value; never throws for a stop or a failed walk.
-    [[nodiscard]] ScanOutcome run(const ScanRequest &request,
-                                  const ProgressCallback &onProgress,
-                                  std::stop_token stop) const;
+    [[nodiscard]] ScanOutcome run(
+        const ScanRequest &request, const ProgressCallback &onProgress, std::stop_token stop) const;
 
     // Message of the issue that marks a stopped check.
-    static constexpr std::string_view kCancelledMessage
-        = "The check was stopped before every selected location was examined.";
+    static constexpr std::string_view kCancelledMessage =
+        "The check was stopped before every selected location was examined.";
     // Area of the progress before the scanner's first report.
     static constexpr std::string_view kPreparingArea = "Preparing";
 

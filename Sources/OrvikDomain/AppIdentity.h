@@ -5,7 +5,8 @@
 
 #include "OrvikDomain/HashSupport.h"
 
-namespace orvik {
+namespace orvik
+{
 
 // An installed application, as read from its bundle; names the owner of app-specific folders.
 struct AppIdentity {

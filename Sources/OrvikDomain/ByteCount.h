@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <limits>
 
-namespace orvik {
+namespace orvik
+{
 
 // Byte counts and counts are signed 64-bit. Sizes come from the file system and can add up to
 // more than fits (sparse files report their full length); sums stop at the largest value rather

@@ -11,7 +11,8 @@
 #include "OrvikDomain/StorageCategory.h"
 #include "OrvikDomain/Text.h"
 
-namespace orvik {
+namespace orvik
+{
 
 enum class Confidence { high, medium, low };
 inline constexpr std::array kAllConfidences{Confidence::high, Confidence::medium, Confidence::low};
@@ -157,25 +158,28 @@ struct Classification {
 
 template<>
 struct std::hash<orvik::StorageEvidence> {
-    std::size_t operator()(const orvik::StorageEvidence &v) const noexcept { return orvik::hashValues(v.kind, v.value); }
+    std::size_t operator()(const orvik::StorageEvidence &v) const noexcept
+    {
+        return orvik::hashValues(v.kind, v.value);
+    }
 };
 template<>
 struct std::hash<orvik::Classification> {
     std::size_t operator()(const orvik::Classification &v) const noexcept
     {
         return orvik::hashValues(v.ruleID,
-                                 v.category,
-                                 v.displayName,
-                                 v.owner,
-                                 v.explanation,
-                                 v.whyLarge,
-                                 v.nextStep,
-                                 v.risk,
-                                 v.confidence,
-                                 v.level,
-                                 v.evidence,
-                                 v.reviewPath,
-                                 v.reviewName,
-                                 v.guidance);
+            v.category,
+            v.displayName,
+            v.owner,
+            v.explanation,
+            v.whyLarge,
+            v.nextStep,
+            v.risk,
+            v.confidence,
+            v.level,
+            v.evidence,
+            v.reviewPath,
+            v.reviewName,
+            v.guidance);
     }
 };

@@ -1,6 +1,7 @@
 #include "OrvikDomain/ExplanationReport.h"
 
-namespace orvik {
+namespace orvik
+{
 
 std::string_view ExplanationItem::title() const noexcept
 {

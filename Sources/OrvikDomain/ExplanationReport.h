@@ -12,7 +12,8 @@
 #include "OrvikDomain/StorageCategory.h"
 #include "OrvikDomain/StorageObservation.h"
 
-namespace orvik {
+namespace orvik
+{
 
 // One recognised thing and everything measured for it.
 struct ExplanationItem {
@@ -56,9 +57,9 @@ struct ExplanationReport {
     TimePoint createdAt;
     ScanReport scan;
     std::vector<CategorySummary> categories; // only categories with items, largest first
-    std::int64_t explainedBytes = 0;         // level known
-    std::int64_t genericBytes = 0;           // level ownerKnown
-    std::int64_t unclassifiedBytes = 0;      // level unknown
+    std::int64_t explainedBytes = 0; // level known
+    std::int64_t genericBytes = 0; // level ownerKnown
+    std::int64_t unclassifiedBytes = 0; // level unknown
 
     // Any recorded scan issue, not only a stop, makes the report partial.
     [[nodiscard]] bool isPartial() const noexcept { return scan.summary.issueCount() > 0; }
@@ -72,13 +73,13 @@ struct std::hash<orvik::ExplanationItem> {
     std::size_t operator()(const orvik::ExplanationItem &v) const noexcept
     {
         return orvik::hashValues(v.id,
-                                 v.classification,
-                                 v.measuredBytes,
-                                 v.logicalBytes,
-                                 v.fileCount,
-                                 v.technicalPaths,
-                                 v.location,
-                                 v.simulator);
+            v.classification,
+            v.measuredBytes,
+            v.logicalBytes,
+            v.fileCount,
+            v.technicalPaths,
+            v.location,
+            v.simulator);
     }
 };
 template<>

@@ -9,7 +9,8 @@
 #include <type_traits>
 #include <vector>
 
-namespace orvik {
+namespace orvik
+{
 
 // Hashing helpers shared by the domain records: every record hashes all of its fields with
 // hashValues(...), which combines the hash of each field in declaration order.

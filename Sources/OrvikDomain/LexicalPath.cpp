@@ -2,7 +2,8 @@
 
 #include <vector>
 
-namespace orvik::LexicalPath {
+namespace orvik::LexicalPath
+{
 
 bool isNormalized(std::string_view path) noexcept
 {
@@ -66,7 +67,8 @@ std::string normalize(std::string_view path)
 
 } // namespace orvik::LexicalPath
 
-namespace orvik {
+namespace orvik
+{
 
 std::string abbreviateHome(std::string_view path, std::string_view homePath)
 {

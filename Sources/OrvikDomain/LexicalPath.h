@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-namespace orvik::LexicalPath {
+namespace orvik::LexicalPath
+{
 
 // The one lexical form in which paths are compared. Works on the text alone: drops empty and
 // "." components, lets ".." remove the previous component (never climbing above the start),
@@ -29,7 +30,8 @@ constexpr bool isAtOrBelow(std::string_view path, std::string_view folder) noexc
 
 } // namespace orvik::LexicalPath
 
-namespace orvik {
+namespace orvik
+{
 
 // The home abbreviation: "~" for the home folder itself, "~" + the rest from the "/" on for a
 // path below it, any other path unchanged. An empty home abbreviates nothing.

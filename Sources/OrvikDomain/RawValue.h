@@ -5,7 +5,8 @@
 #include <string_view>
 #include <type_traits>
 
-namespace orvik {
+namespace orvik
+{
 
 // Every enumeration that crosses subsystems has a text raw value equal to its case name.
 // Each one provides `toRawValue(E)` (an exhaustive switch) and specialises EnumCases<E> with
@@ -14,7 +15,10 @@ template<typename E>
 struct EnumCases;
 
 template<typename E>
-concept RawValueEnum = std::is_enum_v<E> && requires { EnumCases<E>::values; };
+concept RawValueEnum = std::is_enum_v<E> && requires
+{
+    EnumCases<E>::values;
+};
 
 template<RawValueEnum E>
 constexpr std::optional<E> fromRawValue(std::string_view raw) noexcept

@@ -11,7 +11,8 @@
 #include "OrvikDomain/RawValue.h"
 #include "OrvikDomain/Text.h"
 
-namespace orvik {
+namespace orvik
+{
 
 // Device and inode of an entry: makes sure a path still names the very entry that was measured.
 struct FileIdentity {
@@ -104,10 +105,10 @@ struct EnumCases<ReviewKind> {
 struct ReviewGuidance {
     ReviewKind kind = ReviewKind::unknown;
     Text summary;
-    Text consequence;    // shown under "If removed"
-    Text recovery;       // shown under "Can I get it back?"
-    Text nextStep;       // shown under "Next step"
-    Text fallbackTitle;  // heading for when the recommended tool does not show the item
+    Text consequence; // shown under "If removed"
+    Text recovery; // shown under "Can I get it back?"
+    Text nextStep; // shown under "Next step"
+    Text fallbackTitle; // heading for when the recommended tool does not show the item
     std::vector<Text> fallbackSteps;
     std::optional<Text> sourceURL;
 
@@ -122,23 +123,23 @@ struct std::hash<orvik::FileIdentity> {
 };
 template<>
 struct std::hash<orvik::ObservedLocation> {
-    std::size_t operator()(const orvik::ObservedLocation &v) const noexcept { return orvik::hashValues(v.path, v.identity); }
+    std::size_t operator()(const orvik::ObservedLocation &v) const noexcept
+    {
+        return orvik::hashValues(v.path, v.identity);
+    }
 };
 template<>
 struct std::hash<orvik::SimulatorMetadata> {
-    std::size_t operator()(const orvik::SimulatorMetadata &v) const noexcept { return orvik::hashValues(v.name, v.runtime); }
+    std::size_t operator()(const orvik::SimulatorMetadata &v) const noexcept
+    {
+        return orvik::hashValues(v.name, v.runtime);
+    }
 };
 template<>
 struct std::hash<orvik::ReviewGuidance> {
     std::size_t operator()(const orvik::ReviewGuidance &v) const noexcept
     {
-        return orvik::hashValues(v.kind,
-                                 v.summary,
-                                 v.consequence,
-                                 v.recovery,
-                                 v.nextStep,
-                                 v.fallbackTitle,
-                                 v.fallbackSteps,
-                                 v.sourceURL);
+        return orvik::hashValues(
+            v.kind, v.summary, v.consequence, v.recovery, v.nextStep, v.fallbackTitle, v.fallbackSteps, v.sourceURL);
     }
 };

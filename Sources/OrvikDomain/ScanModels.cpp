@@ -2,7 +2,8 @@
 
 #include <numeric>
 
-namespace orvik {
+namespace orvik
+{
 
 std::string ScanIssue::id() const
 {
@@ -25,14 +26,14 @@ IssueCounts countIssues(const std::vector<ScanIssue> &issues)
 }
 
 ScanSummary::ScanSummary(std::vector<ScanRoot> givenRoots,
-                         std::int64_t givenFilesObserved,
-                         std::int64_t givenDirectoriesObserved,
-                         std::int64_t givenSymbolicLinksSkipped,
-                         std::int64_t givenMeasuredBytes,
-                         std::int64_t givenLogicalBytes,
-                         std::vector<ScanIssue> givenIssues,
-                         double givenDuration,
-                         std::optional<IssueCounts> givenIssueCounts)
+    std::int64_t givenFilesObserved,
+    std::int64_t givenDirectoriesObserved,
+    std::int64_t givenSymbolicLinksSkipped,
+    std::int64_t givenMeasuredBytes,
+    std::int64_t givenLogicalBytes,
+    std::vector<ScanIssue> givenIssues,
+    double givenDuration,
+    std::optional<IssueCounts> givenIssueCounts)
     : roots(std::move(givenRoots))
     , filesObserved(givenFilesObserved)
     , directoriesObserved(givenDirectoriesObserved)
@@ -47,9 +48,10 @@ ScanSummary::ScanSummary(std::vector<ScanRoot> givenRoots,
 
 std::int64_t ScanSummary::issueCount() const noexcept
 {
-    return std::accumulate(issueCounts.begin(), issueCounts.end(), std::int64_t{0}, [](std::int64_t sum, const auto &entry) {
-        return sum + entry.second;
-    });
+    return std::accumulate(
+        issueCounts.begin(), issueCounts.end(), std::int64_t{0}, [](std::int64_t sum, const auto &entry) {
+            return sum + entry.second;
+        });
 }
 
 VolumeSnapshot::VolumeSnapshot(std::int64_t totalBytes, std::int64_t freeBytes) noexcept

@@ -11,7 +11,8 @@
 #include "OrvikDomain/HashSupport.h"
 #include "OrvikDomain/RawValue.h"
 
-namespace orvik {
+namespace orvik
+{
 
 // One folder that the scanner walks. Two roots with the same path are the same root.
 struct ScanRoot {
@@ -116,14 +117,14 @@ struct ScanSummary {
     ScanSummary() = default;
     // Without issueCounts, the counts are derived from `issues`.
     ScanSummary(std::vector<ScanRoot> roots,
-                std::int64_t filesObserved,
-                std::int64_t directoriesObserved,
-                std::int64_t symbolicLinksSkipped,
-                std::int64_t measuredBytes,
-                std::int64_t logicalBytes,
-                std::vector<ScanIssue> issues,
-                double duration,
-                std::optional<IssueCounts> issueCounts = std::nullopt);
+        std::int64_t filesObserved,
+        std::int64_t directoriesObserved,
+        std::int64_t symbolicLinksSkipped,
+        std::int64_t measuredBytes,
+        std::int64_t logicalBytes,
+        std::vector<ScanIssue> issues,
+        double duration,
+        std::optional<IssueCounts> issueCounts = std::nullopt);
 
     // The sum of issueCounts, not the number of kept issues.
     [[nodiscard]] std::int64_t issueCount() const noexcept;
@@ -131,7 +132,8 @@ struct ScanSummary {
 };
 
 // Capacity of the volume that holds the scanned data. Both figures are never negative.
-class VolumeSnapshot {
+class VolumeSnapshot
+{
 public:
     VolumeSnapshot(std::int64_t totalBytes, std::int64_t freeBytes) noexcept;
 
@@ -158,11 +160,17 @@ struct std::hash<orvik::ScanRoot> {
 };
 template<>
 struct std::hash<orvik::ScanRequest> {
-    std::size_t operator()(const orvik::ScanRequest &v) const noexcept { return orvik::hashValues(v.roots, v.stayOnVolume); }
+    std::size_t operator()(const orvik::ScanRequest &v) const noexcept
+    {
+        return orvik::hashValues(v.roots, v.stayOnVolume);
+    }
 };
 template<>
 struct std::hash<orvik::ScanIssue> {
-    std::size_t operator()(const orvik::ScanIssue &v) const noexcept { return orvik::hashValues(v.kind, v.path, v.message); }
+    std::size_t operator()(const orvik::ScanIssue &v) const noexcept
+    {
+        return orvik::hashValues(v.kind, v.path, v.message);
+    }
 };
 template<>
 struct std::hash<orvik::ScanProgress> {
@@ -176,14 +184,14 @@ struct std::hash<orvik::ScanSummary> {
     std::size_t operator()(const orvik::ScanSummary &v) const noexcept
     {
         return orvik::hashValues(v.roots,
-                                 v.filesObserved,
-                                 v.directoriesObserved,
-                                 v.symbolicLinksSkipped,
-                                 v.measuredBytes,
-                                 v.logicalBytes,
-                                 v.issues,
-                                 v.duration,
-                                 v.issueCounts);
+            v.filesObserved,
+            v.directoriesObserved,
+            v.symbolicLinksSkipped,
+            v.measuredBytes,
+            v.logicalBytes,
+            v.issues,
+            v.duration,
+            v.issueCounts);
     }
 };
 template<>

@@ -1,6 +1,7 @@
 #include "OrvikDomain/StorageCategory.h"
 
-namespace orvik {
+namespace orvik
+{
 
 std::string_view title(StorageCategory category) noexcept
 {

@@ -6,7 +6,8 @@
 
 #include "OrvikDomain/RawValue.h"
 
-namespace orvik {
+namespace orvik
+{
 
 // The user-facing grouping of the results, in display order.
 enum class StorageCategory {

@@ -1,8 +1,10 @@
 #include "OrvikDomain/StorageObservation.h"
 
-namespace orvik {
+namespace orvik
+{
 
-namespace {
+namespace
+{
 constexpr std::int64_t clampSize(std::int64_t bytes) noexcept
 {
     return bytes > 0 ? bytes : 0;
@@ -10,13 +12,13 @@ constexpr std::int64_t clampSize(std::int64_t bytes) noexcept
 } // namespace
 
 StorageObservation::StorageObservation(std::string path,
-                                       std::string rootPath,
-                                       std::int64_t logicalBytes,
-                                       std::optional<std::int64_t> allocatedBytes,
-                                       StorageEntryKind kind,
-                                       std::optional<TimePoint> modificationDate,
-                                       std::optional<std::string> volumeIdentifier,
-                                       std::optional<FileIdentity> identity)
+    std::string rootPath,
+    std::int64_t logicalBytes,
+    std::optional<std::int64_t> allocatedBytes,
+    StorageEntryKind kind,
+    std::optional<TimePoint> modificationDate,
+    std::optional<std::string> volumeIdentifier,
+    std::optional<FileIdentity> identity)
     : m_path(std::move(path))
     , m_rootPath(std::move(rootPath))
     , m_logicalBytes(clampSize(logicalBytes))
@@ -29,13 +31,13 @@ StorageObservation::StorageObservation(std::string path,
 }
 
 void StorageObservation::assign(std::string_view path,
-                                std::string_view rootPath,
-                                std::int64_t logicalBytes,
-                                std::optional<std::int64_t> allocatedBytes,
-                                StorageEntryKind kind,
-                                std::optional<TimePoint> modificationDate,
-                                std::optional<std::string_view> volumeIdentifier,
-                                std::optional<FileIdentity> identity)
+    std::string_view rootPath,
+    std::int64_t logicalBytes,
+    std::optional<std::int64_t> allocatedBytes,
+    StorageEntryKind kind,
+    std::optional<TimePoint> modificationDate,
+    std::optional<std::string_view> volumeIdentifier,
+    std::optional<FileIdentity> identity)
 {
     m_path.assign(path);
     m_rootPath.assign(rootPath);

@@ -11,7 +11,8 @@
 #include "OrvikDomain/RawValue.h"
 #include "OrvikDomain/ReviewGuidance.h"
 
-namespace orvik {
+namespace orvik
+{
 
 using TimePoint = std::chrono::system_clock::time_point;
 
@@ -55,28 +56,29 @@ struct EnumCases<StorageEntryKind> {
 
 // One entry seen and measured by the scanner. Sizes are never negative: the constructor (and
 // assign) store 0 for a zero or negative logical size and for a zero or negative allocated size.
-class StorageObservation {
+class StorageObservation
+{
 public:
     StorageObservation() = default;
     StorageObservation(std::string path,
-                       std::string rootPath,
-                       std::int64_t logicalBytes,
-                       std::optional<std::int64_t> allocatedBytes,
-                       StorageEntryKind kind,
-                       std::optional<TimePoint> modificationDate,
-                       std::optional<std::string> volumeIdentifier,
-                       std::optional<FileIdentity> identity);
+        std::string rootPath,
+        std::int64_t logicalBytes,
+        std::optional<std::int64_t> allocatedBytes,
+        StorageEntryKind kind,
+        std::optional<TimePoint> modificationDate,
+        std::optional<std::string> volumeIdentifier,
+        std::optional<FileIdentity> identity);
 
     // Replaces every field in place, reusing the storage of the texts, with the constructor's
     // clamping. Lets a producer refill one observation per entry without allocating.
     void assign(std::string_view path,
-                std::string_view rootPath,
-                std::int64_t logicalBytes,
-                std::optional<std::int64_t> allocatedBytes,
-                StorageEntryKind kind,
-                std::optional<TimePoint> modificationDate,
-                std::optional<std::string_view> volumeIdentifier,
-                std::optional<FileIdentity> identity);
+        std::string_view rootPath,
+        std::int64_t logicalBytes,
+        std::optional<std::int64_t> allocatedBytes,
+        StorageEntryKind kind,
+        std::optional<TimePoint> modificationDate,
+        std::optional<std::string_view> volumeIdentifier,
+        std::optional<FileIdentity> identity);
 
     [[nodiscard]] const std::string &path() const noexcept { return m_path; }
     [[nodiscard]] const std::string &rootPath() const noexcept { return m_rootPath; }
@@ -110,12 +112,12 @@ struct std::hash<orvik::StorageObservation> {
     std::size_t operator()(const orvik::StorageObservation &v) const noexcept
     {
         return orvik::hashValues(v.path(),
-                                 v.rootPath(),
-                                 v.logicalBytes(),
-                                 v.allocatedBytes(),
-                                 v.kind(),
-                                 v.modificationDate(),
-                                 v.volumeIdentifier(),
-                                 v.identity());
+            v.rootPath(),
+            v.logicalBytes(),
+            v.allocatedBytes(),
+            v.kind(),
+            v.modificationDate(),
+            v.volumeIdentifier(),
+            v.identity());
     }
 };

@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-namespace orvik {
+namespace orvik
+{
 
 // An immutable piece of text that copies in constant time.
 //
@@ -18,7 +19,8 @@ namespace orvik {
 // a copy of them. A Text either refers to text with static storage duration (Text::literal, no
 // ownership, no reference counting) or shares one heap copy among all its copies. Equality,
 // ordering and hashing are by content, so records holding Text keep plain value semantics.
-class Text {
+class Text
+{
 public:
     Text() = default;
     Text(std::string text) // NOLINT(google-explicit-constructor): text converts implicitly
@@ -92,7 +94,8 @@ inline std::string operator+(std::string_view a, const Text &b)
     return result;
 }
 
-namespace text_literals {
+namespace text_literals
+{
 inline Text operator""_text(const char *text, std::size_t size) noexcept
 {
     return Text::literal(std::string_view(text, size));
@@ -103,5 +106,8 @@ inline Text operator""_text(const char *text, std::size_t size) noexcept
 
 template<>
 struct std::hash<orvik::Text> {
-    std::size_t operator()(const orvik::Text &text) const noexcept { return std::hash<std::string_view>{}(text.view()); }
+    std::size_t operator()(const orvik::Text &text) const noexcept
+    {
+        return std::hash<std::string_view>{}(text.view());
+    }
 };

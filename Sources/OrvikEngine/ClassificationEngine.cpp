@@ -278,7 +278,8 @@ struct ClassificationEngine::State {
     [[nodiscard]] Classification classifyArea(
         const Area &area, std::string_view path, std::string_view component) const;
     // Kept in this thread's memo like the areas'.
-    [[nodiscard]] const Classification &classifyUnknown(const StorageObservation &observation, std::string_view path) const;
+    [[nodiscard]] const Classification &classifyUnknown(
+        const StorageObservation &observation, std::string_view path) const;
 
     [[nodiscard]] const PreparedApp *resolveIdentity(std::string_view lowercasedName) const;
     [[nodiscard]] Text friendlyComponent(std::string_view name, std::string_view lowercasedName) const;

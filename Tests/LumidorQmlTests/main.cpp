@@ -1,16 +1,16 @@
 // Runs the tst_*.qml files against the application's QML module. Each test reaches a fake check
 // through the context property `harness`: a model whose walk waits at a gate the test opens.
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
+
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
-
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <vector>
 
 #include "AppModel.h"
 #include "Fakes.h"
@@ -21,26 +21,33 @@
 
 Q_IMPORT_QML_PLUGIN(LumidorPlugin)
 
-namespace {
+namespace
+{
 
 using namespace orvik;
 
 // Reports a few files, then waits until the gate opens (or a stop arrives).
-class GatedFileSystem : public FileSystemReading {
+class GatedFileSystem : public FileSystemReading
+{
 public:
     ScanSummary scan(const ScanRequest &request,
-                     const ObservationCallback &onObservation,
-                     const ProgressCallback &onProgress,
-                     std::stop_token stop) const override
+        const ObservationCallback &onObservation,
+        const ProgressCallback &onProgress,
+        std::stop_token stop) const override
     {
         for (int index = 0; index < 3; ++index) {
-            onObservation(testing::fileObservation("/root/cache/file" + std::to_string(index), 1'500'000, 1'500'000, "/root"));
+            onObservation(
+                testing::fileObservation("/root/cache/file" + std::to_string(index), 1'500'000, 1'500'000, "/root"));
         }
         onProgress(ScanProgress{3, 1, 4'500'000, "Library"});
         {
             std::unique_lock guard(m_lock);
-            std::stop_callback wake(stop, [this] { m_changed.notify_all(); });
-            m_changed.wait(guard, [&] { return m_open || stop.stop_requested(); });
+            std::stop_callback wake(stop, [this] {
+                m_changed.notify_all();
+            });
+            m_changed.wait(guard, [&] {
+                return m_open || stop.stop_requested();
+            });
             m_open = false;
         }
         if (stop.stop_requested()) {
@@ -66,7 +73,8 @@ private:
     mutable bool m_open = false;
 };
 
-class NoRevealer : public LocationRevealing {
+class NoRevealer : public LocationRevealing
+{
 public:
     bool reveal(const ObservedLocation &) const override { return false; }
 };
@@ -104,7 +112,8 @@ ExplanationReport fixedReport()
 
 } // namespace
 
-class Harness : public QObject {
+class Harness : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(lumidor::AppModel *model READ model CONSTANT)
     Q_PROPERTY(lumidor::SupportContact *supportContact READ supportContact CONSTANT)
@@ -141,12 +150,15 @@ private:
     }};
     ScanStorageUseCase m_useCase{m_fileSystem, m_volumes, m_classifier, nullptr};
     NoRevealer m_revealer;
-    lumidor::SupportContact m_support{[](const QUrl &) { return false; }};
+    lumidor::SupportContact m_support{[](const QUrl &) {
+        return false;
+    }};
     std::unique_ptr<lumidor::AppModel> m_model;
     std::vector<std::unique_ptr<lumidor::AppModel>> m_reportModels;
 };
 
-class Setup : public QObject {
+class Setup : public QObject
+{
     Q_OBJECT
 
 public slots:

@@ -1,15 +1,16 @@
 // The app model against fakes of the ports: its state table, the outcome of each kind of check
 // end, and the stop semantics. The check runs on a real worker thread, so asynchronous outcomes are
 // awaited with QTRY_*.
-#include <QSignalSpy>
-#include <QTest>
+#include "AppModel.h"
 
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 
-#include "AppModel.h"
+#include <QSignalSpy>
+#include <QTest>
+
 #include "Fakes.h"
 #include "OrvikApplication/ScanStorageUseCase.h"
 #include "RecordBuilders.h"
@@ -18,13 +19,15 @@ using lumidor::AppModel;
 using Phase = lumidor::AppModel::Phase;
 using namespace orvik;
 
-namespace {
+namespace
+{
 
 // A walk that reports `files` files of 100 bytes each, then, when `gated`, waits at the gate until
 // the test opens it. While waiting it honours a stop (like a real walk) unless `ignoresStop`, in
 // which case it finishes normally once the gate opens, as a walk that was already past its last
 // stop check does. `failure` is thrown at the end when set.
-class GatedFileSystem : public FileSystemReading {
+class GatedFileSystem : public FileSystemReading
+{
 public:
     int files = 0;
     bool gated = false;
@@ -32,9 +35,9 @@ public:
     std::exception_ptr failure;
 
     ScanSummary scan(const ScanRequest &request,
-                     const ObservationCallback &onObservation,
-                     const ProgressCallback &onProgress,
-                     std::stop_token stop) const override
+        const ObservationCallback &onObservation,
+        const ProgressCallback &onProgress,
+        std::stop_token stop) const override
     {
         {
             const std::lock_guard guard(m_lock);
@@ -48,8 +51,12 @@ public:
             std::unique_lock guard(m_lock);
             m_waiting = true;
             m_changed.notify_all();
-            std::stop_callback wake(stop, [this] { m_changed.notify_all(); });
-            m_changed.wait(guard, [&] { return m_open || (!ignoresStop && stop.stop_requested()); });
+            std::stop_callback wake(stop, [this] {
+                m_changed.notify_all();
+            });
+            m_changed.wait(guard, [&] {
+                return m_open || (!ignoresStop && stop.stop_requested());
+            });
         }
         if (!ignoresStop && stop.stop_requested()) {
             throw ScanCancelled();
@@ -90,7 +97,8 @@ private:
     mutable int m_scans = 0;
 };
 
-class RecordingRevealer : public LocationRevealing {
+class RecordingRevealer : public LocationRevealing
+{
 public:
     bool answer = true;
     mutable std::vector<ObservedLocation> asked;
@@ -138,7 +146,8 @@ ExplanationReport earlierReport()
 
 } // namespace
 
-class AppModelTest : public QObject {
+class AppModelTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -195,7 +204,7 @@ private slots:
         harness.model->startExplanation();
         QCOMPARE(harness.model->phase(), Phase::failed);
         QCOMPARE(harness.model->errorMessage(),
-                 QStringLiteral("The app could not find any hidden storage locations this version understands."));
+            QStringLiteral("The app could not find any hidden storage locations this version understands."));
         QCOMPARE(harness.fileSystem.scans(), 0);
         harness.model->returnToStart();
         QCOMPARE(harness.model->phase(), Phase::onboarding);
@@ -275,7 +284,7 @@ private slots:
         harness.model->startExplanation();
         QTRY_COMPARE(harness.model->phase(), Phase::failed);
         QCOMPARE(harness.model->errorMessage(),
-                 QStringLiteral("The check could not finish. Nothing on your Mac was changed. The disk went away."));
+            QStringLiteral("The check could not finish. Nothing on your Mac was changed. The disk went away."));
         QCOMPARE(harness.model->report()->scan.summary.filesObserved, 7);
 
         // "Try Again" starts afresh: the message goes at once.

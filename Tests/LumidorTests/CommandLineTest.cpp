@@ -1,9 +1,4 @@
 // The lumidor command run as users run it: a child process on a real temporary tree.
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QStringList>
-
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -16,12 +11,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include "TempTree.h"
 
-namespace lumidor {
-namespace {
+namespace lumidor
+{
+namespace
+{
 
 struct ChildResult {
     int status = -1;
@@ -30,7 +32,8 @@ struct ChildResult {
 };
 
 // Output goes to files so a large report never blocks the child on a full pipe.
-class Child {
+class Child
+{
 public:
     explicit Child(const std::vector<std::string> &arguments)
         : m_outPath(m_files.path("out"))
@@ -105,8 +108,9 @@ qint64 integer(const QJsonValue &value)
 void expectConsistent(const QJsonObject &report)
 {
     const qint64 total = integer(report["scan"].toObject()["measuredBytes"]);
-    EXPECT_EQ(integer(report["explainedBytes"]) + integer(report["genericBytes"]) + integer(report["unclassifiedBytes"]),
-              total);
+    EXPECT_EQ(
+        integer(report["explainedBytes"]) + integer(report["genericBytes"]) + integer(report["unclassifiedBytes"]),
+        total);
     qint64 categories = 0;
     for (const auto &categoryValue : report["categories"].toArray()) {
         const QJsonObject category = categoryValue.toObject();

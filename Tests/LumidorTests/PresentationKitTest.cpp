@@ -1,5 +1,8 @@
 // The small presentation pieces: the reading scale, the platform settings switches, the symbol
 // table against the bundled icon font, and the support e-mail.
+#include <cmath>
+#include <limits>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -9,9 +12,6 @@
 #include <QTest>
 #include <QUrlQuery>
 
-#include <cmath>
-#include <limits>
-
 #include "AccessibilitySettings.h"
 #include "Preferences.h"
 #include "Support.h"
@@ -19,21 +19,23 @@
 
 using namespace lumidor;
 
-namespace {
+namespace
+{
 
 SupportDetails exampleDetails()
 {
     return SupportDetails{QStringLiteral("1.2"),
-                          QStringLiteral("45"),
-                          QStringLiteral("14.5.0"),
-                          QStringLiteral("MacBookPro16,1"),
-                          QStringLiteral("Intel"),
-                          QStringLiteral("macOS")};
+        QStringLiteral("45"),
+        QStringLiteral("14.5.0"),
+        QStringLiteral("MacBookPro16,1"),
+        QStringLiteral("Intel"),
+        QStringLiteral("macOS")};
 }
 
 } // namespace
 
-class PresentationKitTest : public QObject {
+class PresentationKitTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -125,18 +127,37 @@ private slots:
             QSKIP("The icon font was not bundled into this build.");
         }
         const QRawFont font = QRawFont::fromFont(QFont(SymbolCatalog().fontFamily()));
-        const QStringList names{
-            QStringLiteral("textformat.size"), QStringLiteral("stop.fill"), QStringLiteral("hourglass"),
-            QStringLiteral("arrow.clockwise"), QStringLiteral("lock.shield.fill"), QStringLiteral("lock.fill"),
-            QStringLiteral("exclamationmark.circle"), QStringLiteral("eye.slash"), QStringLiteral("eye"),
-            QStringLiteral("info.circle"), QStringLiteral("heart"), QStringLiteral("folder"), QStringLiteral("plus"),
-            QStringLiteral("chevron.down"), QStringLiteral("checkmark.circle"),
-            QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("questionmark.circle"),
-            QStringLiteral("checklist"), QStringLiteral("hand.raised"), QStringLiteral("folder.badge.questionmark"),
-            QStringLiteral("hammer"), QStringLiteral("iphone.and.arrow.forward"), QStringLiteral("paintpalette"),
-            QStringLiteral("app.dashed"), QStringLiteral("cloud"), QStringLiteral("message"),
-            QStringLiteral("clock.arrow.circlepath"), QStringLiteral("rectangle.3.group"),
-            QStringLiteral("gearshape.2"), QStringLiteral("shippingbox"), QStringLiteral("questionmark.folder")};
+        const QStringList names{QStringLiteral("textformat.size"),
+            QStringLiteral("stop.fill"),
+            QStringLiteral("hourglass"),
+            QStringLiteral("arrow.clockwise"),
+            QStringLiteral("lock.shield.fill"),
+            QStringLiteral("lock.fill"),
+            QStringLiteral("exclamationmark.circle"),
+            QStringLiteral("eye.slash"),
+            QStringLiteral("eye"),
+            QStringLiteral("info.circle"),
+            QStringLiteral("heart"),
+            QStringLiteral("folder"),
+            QStringLiteral("plus"),
+            QStringLiteral("chevron.down"),
+            QStringLiteral("checkmark.circle"),
+            QStringLiteral("arrow.triangle.2.circlepath"),
+            QStringLiteral("questionmark.circle"),
+            QStringLiteral("checklist"),
+            QStringLiteral("hand.raised"),
+            QStringLiteral("folder.badge.questionmark"),
+            QStringLiteral("hammer"),
+            QStringLiteral("iphone.and.arrow.forward"),
+            QStringLiteral("paintpalette"),
+            QStringLiteral("app.dashed"),
+            QStringLiteral("cloud"),
+            QStringLiteral("message"),
+            QStringLiteral("clock.arrow.circlepath"),
+            QStringLiteral("rectangle.3.group"),
+            QStringLiteral("gearshape.2"),
+            QStringLiteral("shippingbox"),
+            QStringLiteral("questionmark.folder")};
         for (const QString &name : names) {
             const char32_t point = SymbolCatalog::codePoint(name);
             QVERIFY2(point != 0, qPrintable(name));
@@ -150,7 +171,8 @@ private slots:
     {
         const QString body = SupportEmail::body(exampleDetails());
         QVERIFY(body.startsWith(QStringLiteral("Hi Mirel,\n\nWhat happened?\n\n\nApp details\n")));
-        QVERIFY(body.contains(QStringLiteral("\nLumidor: 1.2 (45)\nmacOS: 14.5.0\nMac: MacBookPro16,1\nProcessor: Intel\n")));
+        QVERIFY(body.contains(
+            QStringLiteral("\nLumidor: 1.2 (45)\nmacOS: 14.5.0\nMac: MacBookPro16,1\nProcessor: Intel\n")));
         QVERIFY(body.endsWith(QStringLiteral("\n\nPlease do not include private filenames or personal information.")));
 
         SupportDetails noBuild = exampleDetails();
@@ -176,8 +198,10 @@ private slots:
         QVERIFY(!encoded.contains('\n'));
         // The values come back exactly.
         const QUrlQuery query(*link);
-        QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), QStringLiteral("Lumidor support"));
-        QCOMPARE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), SupportEmail::body(exampleDetails()));
+        QCOMPARE(
+            query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), QStringLiteral("Lumidor support"));
+        QCOMPARE(
+            query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), SupportEmail::body(exampleDetails()));
     }
 
     void threePartVersions_data()
@@ -201,8 +225,12 @@ private slots:
     void currentDetailsAreNeverEmpty()
     {
         const SupportDetails details = SupportDetails::current();
-        for (const QString *field : {&details.appVersion, &details.build, &details.macOSVersion, &details.macModel,
-                                     &details.processor, &details.systemName}) {
+        for (const QString *field : {&details.appVersion,
+                 &details.build,
+                 &details.macOSVersion,
+                 &details.macModel,
+                 &details.processor,
+                 &details.systemName}) {
             QVERIFY(!field->isEmpty());
         }
         QCOMPARE(details.macOSVersion.count(QLatin1Char('.')), 2);
@@ -221,12 +249,14 @@ private slots:
         QCOMPARE(opened.front().scheme(), QStringLiteral("mailto"));
         QCOMPARE(acceptedFallback.count(), 0);
 
-        SupportContact refused([](const QUrl &) { return false; });
+        SupportContact refused([](const QUrl &) {
+            return false;
+        });
         QSignalSpy refusedFallback(&refused, &SupportContact::copyFallbackRequested);
         refused.composeEmail();
         QCOMPARE(refusedFallback.count(), 1);
         QCOMPARE(refused.fallbackInformativeText(),
-                 QStringLiteral("You can contact support at ") + SupportEmail::address() + QStringLiteral("."));
+            QStringLiteral("You can contact support at ") + SupportEmail::address() + QStringLiteral("."));
 
         QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
         refused.copyAddress();

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-namespace lumidor {
-namespace {
+namespace lumidor
+{
+namespace
+{
 
 TEST(PresentationSupportTest, ByteTextUsesDecimalUnits)
 {

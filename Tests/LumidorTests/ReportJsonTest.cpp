@@ -1,15 +1,17 @@
 #include "Presentation/ReportJson.h"
 
-#include <QJsonDocument>
-
 #include <sstream>
+
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
 #include "RecordBuilders.h"
 
-namespace lumidor {
-namespace {
+namespace lumidor
+{
+namespace
+{
 
 using namespace orvik;
 
@@ -18,7 +20,8 @@ ExplanationItem item(const std::string &id, std::int64_t bytes)
     ExplanationItem value;
     value.id = id;
     value.measuredBytes = bytes;
-    value.classification = orvik::testing::ClassificationBuilder("rule." + id).reviewPath("/x/" + id).guidanceKind(ReviewKind::buildFiles);
+    value.classification =
+        orvik::testing::ClassificationBuilder("rule." + id).reviewPath("/x/" + id).guidanceKind(ReviewKind::buildFiles);
     value.technicalPaths = {"/x/" + id, std::string("/x/bad\xff name")};
     value.location = ObservedLocation{"/x/" + id, FileIdentity{1, 2}};
     return value;

@@ -1,15 +1,16 @@
 // The results list on fixed reports: which rows exist for which open category and item, the
 // texts of the headline, notice and disclosure, and each item's detail.
-#include <QSignalSpy>
-#include <QTest>
+#include "ResultsListModel.h"
 
 #include <memory>
+
+#include <QSignalSpy>
+#include <QTest>
 
 #include "AppModel.h"
 #include "Fakes.h"
 #include "OrvikApplication/ScanStorageUseCase.h"
 #include "RecordBuilders.h"
-#include "ResultsListModel.h"
 
 using lumidor::AppModel;
 using lumidor::ResultsListModel;
@@ -17,9 +18,11 @@ using Kind = lumidor::ResultsListModel::RowKind;
 using Role = lumidor::ResultsListModel::Role;
 using namespace orvik;
 
-namespace {
+namespace
+{
 
-class NoRevealer : public LocationRevealing {
+class NoRevealer : public LocationRevealing
+{
 public:
     bool reveal(const ObservedLocation &) const override { return false; }
 };
@@ -29,7 +32,8 @@ ExplanationItem makeItem(const std::string &id, std::int64_t bytes, RiskLevel ri
     ExplanationItem item;
     item.id = id;
     item.measuredBytes = bytes;
-    item.classification = testing::ClassificationBuilder("rule." + id).displayName(id).risk(risk).guidanceKind(ReviewKind::buildFiles);
+    item.classification =
+        testing::ClassificationBuilder("rule." + id).displayName(id).risk(risk).guidanceKind(ReviewKind::buildFiles);
     item.location = ObservedLocation{"/root/" + id, FileIdentity{1, 2}};
     return item;
 }
@@ -60,7 +64,9 @@ ExplanationReport reportWith(std::vector<CategorySummary> categories, IssueCount
 struct Screen {
     testing::FakeFileSystem fileSystem;
     testing::FakeVolumeReader volumes;
-    testing::FakeClassifier classifier{[](const StorageObservation &) { return Classification{}; }};
+    testing::FakeClassifier classifier{[](const StorageObservation &) {
+        return Classification{};
+    }};
     ScanStorageUseCase useCase{fileSystem, volumes, classifier, nullptr};
     NoRevealer revealer;
     AppModel model;
@@ -103,17 +109,23 @@ struct Screen {
 
 } // namespace
 
-class ResultsListModelTest : public QObject {
+class ResultsListModelTest : public QObject
+{
     Q_OBJECT
 
 private slots:
     void oneCategoryOpenAtATime()
     {
-        Screen screen(reportWith({makeCategory(StorageCategory::developerTools, 2),
-                                  makeCategory(StorageCategory::cachesAndLogs, 3)}));
+        Screen screen(reportWith(
+            {makeCategory(StorageCategory::developerTools, 2), makeCategory(StorageCategory::cachesAndLogs, 3)}));
         QCOMPARE(screen.kinds(),
-                 (QList<Kind>{Kind::hero, Kind::heading, Kind::line, Kind::categoryHeader, Kind::categoryHeader,
-                              Kind::disclosure, Kind::invitation}));
+            (QList<Kind>{Kind::hero,
+                Kind::heading,
+                Kind::line,
+                Kind::categoryHeader,
+                Kind::categoryHeader,
+                Kind::disclosure,
+                Kind::invitation}));
 
         screen.results.toggleCategory(QStringLiteral("developerTools"));
         QCOMPARE(screen.count(Kind::item), 2);
@@ -135,8 +147,8 @@ private slots:
 
     void anItemInAnotherCategoryClosesTheOpenItem()
     {
-        Screen screen(reportWith({makeCategory(StorageCategory::developerTools, 2),
-                                  makeCategory(StorageCategory::cachesAndLogs, 2)}));
+        Screen screen(reportWith(
+            {makeCategory(StorageCategory::developerTools, 2), makeCategory(StorageCategory::cachesAndLogs, 2)}));
         screen.results.setExpandedCategoryID(QStringLiteral("developerTools"));
         screen.results.toggleItem(QStringLiteral("developerTools0"));
         QVERIFY(screen.itemRole(QStringLiteral("developerTools0"), Role::isExpanded).toBool());
@@ -176,7 +188,7 @@ private slots:
         QCOMPARE(screen.count(Kind::item), items);
         QCOMPARE(inserted.count(), 1); // only the new items, not a reset
         QCOMPARE(screen.at(int(screen.kinds().indexOf(Kind::listToggle)), Role::toggleText).toString(),
-                 QStringLiteral("Show fewer"));
+            QStringLiteral("Show fewer"));
 
         // Closing and reopening the category keeps its choice.
         screen.results.toggleCategory(QStringLiteral("developerTools"));
@@ -195,20 +207,21 @@ private slots:
         Screen screen(reportWith({category}));
         screen.results.toggleCategory(QStringLiteral("applicationData"));
 
-        QCOMPARE(screen.itemRole(QStringLiteral("applicationData0"), Role::revealMode).toString(), QStringLiteral("keep"));
+        QCOMPARE(
+            screen.itemRole(QStringLiteral("applicationData0"), Role::revealMode).toString(), QStringLiteral("keep"));
         QCOMPARE(screen.itemRole(QStringLiteral("applicationData1"), Role::revealMode).toString(),
-                 QStringLiteral("unverified"));
-        QCOMPARE(screen.itemRole(QStringLiteral("applicationData2"), Role::revealMode).toString(),
-                 QStringLiteral("button"));
+            QStringLiteral("unverified"));
+        QCOMPARE(
+            screen.itemRole(QStringLiteral("applicationData2"), Role::revealMode).toString(), QStringLiteral("button"));
         QCOMPARE(screen.itemRole(QStringLiteral("applicationData2"), Role::revealHint).toString(),
-                 QStringLiteral("Selects applicationData2. Does not delete it."));
+            QStringLiteral("Selects applicationData2. Does not delete it."));
         QVERIFY(!screen.itemRole(QStringLiteral("applicationData3"), Role::hasGuidance).toBool());
     }
 
     void subtitlesAndTechnicalFacts()
     {
         CategorySummary category = makeCategory(StorageCategory::developerTools, 4);
-        category.items[0].classification.reviewName = Text(std::string("MyApp-abc"));   // title differs
+        category.items[0].classification.reviewName = Text(std::string("MyApp-abc")); // title differs
         category.items[1].classification.guidance->kind = ReviewKind::simulatorDevice; // no metadata
         category.items[2].classification.guidance->kind = ReviewKind::simulatorDevice;
         category.items[2].simulator = SimulatorMetadata{"iPhone 15", std::string("iOS 17.5")};
@@ -217,20 +230,24 @@ private slots:
         Screen screen(reportWith({category}));
         screen.results.toggleCategory(QStringLiteral("developerTools"));
 
-        QCOMPARE(screen.itemRole(QStringLiteral("developerTools0"), Role::title).toString(), QStringLiteral("MyApp-abc"));
+        QCOMPARE(
+            screen.itemRole(QStringLiteral("developerTools0"), Role::title).toString(), QStringLiteral("MyApp-abc"));
         QCOMPARE(screen.itemRole(QStringLiteral("developerTools0"), Role::subtitle).toString(),
-                 QStringLiteral("developerTools0"));
+            QStringLiteral("developerTools0"));
         QCOMPARE(screen.itemRole(QStringLiteral("developerTools1"), Role::subtitle).toString(),
-                 QStringLiteral("Saved test data"));
+            QStringLiteral("Saved test data"));
         QVERIFY(screen.itemRole(QStringLiteral("developerTools1"), Role::deviceNameMissing).toBool());
-        QCOMPARE(screen.itemRole(QStringLiteral("developerTools2"), Role::title).toString(), QStringLiteral("iPhone 15"));
-        QCOMPARE(screen.itemRole(QStringLiteral("developerTools2"), Role::deviceName).toString(), QStringLiteral("iPhone 15"));
+        QCOMPARE(
+            screen.itemRole(QStringLiteral("developerTools2"), Role::title).toString(), QStringLiteral("iPhone 15"));
+        QCOMPARE(screen.itemRole(QStringLiteral("developerTools2"), Role::deviceName).toString(),
+            QStringLiteral("iPhone 15"));
         QCOMPARE(screen.itemRole(QStringLiteral("developerTools2"), Role::runtimeText).toString(),
-                 QStringLiteral("Software reference: iOS 17.5"));
-        QCOMPARE(screen.itemRole(QStringLiteral("developerTools3"), Role::subtitle).toString(), QStringLiteral("Check first"));
+            QStringLiteral("Software reference: iOS 17.5"));
+        QCOMPARE(screen.itemRole(QStringLiteral("developerTools3"), Role::subtitle).toString(),
+            QStringLiteral("Check first"));
         QVERIFY(screen.itemRole(QStringLiteral("developerTools3"), Role::sourceUrl).toString().isEmpty());
         QCOMPARE(screen.itemRole(QStringLiteral("developerTools0"), Role::sourceUrl).toString(),
-                 QStringLiteral("https://example.com/guide"));
+            QStringLiteral("https://example.com/guide"));
     }
 
     // The notice, the disclosure's title and texts, and the issue rows in raw-value order.
@@ -238,11 +255,11 @@ private slots:
     {
         {
             Screen stopped(reportWith({makeCategory(StorageCategory::cachesAndLogs, 1)},
-                                      {{ScanIssueKind::unavailableRoot, 2},
-                                       {ScanIssueKind::permissionDenied, 1234},
-                                       {ScanIssueKind::cancelled, 1}}));
+                {{ScanIssueKind::unavailableRoot, 2},
+                    {ScanIssueKind::permissionDenied, 1234},
+                    {ScanIssueKind::cancelled, 1}}));
             QCOMPARE(stopped.results.noticeText(),
-                     QStringLiteral("The check stopped early. These are the findings collected so far."));
+                QStringLiteral("The check stopped early. These are the findings collected so far."));
             QCOMPARE(stopped.results.disclosureTitle(), QStringLiteral("Some storage couldn’t be checked"));
             QCOMPARE(stopped.results.disclosureSymbol(), QStringLiteral("eye.slash"));
             QVERIFY(stopped.results.partialText().startsWith(QStringLiteral("These are partial findings")));
@@ -255,9 +272,10 @@ private slots:
             QCOMPARE(stopped.count(Kind::notice), 1);
         }
         {
-            Screen denied(reportWith({makeCategory(StorageCategory::cachesAndLogs, 1)},
-                                     {{ScanIssueKind::permissionDenied, 3}}));
-            QCOMPARE(denied.results.noticeText(), QStringLiteral("Some storage couldn’t be checked. Sizes may be incomplete."));
+            Screen denied(
+                reportWith({makeCategory(StorageCategory::cachesAndLogs, 1)}, {{ScanIssueKind::permissionDenied, 3}}));
+            QCOMPARE(denied.results.noticeText(),
+                QStringLiteral("Some storage couldn’t be checked. Sizes may be incomplete."));
             QVERIFY(denied.results.partialText().startsWith(QStringLiteral("Some sizes may be incomplete.")));
             QCOMPARE(denied.results.issueRows().size(), 1);
         }
@@ -274,14 +292,14 @@ private slots:
             QVERIFY(clean.results.startWithText().isEmpty());
             QCOMPARE(clean.results.totalText(), QStringLiteral("Zero KB"));
             QCOMPARE(clean.kinds(),
-                     (QList<Kind>{Kind::hero, Kind::heading, Kind::line, Kind::disclosure, Kind::invitation}));
+                (QList<Kind>{Kind::hero, Kind::heading, Kind::line, Kind::disclosure, Kind::invitation}));
         }
     }
 
     void headlineNamesTheLargestCategory()
     {
         Screen screen(reportWith({makeCategory(StorageCategory::deviceBackups, 1, 5'000'000'000),
-                                  makeCategory(StorageCategory::cachesAndLogs, 1)}));
+            makeCategory(StorageCategory::cachesAndLogs, 1)}));
         QCOMPARE(screen.results.startWithText(), QStringLiteral("Start with iphone & ipad backups."));
         QCOMPARE(screen.results.topCategoryTitle(), QStringLiteral("iPhone & iPad Backups"));
         QCOMPARE(screen.results.topCategoryBytesText(), QStringLiteral("5 GB"));

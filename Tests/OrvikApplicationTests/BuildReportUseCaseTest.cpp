@@ -14,8 +14,10 @@
 #include "PrintTo.h"
 #include "RecordBuilders.h"
 
-namespace orvik {
-namespace {
+namespace orvik
+{
+namespace
+{
 
 using testing::ClassificationBuilder;
 using testing::directoryObservation;
@@ -61,12 +63,12 @@ std::vector<ItemFigures> itemsOf(const ExplanationReport &report)
     for (const auto &category : report.categories) {
         for (const auto &item : category.items) {
             items.push_back({item.id,
-                             item.classification.displayName.str(),
-                             item.measuredBytes,
-                             item.logicalBytes,
-                             item.fileCount,
-                             item.technicalPaths,
-                             item.location});
+                item.classification.displayName.str(),
+                item.measuredBytes,
+                item.logicalBytes,
+                item.fileCount,
+                item.technicalPaths,
+                item.location});
         }
     }
     return items;
@@ -108,19 +110,30 @@ constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 TEST(BuildReportUseCaseTest, GroupsObservationsIntoItems)
 {
     const auto appCacheRule = [] {
-        return ClassificationBuilder("app.cache").displayName("App").reviewPath("/L/Caches/App").evidence(EvidenceKind::path, "/L/Caches");
+        return ClassificationBuilder("app.cache")
+            .displayName("App")
+            .reviewPath("/L/Caches/App")
+            .evidence(EvidenceKind::path, "/L/Caches");
     };
-    const auto genericRule = [] { return ClassificationBuilder("generic", StorageCategory::unclassified, ExplanationLevel::unknown); };
+    const auto genericRule = [] {
+        return ClassificationBuilder("generic", StorageCategory::unclassified, ExplanationLevel::unknown);
+    };
     const Classification appCache = appCacheRule();
     const Classification generic = genericRule();
-    const Classification installer
-        = ClassificationBuilder("installer").displayName("Installer").reviewPath("/L/x.dmg").evidence(EvidenceKind::path, "/L/x.dmg");
+    const Classification installer = ClassificationBuilder("installer")
+                                         .displayName("Installer")
+                                         .reviewPath("/L/x.dmg")
+                                         .evidence(EvidenceKind::path, "/L/x.dmg");
 
     std::vector<Feed> nineEvidenceValues;
     for (int n = 9; n >= 1; --n) {
         const std::string value = "/p" + std::to_string(n);
         nineEvidenceValues.push_back({fileObservation("/L/Caches/App" + value, 1),
-                                      ClassificationBuilder("app.cache").displayName("App").reviewPath("/L/Caches/App").evidence(EvidenceKind::path, value).build()});
+            ClassificationBuilder("app.cache")
+                .displayName("App")
+                .reviewPath("/L/Caches/App")
+                .evidence(EvidenceKind::path, value)
+                .build()});
     }
 
     struct Case {
@@ -130,57 +143,65 @@ TEST(BuildReportUseCaseTest, GroupsObservationsIntoItems)
     };
     const Case cases[] = {
         {"two files under one reviewed folder become one item",
-         {{fileObservation("/L/Caches/App/a", 100, 4096), appCache}, {fileObservation("/L/Caches/App/b", 50), appCache}},
-         {{"app.cache::/L/Caches/App", "App", 4146, 150, 2, {"/L/Caches"}, std::nullopt}}},
+            {{fileObservation("/L/Caches/App/a", 100, 4096), appCache},
+                {fileObservation("/L/Caches/App/b", 50), appCache}},
+            {{"app.cache::/L/Caches/App", "App", 4146, 150, 2, {"/L/Caches"}, std::nullopt}}},
         {"a directory at the reviewed path gives no item and no bytes",
-         {{directoryObservation("/L/Caches/App", "/", FileIdentity{1, 2}), appCache}},
-         {}},
+            {{directoryObservation("/L/Caches/App", "/", FileIdentity{1, 2}), appCache}},
+            {}},
         {"an item carries the location of the directory at its reviewed path, whatever the arrival order",
-         {{fileObservation("/L/Caches/App/a", 10), appCache},
-          {directoryObservation("/L/Caches/App", "/", FileIdentity{1, 2}), appCache}},
-         {{"app.cache::/L/Caches/App", "App", 10, 10, 1, {"/L/Caches"}, ObservedLocation{"/L/Caches/App", {1, 2}}}}},
+            {{fileObservation("/L/Caches/App/a", 10), appCache},
+                {directoryObservation("/L/Caches/App", "/", FileIdentity{1, 2}), appCache}},
+            {{"app.cache::/L/Caches/App", "App", 10, 10, 1, {"/L/Caches"}, ObservedLocation{"/L/Caches/App", {1, 2}}}}},
         {"a file at the reviewed path registers its own location and is counted",
-         {{fileWithIdentity("/L/x.dmg", 10, {3, 4}), installer}},
-         {{"installer::/L/x.dmg", "Installer", 10, 10, 1, {"/L/x.dmg"}, ObservedLocation{"/L/x.dmg", {3, 4}}}}},
+            {{fileWithIdentity("/L/x.dmg", 10, {3, 4}), installer}},
+            {{"installer::/L/x.dmg", "Installer", 10, 10, 1, {"/L/x.dmg"}, ObservedLocation{"/L/x.dmg", {3, 4}}}}},
         {"a later observation of the reviewed path replaces the identity",
-         {{directoryObservation("/L/Caches/App", "/", FileIdentity{1, 2}), appCache},
-          {directoryObservation("/L/Caches/App", "/", FileIdentity{1, 3}), appCache},
-          {fileObservation("/L/Caches/App/a", 10), appCache}},
-         {{"app.cache::/L/Caches/App", "App", 10, 10, 1, {"/L/Caches"}, ObservedLocation{"/L/Caches/App", {1, 3}}}}},
+            {{directoryObservation("/L/Caches/App", "/", FileIdentity{1, 2}), appCache},
+                {directoryObservation("/L/Caches/App", "/", FileIdentity{1, 3}), appCache},
+                {fileObservation("/L/Caches/App/a", 10), appCache}},
+            {{"app.cache::/L/Caches/App", "App", 10, 10, 1, {"/L/Caches"}, ObservedLocation{"/L/Caches/App", {1, 3}}}}},
         {"no location without an identity at exactly the reviewed path",
-         {{directoryObservation("/L/Caches/App"), appCache},
-          {fileWithIdentity("/L/Caches/App/a", 10, {5, 6}), appCache},
-          {directoryObservation("/L/Caches/App/", "/", FileIdentity{1, 2}), appCache}},
-         {{"app.cache::/L/Caches/App", "App", 10, 10, 1, {"/L/Caches"}, std::nullopt}}},
+            {{directoryObservation("/L/Caches/App"), appCache},
+                {fileWithIdentity("/L/Caches/App/a", 10, {5, 6}), appCache},
+                {directoryObservation("/L/Caches/App/", "/", FileIdentity{1, 2}), appCache}},
+            {{"app.cache::/L/Caches/App", "App", 10, 10, 1, {"/L/Caches"}, std::nullopt}}},
         {"without a reviewPath, different first path evidence makes different items",
-         {{fileObservation("/A/f", 20), genericRule().evidence(EvidenceKind::path, "/A").evidence(EvidenceKind::path, "/B")},
-          {fileObservation("/B/f", 10), genericRule().evidence(EvidenceKind::path, "/B")}},
-         {{"generic::/A", "generic name", 20, 20, 1, {"/A", "/B"}, std::nullopt},
-          {"generic::/B", "generic name", 10, 10, 1, {"/B"}, std::nullopt}}},
+            {{fileObservation("/A/f", 20),
+                 genericRule().evidence(EvidenceKind::path, "/A").evidence(EvidenceKind::path, "/B")},
+                {fileObservation("/B/f", 10), genericRule().evidence(EvidenceKind::path, "/B")}},
+            {{"generic::/A", "generic name", 20, 20, 1, {"/A", "/B"}, std::nullopt},
+                {"generic::/B", "generic name", 10, 10, 1, {"/B"}, std::nullopt}}},
         {"storage-family evidence is a key and a technical path; other evidence is neither",
-         {{fileObservation("/C/f", 5),
-           genericRule()
-               .evidence(EvidenceKind::bundleIdentifier, "com.example")
-               .evidence(EvidenceKind::fileType, "db")
-               .evidence(EvidenceKind::storageFamily, "Containers")
-               .evidence(EvidenceKind::path, "/C")}},
-         {{"generic::Containers", "generic name", 5, 5, 1, {"/C", "Containers"}, std::nullopt}}},
+            {{fileObservation("/C/f", 5),
+                genericRule()
+                    .evidence(EvidenceKind::bundleIdentifier, "com.example")
+                    .evidence(EvidenceKind::fileType, "db")
+                    .evidence(EvidenceKind::storageFamily, "Containers")
+                    .evidence(EvidenceKind::path, "/C")}},
+            {{"generic::Containers", "generic name", 5, 5, 1, {"/C", "Containers"}, std::nullopt}}},
         {"without reviewPath and path evidence the rule id is the key",
-         {{fileObservation("/D/f", 5), genericRule().evidence(EvidenceKind::bundleIdentifier, "com.example")}},
-         {{"generic::generic", "generic name", 5, 5, 1, {}, std::nullopt}}},
+            {{fileObservation("/D/f", 5), genericRule().evidence(EvidenceKind::bundleIdentifier, "com.example")}},
+            {{"generic::generic", "generic name", 5, 5, 1, {}, std::nullopt}}},
         {"nine evidence values keep the first eight, sorted",
-         nineEvidenceValues,
-         {{"app.cache::/L/Caches/App", "App", 9, 9, 9, {"/p2", "/p3", "/p4", "/p5", "/p6", "/p7", "/p8", "/p9"}, std::nullopt}}},
+            nineEvidenceValues,
+            {{"app.cache::/L/Caches/App",
+                "App",
+                9,
+                9,
+                9,
+                {"/p2", "/p3", "/p4", "/p5", "/p6", "/p7", "/p8", "/p9"},
+                std::nullopt}}},
         {"an item keeps the classification of its first observation",
-         {{fileObservation("/L/Caches/App/a", 1), appCache},
-          {fileObservation("/L/Caches/App/b", 1), appCacheRule().displayName("Renamed").evidence(EvidenceKind::path, "/extra")}},
-         {{"app.cache::/L/Caches/App", "App", 2, 2, 2, {"/L/Caches", "/extra"}, std::nullopt}}},
-        {"directories never become items",
-         {{directoryObservation("/E"), generic}},
-         {}},
+            {{fileObservation("/L/Caches/App/a", 1), appCache},
+                {fileObservation("/L/Caches/App/b", 1),
+                    appCacheRule().displayName("Renamed").evidence(EvidenceKind::path, "/extra")}},
+            {{"app.cache::/L/Caches/App", "App", 2, 2, 2, {"/L/Caches", "/extra"}, std::nullopt}}},
+        {"directories never become items", {{directoryObservation("/E"), generic}}, {}},
         {"sums stop at the largest byte count instead of overflowing",
-         {{fileObservation("/L/Caches/App/a", kMax - 1), appCache}, {fileObservation("/L/Caches/App/b", kMax - 1, 10), appCache}},
-         {{"app.cache::/L/Caches/App", "App", kMax, kMax, 2, {"/L/Caches"}, std::nullopt}}},
+            {{fileObservation("/L/Caches/App/a", kMax - 1), appCache},
+                {fileObservation("/L/Caches/App/b", kMax - 1, 10), appCache}},
+            {{"app.cache::/L/Caches/App", "App", kMax, kMax, 2, {"/L/Caches"}, std::nullopt}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,7 +211,9 @@ TEST(BuildReportUseCaseTest, GroupsObservationsIntoItems)
 
 TEST(BuildReportUseCaseTest, OrdersLargestFirstWithFixedTieBreaks)
 {
-    const auto file = [](std::int64_t bytes) { return fileObservation("/f", bytes); };
+    const auto file = [](std::int64_t bytes) {
+        return fileObservation("/f", bytes);
+    };
     const auto rule = [](const char *id, StorageCategory category, const char *name) {
         return ClassificationBuilder(id, category).displayName(name).build();
     };
@@ -201,21 +224,21 @@ TEST(BuildReportUseCaseTest, OrdersLargestFirstWithFixedTieBreaks)
     };
     const Case cases[] = {
         {"larger items and categories first, whatever the declaration order",
-         {{file(10), rule("dev.small", StorageCategory::developerTools, "A")},
-          {file(300), rule("cache.big", StorageCategory::cachesAndLogs, "B")},
-          {file(200), rule("dev.big", StorageCategory::developerTools, "C")}},
-         {{StorageCategory::cachesAndLogs, {"cache.big::cache.big"}},
-          {StorageCategory::developerTools, {"dev.big::dev.big", "dev.small::dev.small"}}}},
+            {{file(10), rule("dev.small", StorageCategory::developerTools, "A")},
+                {file(300), rule("cache.big", StorageCategory::cachesAndLogs, "B")},
+                {file(200), rule("dev.big", StorageCategory::developerTools, "C")}},
+            {{StorageCategory::cachesAndLogs, {"cache.big::cache.big"}},
+                {StorageCategory::developerTools, {"dev.big::dev.big", "dev.small::dev.small"}}}},
         {"equal items by display name, equal categories in declaration order",
-         {{file(5), rule("u.beta", StorageCategory::unclassified, "Beta")},
-          {file(5), rule("u.alpha", StorageCategory::unclassified, "Alpha")},
-          {file(10), rule("d.one", StorageCategory::developerTools, "Zeta")}},
-         {{StorageCategory::developerTools, {"d.one::d.one"}},
-          {StorageCategory::unclassified, {"u.alpha::u.alpha", "u.beta::u.beta"}}}},
+            {{file(5), rule("u.beta", StorageCategory::unclassified, "Beta")},
+                {file(5), rule("u.alpha", StorageCategory::unclassified, "Alpha")},
+                {file(10), rule("d.one", StorageCategory::developerTools, "Zeta")}},
+            {{StorageCategory::developerTools, {"d.one::d.one"}},
+                {StorageCategory::unclassified, {"u.alpha::u.alpha", "u.beta::u.beta"}}}},
         {"display names compare by bytes, capitals before small letters",
-         {{file(5), rule("b", StorageCategory::cachesAndLogs, "apple")},
-          {file(5), rule("a", StorageCategory::cachesAndLogs, "Zebra")}},
-         {{StorageCategory::cachesAndLogs, {"a::a", "b::b"}}}},
+            {{file(5), rule("b", StorageCategory::cachesAndLogs, "apple")},
+                {file(5), rule("a", StorageCategory::cachesAndLogs, "Zebra")}},
+            {{StorageCategory::cachesAndLogs, {"a::a", "b::b"}}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,15 +257,17 @@ TEST(BuildReportUseCaseTest, OrdersLargestFirstWithFixedTieBreaks)
 TEST(BuildReportUseCaseTest, TotalsAddUpPerLevelCategoryAndReport)
 {
     BuildReportUseCase builder;
-    builder.observe(fileObservation("/k/a", 100, 400), ClassificationBuilder("known.a", StorageCategory::developerTools));
+    builder.observe(
+        fileObservation("/k/a", 100, 400), ClassificationBuilder("known.a", StorageCategory::developerTools));
     builder.observe(fileObservation("/k/b", 50), ClassificationBuilder("known.b", StorageCategory::cachesAndLogs));
     builder.observe(fileObservation("/o/a", 30, 60),
-                    ClassificationBuilder("owner.a", StorageCategory::cachesAndLogs, ExplanationLevel::ownerKnown));
+        ClassificationBuilder("owner.a", StorageCategory::cachesAndLogs, ExplanationLevel::ownerKnown));
     builder.observe(fileObservation("/u/a", 7, 8),
-                    ClassificationBuilder("unknown.a", StorageCategory::unclassified, ExplanationLevel::unknown));
+        ClassificationBuilder("unknown.a", StorageCategory::unclassified, ExplanationLevel::unknown));
     builder.observe(directoryObservation("/k"), ClassificationBuilder("known.a", StorageCategory::developerTools));
 
-    const ScanSummary summary({{"/k", "K", false}}, 4, 1, 2, 518, 187, {testing::issue(ScanIssueKind::permissionDenied)}, 1.5);
+    const ScanSummary summary(
+        {{"/k", "K", false}}, 4, 1, 2, 518, 187, {testing::issue(ScanIssueKind::permissionDenied)}, 1.5);
     const VolumeSnapshot volume(1000, 200);
     const ExplanationReport report = builder.build(summary, volume);
 
@@ -295,7 +320,7 @@ TEST(BuildReportUseCaseTest, ObservingFromSeveralThreadsWhileBuildingLosesNothin
         for (int n = 0; n < kPerThread; ++n) {
             builder.observe(fileObservation(prefix + std::to_string(n), 3), shared);
             builder.observe(fileObservation(prefix + std::to_string(n), 1),
-                            ClassificationBuilder(prefix, StorageCategory::cachesAndLogs, ExplanationLevel::ownerKnown));
+                ClassificationBuilder(prefix, StorageCategory::cachesAndLogs, ExplanationLevel::ownerKnown));
         }
     };
     {

@@ -7,8 +7,10 @@
 
 #include "PrintTo.h"
 
-namespace orvik {
-namespace {
+namespace orvik
+{
+namespace
+{
 
 TEST(ScanRootNormalizerTest, NormalisesDeduplicatesDropsNestedRootsAndSortsByPath)
 {
@@ -20,42 +22,48 @@ TEST(ScanRootNormalizerTest, NormalisesDeduplicatesDropsNestedRootsAndSortsByPat
     const Case cases[] = {
         {"empty list", {}, {}},
         {"a root inside another disappears",
-         {{"/Users/ann/Library/Caches", "Caches", false}, {"/Users/ann/Library", "Library", false}},
-         {{"/Users/ann/Library", "Library", false}}},
+            {{"/Users/ann/Library/Caches", "Caches", false}, {"/Users/ann/Library", "Library", false}},
+            {{"/Users/ann/Library", "Library", false}}},
         {"a shared name prefix is not containment",
-         {{"/a/bc", "bc", true}, {"/a/b", "b", false}},
-         {{"/a/b", "b", false}, {"/a/bc", "bc", true}}},
+            {{"/a/bc", "bc", true}, {"/a/b", "b", false}},
+            {{"/a/b", "b", false}, {"/a/bc", "bc", true}}},
         {"the later of two equal paths wins entirely",
-         {{"/a/b/", "first", false}, {"/x", "x", false}, {"/a//b", "second", true}},
-         {{"/a/b", "second", true}, {"/x", "x", false}}},
+            {{"/a/b/", "first", false}, {"/x", "x", false}, {"/a//b", "second", true}},
+            {{"/a/b", "second", true}, {"/x", "x", false}}},
         {"a path that normalises to nothing disappears",
-         {{".", "dot", false}, {"./.", "dots", false}, {"", "empty", false}, {"/tmp", "tmp", false}},
-         {{"/tmp", "tmp", false}}},
+            {{".", "dot", false}, {"./.", "dots", false}, {"", "empty", false}, {"/tmp", "tmp", false}},
+            {{"/tmp", "tmp", false}}},
         {"paths are stored in their lexical form",
-         {{"/a/./b/../c/", "c", false}, {"/../x", "x", true}},
-         {{"/a/c", "c", false}, {"/x", "x", true}}},
+            {{"/a/./b/../c/", "c", false}, {"/../x", "x", true}},
+            {{"/a/c", "c", false}, {"/x", "x", true}}},
         {"walking order is ascending path order",
-         {{"/opt/homebrew", "Homebrew", true}, {"/Users/ann/Library", "Library", false}, {"/Library", "Shared", false}},
-         {{"/Library", "Shared", false}, {"/Users/ann/Library", "Library", false}, {"/opt/homebrew", "Homebrew", true}}},
+            {{"/opt/homebrew", "Homebrew", true},
+                {"/Users/ann/Library", "Library", false},
+                {"/Library", "Shared", false}},
+            {{"/Library", "Shared", false},
+                {"/Users/ann/Library", "Library", false},
+                {"/opt/homebrew", "Homebrew", true}}},
         {"text order is by bytes: capitals, then small letters, then non-ASCII",
-         {{"/\xC3\x89t\xC3\xA9", "accented", false}, {"/a", "a", false}, {"/Z", "Z", false}},
-         {{"/Z", "Z", false}, {"/a", "a", false}, {"/\xC3\x89t\xC3\xA9", "accented", false}}},
+            {{"/\xC3\x89t\xC3\xA9", "accented", false}, {"/a", "a", false}, {"/Z", "Z", false}},
+            {{"/Z", "Z", false}, {"/a", "a", false}, {"/\xC3\x89t\xC3\xA9", "accented", false}}},
         {"a nested root given first and unnormalised still disappears",
-         {{"/a//b/c/", "c", false}, {"/a/b", "b", false}},
-         {{"/a/b", "b", false}}},
+            {{"/a//b/c/", "c", false}, {"/a/b", "b", false}},
+            {{"/a/b", "b", false}}},
         {"a duplicate of a nested root disappears with it",
-         {{"/a/b", "b1", false}, {"/a", "a", false}, {"/a/b/", "b2", true}},
-         {{"/a", "a", false}}},
+            {{"/a/b", "b1", false}, {"/a", "a", false}, {"/a/b/", "b2", true}},
+            {{"/a", "a", false}}},
         {"the file-system root contains every other absolute root",
-         {{"/Library", "Shared", false}, {"/", "Everything", false}, {"/opt/homebrew", "Homebrew", true}},
-         {{"/", "Everything", false}}},
+            {{"/Library", "Shared", false}, {"/", "Everything", false}, {"/opt/homebrew", "Homebrew", true}},
+            {{"/", "Everything", false}}},
         {"relative roots nest like absolute ones and are not inside /",
-         {{"a/b", "b", false}, {"a", "a", false}, {"/", "Everything", false}},
-         {{"/", "Everything", false}, {"a", "a", false}}},
+            {{"a/b", "b", false}, {"a", "a", false}, {"/", "Everything", false}},
+            {{"/", "Everything", false}, {"a", "a", false}}},
         {"nesting is decided on characters, not on a decomposed or invalid byte sequence",
-         {{"/Cafe\xCC\x81/x", "inner", false}, {"/Cafe\xCC\x81", "outer", false}, {"/\xFF/y", "bad inner", false},
-          {"/\xFF", "bad", false}},
-         {{"/Cafe\xCC\x81", "outer", false}, {"/\xFF", "bad", false}}},
+            {{"/Cafe\xCC\x81/x", "inner", false},
+                {"/Cafe\xCC\x81", "outer", false},
+                {"/\xFF/y", "bad inner", false},
+                {"/\xFF", "bad", false}},
+            {{"/Cafe\xCC\x81", "outer", false}, {"/\xFF", "bad", false}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,8 +89,14 @@ TEST(ScanRootNormalizerTest, CountsGraphemeClustersAndStrayBytesOneEach)
         {"two flags in a row", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", 2},
         {"family joined by ZWJ", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", 1},
         {"stray bytes", "\xFF\xFE", 2},
-        {"stray byte between letters", "a\xFF" "b", 3},
-        {"truncated sequence then a letter", "\xC3" "a", 2},
+        {"stray byte between letters",
+            "a\xFF"
+            "b",
+            3},
+        {"truncated sequence then a letter",
+            "\xC3"
+            "a",
+            2},
         {"encoded surrogate", "\xED\xA0\x80", 3},
         {"combining accent after a stray byte stands alone", "\xFF\xCC\x81", 2},
     };

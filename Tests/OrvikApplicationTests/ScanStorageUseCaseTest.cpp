@@ -15,8 +15,10 @@
 #include "PrintTo.h"
 #include "RecordBuilders.h"
 
-namespace orvik {
-namespace {
+namespace orvik
+{
+namespace
+{
 
 using testing::ClassificationBuilder;
 using testing::directoryObservation;
@@ -29,14 +31,15 @@ struct WalkFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-class ScanStorageUseCaseTest : public ::testing::Test {
+class ScanStorageUseCaseTest : public ::testing::Test
+{
 protected:
     // Adds a folder `path` (observed with `identity` when given) holding one file of `bytes`,
     // both classified by a rule that reviews the folder with guidance of `kind` (none when absent).
     void addFolder(const std::string &path,
-                   std::optional<ReviewKind> kind,
-                   std::optional<FileIdentity> identity,
-                   std::int64_t bytes)
+        std::optional<ReviewKind> kind,
+        std::optional<FileIdentity> identity,
+        std::int64_t bytes)
     {
         ClassificationBuilder rule("rule" + path, StorageCategory::developerTools);
         rule.reviewPath(path);
@@ -78,7 +81,9 @@ protected:
     }};
     testing::FakeSimulatorReader simulatorReader;
     std::vector<ScanProgress> reported;
-    ProgressCallback onProgress = [this](const ScanProgress &progress) { reported.push_back(progress); };
+    ProgressCallback onProgress = [this](const ScanProgress &progress) {
+        reported.push_back(progress);
+    };
 };
 
 TEST_F(ScanStorageUseCaseTest, WalksNormalisedRootsAndReturnsTheReportAsBuiltWithoutReader)
@@ -94,9 +99,9 @@ TEST_F(ScanStorageUseCaseTest, WalksNormalisedRootsAndReturnsTheReportAsBuiltWit
 
     const ScanStorageUseCase useCase(fileSystem, volumeReader, classifier, nullptr);
     const ScanRequest request{{{"/Users/ann/Library/Caches", "Caches", false},
-                               {"/Users/ann/Library/", "Library", false},
-                               {"/Library", "Shared", false}},
-                              false};
+                                  {"/Users/ann/Library/", "Library", false},
+                                  {"/Library", "Shared", false}},
+        false};
     const ExplanationReport report = useCase.execute(request, onProgress, {});
 
     EXPECT_EQ(fileSystem.requests(), (std::vector<ScanRequest>{{roots, false}}));
@@ -122,8 +127,10 @@ TEST_F(ScanStorageUseCaseTest, ReadsTheVolumeOfTheFirstNormalisedRootOrOfSlash)
     };
     const Case cases[] = {
         {"first in walking order",
-         {{"/opt/homebrew", "Homebrew", true}, {"/Users/ann/Library", "Library", false}, {"/Library", "Shared", false}},
-         "/Library"},
+            {{"/opt/homebrew", "Homebrew", true},
+                {"/Users/ann/Library", "Library", false},
+                {"/Library", "Shared", false}},
+            "/Library"},
         {"no roots", {}, "/"},
         {"only roots that normalise to nothing", {{".", "dot", false}, {"./.", "dots", false}}, "/"},
         {"normalised form", {{"/b/", "b", false}, {"/a/x/..", "a", false}}, "/a"},
@@ -149,24 +156,30 @@ TEST_F(ScanStorageUseCaseTest, StopDuringTheWalkGivesAPartialReportFromTheLastPr
     };
     const Case cases[] = {
         {"stop before anything happened",
-         true,
-         {fileObservation("/r/a", 10), ScanProgress{1, 0, 10, "R"}},
-         {0, 0, 0, "Preparing"},
-         0,
-         0},
+            true,
+            {fileObservation("/r/a", 10), ScanProgress{1, 0, 10, "R"}},
+            {0, 0, 0, "Preparing"},
+            0,
+            0},
         {"stop before the first progress",
-         false,
-         {fileObservation("/r/a", 10, 4096), fileObservation("/r/b", 5), FakeFileSystem::StopHere{}, ScanProgress{2, 0, 4101, "R"}},
-         {0, 0, 0, "Preparing"},
-         15,
-         4101},
+            false,
+            {fileObservation("/r/a", 10, 4096),
+                fileObservation("/r/b", 5),
+                FakeFileSystem::StopHere{},
+                ScanProgress{2, 0, 4101, "R"}},
+            {0, 0, 0, "Preparing"},
+            15,
+            4101},
         {"stop after some progress",
-         false,
-         {ScanProgress{0, 0, 0, "R"}, fileObservation("/r/a", 10), ScanProgress{1, 3, 10, "R"}, fileObservation("/r/b", 5),
-          FakeFileSystem::StopHere{}},
-         {1, 3, 10, "R"},
-         15,
-         15},
+            false,
+            {ScanProgress{0, 0, 0, "R"},
+                fileObservation("/r/a", 10),
+                ScanProgress{1, 3, 10, "R"},
+                fileObservation("/r/b", 5),
+                FakeFileSystem::StopHere{}},
+            {1, 3, 10, "R"},
+            15,
+            15},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,9 +203,9 @@ TEST_F(ScanStorageUseCaseTest, StopDuringTheWalkGivesAPartialReportFromTheLastPr
             EXPECT_EQ(summary.symbolicLinksSkipped, 0);
             EXPECT_EQ(summary.logicalBytes, c.expectedLogicalBytes);
             EXPECT_EQ(summary.issues,
-                      (std::vector<ScanIssue>{{ScanIssueKind::cancelled,
-                                               c.expectedProgress.currentArea,
-                                               "The check was stopped before every selected location was examined."}}));
+                (std::vector<ScanIssue>{{ScanIssueKind::cancelled,
+                    c.expectedProgress.currentArea,
+                    "The check was stopped before every selected location was examined."}}));
             EXPECT_EQ(summary.issueCount(), 1);
             EXPECT_GE(summary.duration, 0.0);
             EXPECT_TRUE(partial.isPartial());
@@ -226,7 +239,9 @@ TEST_F(ScanStorageUseCaseTest, StopWhileAttachingNamesGivesThePartialReportWitho
     std::stop_source source;
     ScanOutcome outcome;
     {
-        std::jthread check([&] { outcome = useCase.run({{{"/Sim", "Sim", false}}, true}, {}, source.get_token()); });
+        std::jthread check([&] {
+            outcome = useCase.run({{{"/Sim", "Sim", false}}, true}, {}, source.get_token());
+        });
         entered.wait();
         source.request_stop();
         released.count_down();
@@ -255,9 +270,9 @@ TEST_F(ScanStorageUseCaseTest, AttachesNamesOnlyToSimulatorDeviceItemsWithALocat
     addFolder("/Sim/runtime", ReviewKind::simulatorRuntime, FileIdentity{1, 4}, 200);
     addFolder("/Sim/plain", std::nullopt, FileIdentity{1, 5}, 100);
     simulatorReader.devices = {{"/Sim/named", {"iPhone 15", "iOS 17.2"}},
-                               {"/Sim/unmeasured", {"never", std::nullopt}},
-                               {"/Sim/runtime", {"never", std::nullopt}},
-                               {"/Sim/plain", {"never", std::nullopt}}};
+        {"/Sim/unmeasured", {"never", std::nullopt}},
+        {"/Sim/runtime", {"never", std::nullopt}},
+        {"/Sim/plain", {"never", std::nullopt}}};
 
     const ScanStorageUseCase useCase(fileSystem, volumeReader, classifier, &simulatorReader);
     const ScanOutcome outcome = useCase.run({{{"/Sim", "Sim", false}}, true}, {}, {});
@@ -271,7 +286,7 @@ TEST_F(ScanStorageUseCaseTest, AttachesNamesOnlyToSimulatorDeviceItemsWithALocat
         EXPECT_EQ(items[n]->simulator, std::nullopt) << items[n]->id;
     }
     EXPECT_EQ(simulatorReader.locations(),
-              (std::vector<ObservedLocation>{{"/Sim/named", {1, 1}}, {"/Sim/unreadable", {1, 3}}}));
+        (std::vector<ObservedLocation>{{"/Sim/named", {1, 1}}, {"/Sim/unreadable", {1, 3}}}));
 }
 
 TEST_F(ScanStorageUseCaseTest, PassesOtherFailuresOfTheWalkOnUnchanged)

@@ -9,8 +9,10 @@
 #include "PrintTo.h"
 #include "RecordBuilders.h"
 
-namespace orvik {
-namespace {
+namespace orvik
+{
+namespace
+{
 
 template<typename E>
 std::vector<std::string_view> rawValues()
@@ -31,11 +33,29 @@ TEST(ClassificationTest, EnumerationsListTheirCasesInDeclarationOrder)
     EXPECT_EQ(rawValues<RiskLevel>(), (V{"expected", "rebuildable", "review", "unknown"}));
     EXPECT_EQ(rawValues<EvidenceKind>(), (V{"path", "bundleIdentifier", "fileType", "storageFamily"}));
     EXPECT_EQ(rawValues<ReviewKind>(),
-              (V{"simulatorDevice", "simulatorRuntime", "buildFiles", "downloads", "generatedMedia", "persistentData",
-                 "cloudFiles", "backup", "archive", "system", "unknown"}));
+        (V{"simulatorDevice",
+            "simulatorRuntime",
+            "buildFiles",
+            "downloads",
+            "generatedMedia",
+            "persistentData",
+            "cloudFiles",
+            "backup",
+            "archive",
+            "system",
+            "unknown"}));
     EXPECT_EQ(rawValues<StorageCategory>(),
-              (V{"developerTools", "deviceBackups", "creativeData", "applicationData", "cloudData", "messagesAndMail",
-                 "cachesAndLogs", "virtualMachines", "systemManaged", "packagesAndArchives", "unclassified"}));
+        (V{"developerTools",
+            "deviceBackups",
+            "creativeData",
+            "applicationData",
+            "cloudData",
+            "messagesAndMail",
+            "cachesAndLogs",
+            "virtualMachines",
+            "systemManaged",
+            "packagesAndArchives",
+            "unclassified"}));
 }
 
 TEST(ClassificationTest, RawValueLookupIsExact)
@@ -78,8 +98,8 @@ TEST(StorageCategoryTest, TableValues)
     EXPECT_EQ(title(StorageCategory::deviceBackups), "iPhone & iPad Backups");
     EXPECT_EQ(symbolName(StorageCategory::unclassified), "questionmark.folder");
     EXPECT_EQ(summary(StorageCategory::applicationData),
-              "Settings, saved work, downloads, and databases. Changing these folders directly can disrupt an app or "
-              "lose data.");
+        "Settings, saved work, downloads, and databases. Changing these folders directly can disrupt an app or "
+        "lose data.");
 }
 
 TEST(ClassificationTest, EqualityAndHashCoverNestedGuidance)

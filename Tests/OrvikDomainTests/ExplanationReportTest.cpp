@@ -5,8 +5,10 @@
 #include "PrintTo.h"
 #include "RecordBuilders.h"
 
-namespace orvik {
-namespace {
+namespace orvik
+{
+namespace
+{
 
 TEST(ExplanationItemTest, TitlePrefersSimulatorThenReviewNameThenDisplayName)
 {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-namespace orvik {
-namespace {
+namespace orvik
+{
+namespace
+{
 
 TEST(LexicalPathTest, NormalizesByTextAlone)
 {

@@ -8,8 +8,10 @@
 #include "PrintTo.h"
 #include "RecordBuilders.h"
 
-namespace orvik {
-namespace {
+namespace orvik
+{
+namespace
+{
 
 using testing::issue;
 
@@ -38,7 +40,8 @@ TEST(StorageObservationTest, ClampsSizesAndMeasuresAllocatedFirst)
         EXPECT_EQ(built.measuredBytes(), c.expectedMeasured);
 
         // Refilling an observation in place applies the same rules and equals a fresh one.
-        StorageObservation reused("/longer/path/than/before", "/r", 9, 9, StorageEntryKind::other, {}, "vol", FileIdentity{1, 2});
+        StorageObservation reused(
+            "/longer/path/than/before", "/r", 9, 9, StorageEntryKind::other, {}, "vol", FileIdentity{1, 2});
         reused.assign("/a", "/", c.logical, c.allocated, StorageEntryKind::file, {}, {}, {});
         EXPECT_EQ(reused, built);
     }
@@ -78,9 +81,14 @@ TEST(VolumeSnapshotTest, ClampsAndDerivesUsedBytes)
 TEST(ScanSummaryTest, DerivesIssueCountsOnlyWhenNotGiven)
 {
     using enum ScanIssueKind;
-    const ScanSummary derived({}, 0, 0, 0, 0, 0,
-                              {issue(permissionDenied), issue(permissionDenied), issue(metadataUnavailable), issue(permissionDenied)},
-                              1.0);
+    const ScanSummary derived({},
+        0,
+        0,
+        0,
+        0,
+        0,
+        {issue(permissionDenied), issue(permissionDenied), issue(metadataUnavailable), issue(permissionDenied)},
+        1.0);
     EXPECT_EQ(derived.issueCounts, (IssueCounts{{permissionDenied, 3}, {metadataUnavailable, 1}}));
     EXPECT_EQ(derived.issueCount(), 4);
 
@@ -97,13 +105,18 @@ TEST(ScanIssueTest, IdJoinsFieldsWithoutEscaping)
 {
     EXPECT_EQ(issue(ScanIssueKind::cancelled, "", "m").id(), "cancelled::m");
     EXPECT_EQ(issue(ScanIssueKind::permissionDenied, "/a:b", "x: y").id(), "permissionDenied:/a:b:x: y");
-    EXPECT_EQ(issue(ScanIssueKind::permissionDenied, "/a", "m").id(), issue(ScanIssueKind::permissionDenied, "/a", "m").id());
+    EXPECT_EQ(
+        issue(ScanIssueKind::permissionDenied, "/a", "m").id(), issue(ScanIssueKind::permissionDenied, "/a", "m").id());
 }
 
 TEST(ScanModelsTest, RawValuesRoundTripInDeclarationOrder)
 {
-    const std::vector<std::string_view> issueKinds = {"unavailableRoot", "permissionDenied", "transientFileChange",
-                                                      "volumeBoundarySkipped", "metadataUnavailable", "cancelled"};
+    const std::vector<std::string_view> issueKinds = {"unavailableRoot",
+        "permissionDenied",
+        "transientFileChange",
+        "volumeBoundarySkipped",
+        "metadataUnavailable",
+        "cancelled"};
     ASSERT_EQ(kAllScanIssueKinds.size(), issueKinds.size());
     for (std::size_t i = 0; i < issueKinds.size(); ++i) {
         EXPECT_EQ(toRawValue(kAllScanIssueKinds[i]), issueKinds[i]);

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
-namespace orvik {
-namespace {
+namespace orvik
+{
+namespace
+{
 
 TEST(TextTest, ComparesAndHashesByContentWhateverItsStorage)
 {

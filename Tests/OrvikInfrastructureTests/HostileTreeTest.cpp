@@ -1,8 +1,6 @@
 // The scanner on trees built to trip it: a very wide folder, folders that change between being
 // listed and being opened, special files that must never be opened, names that are hard to
 // print, and folders that become unreadable while the walk is under way.
-#include "OrvikInfrastructure/macOS/MacFileSystemReader.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -13,8 +11,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -23,10 +19,14 @@
 #include <gtest/gtest.h>
 
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
+#include "OrvikInfrastructure/macOS/MacFileSystemReader.h"
 #include "OrvikInfrastructure/macOS/ObservedFileAccess.h"
 #include "ScanHarness.h"
 #include "Support/PrintTo.h"
 #include "Support/TempTree.h"
+
+#include <poll.h>
+#include <signal.h>
 
 namespace orvik
 {
@@ -147,7 +147,8 @@ TEST(HostileTreeTest, SpecialFilesAreObservedAsOtherAndNeverOpened)
     if (::geteuid() == 0) {
         // A character device with the numbers of the null device, made in the tree.
         device = tree.path("area/device");
-        struct stat null {};
+        struct stat null {
+        };
         ASSERT_EQ(::stat("/dev/null", &null), 0);
         if (::mknod(device.c_str(), S_IFCHR | 0666, null.st_rdev) != 0) {
             device.clear();
@@ -243,7 +244,7 @@ TEST(HostileTreeTest, HardNamesAreObservedWithTheirExactBytesAndVerifiableIdenti
         ASSERT_TRUE(observed->identity().has_value());
         EXPECT_EQ(*observed->identity(), identityOf(folder));
         EXPECT_TRUE(ObservedFileAccess::verifiedDescriptor(ObservedLocation{observed->path(), *observed->identity()})
-                .has_value());
+                        .has_value());
     }
 }
 
@@ -258,8 +259,13 @@ TEST(HostileTreeTest, FoldersMadeUnreadableDuringTheWalkAreReportedAndTheWalkGoe
     tree.makeFile("area/unsearchable/hidden", 10);
     tree.makeFile("area/open/visible", 10);
     if (::geteuid() == 0) {
-        for (const char *relative : {"area", "area/closing", "area/closing/secret", "area/unsearchable",
-                 "area/unsearchable/hidden", "area/open", "area/open/visible"}) {
+        for (const char *relative : {"area",
+                 "area/closing",
+                 "area/closing/secret",
+                 "area/unsearchable",
+                 "area/unsearchable/hidden",
+                 "area/open",
+                 "area/open/visible"}) {
             ASSERT_EQ(::lchown(tree.path(relative).c_str(), 65534, 65534), 0) << relative;
         }
     }

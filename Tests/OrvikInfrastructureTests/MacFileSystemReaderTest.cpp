@@ -33,20 +33,20 @@ namespace
 {
 
 using namespace std::chrono_literals;
+using testing::identityOf;
 using testing::issueLine;
 using testing::issueLines;
+using testing::kLocationNotReadable;
+using testing::kMetadataUnreadable;
+using testing::kNotExamined;
 using testing::requestFor;
 using testing::rootAt;
 using testing::runScan;
 using testing::scanInto;
 using testing::ScanRun;
 using testing::ScopedEnvironment;
-using testing::identityOf;
 using testing::statusOf;
 using testing::TempTree;
-using testing::kLocationNotReadable;
-using testing::kMetadataUnreadable;
-using testing::kNotExamined;
 
 constexpr std::string_view kAreaNotAvailable = "This scan area was not available.";
 constexpr std::string_view kNotAFolder = "This location is not an available folder.";
@@ -873,9 +873,12 @@ TEST(MacFileSystemReaderTest, ReadsTheNextFoldersAheadOfASlowWalkWithTheResultOf
     // Folders and their subfolders were opened ahead of the walk, and the one that cannot be
     // opened was left to the walk.
     EXPECT_TRUE(openedHere.contains("inner"));
-    EXPECT_GE(std::count_if(openedHere.begin(), openedHere.end(), [](const std::string &name) {
-        return name.starts_with("d");
-    }), 2);
+    EXPECT_GE(std::count_if(openedHere.begin(),
+                  openedHere.end(),
+                  [](const std::string &name) {
+                      return name.starts_with("d");
+                  }),
+        2);
 }
 
 TEST(MacFileSystemReaderTest, MeasuresWhatAWideFolderHoldsWhenItsEntriesChangeAfterTheListing)

@@ -1,19 +1,18 @@
 // Hostile property lists that stay within 64 KiB, read on a thread whose stack is only 512 KiB:
 // a reader that recursed, expanded shared references or followed a cycle would overflow that
 // stack or never return.
-#include "OrvikInfrastructure/PropertyList/PropertyListReader.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <pthread.h>
-
 #include <gtest/gtest.h>
 
+#include "OrvikInfrastructure/PropertyList/PropertyListReader.h"
 #include "PropertyListFixtures.h"
+
+#include <pthread.h>
 
 namespace orvik
 {
@@ -89,7 +88,7 @@ std::string binaryBomb(Fill fill)
 {
     BinaryListBuilder builder;
     const auto udidKey = builder.ascii("UDID"); // 0
-    const auto udid = builder.ascii("u");       // 1
+    const auto udid = builder.ascii("u"); // 1
     const auto nameKey = builder.ascii("name"); // 2
     const std::size_t bomb = fill(builder, std::size_t{3});
     const auto top = builder.dictionary({{udidKey, udid}, {nameKey, bomb}});

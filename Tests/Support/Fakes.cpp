@@ -3,12 +3,13 @@
 #include <type_traits>
 #include <utility>
 
-namespace orvik::testing {
+namespace orvik::testing
+{
 
 ScanSummary FakeFileSystem::scan(const ScanRequest &request,
-                                 const ObservationCallback &onObservation,
-                                 const ProgressCallback &onProgress,
-                                 std::stop_token stop) const
+    const ObservationCallback &onObservation,
+    const ProgressCallback &onProgress,
+    std::stop_token stop) const
 {
     {
         const std::lock_guard guard(m_lock);

@@ -14,13 +14,15 @@
 
 // Fakes of the ports for the use-case tests. Each records what it was asked, under a lock, so a
 // test can read it after the call it made returns (whatever thread the port was called on).
-namespace orvik::testing {
+namespace orvik::testing
+{
 
 // Replays a script of observations and progress reports, one at a time, on the calling thread.
 // Before every step it honours a requested stop by throwing ScanCancelled, as a real walk does
 // between entries. A `StopHere` step throws ScanCancelled at that point whatever the token says;
 // `failure`, when set, is thrown instead of returning the summary.
-class FakeFileSystem : public FileSystemReading {
+class FakeFileSystem : public FileSystemReading
+{
 public:
     struct StopHere {
     };
@@ -31,9 +33,9 @@ public:
     std::exception_ptr failure;
 
     ScanSummary scan(const ScanRequest &request,
-                     const ObservationCallback &onObservation,
-                     const ProgressCallback &onProgress,
-                     std::stop_token stop) const override;
+        const ObservationCallback &onObservation,
+        const ProgressCallback &onProgress,
+        std::stop_token stop) const override;
 
     // The requests scan() received, in order.
     [[nodiscard]] std::vector<ScanRequest> requests() const;
@@ -44,7 +46,8 @@ private:
 };
 
 // Answers every path with the same snapshot (absent by default) and records the paths asked.
-class FakeVolumeReader : public VolumeReading {
+class FakeVolumeReader : public VolumeReading
+{
 public:
     std::optional<VolumeSnapshot> answer;
 
@@ -57,7 +60,8 @@ private:
 };
 
 // A classifier that is a function.
-class FakeClassifier : public StorageClassifying {
+class FakeClassifier : public StorageClassifying
+{
 public:
     explicit FakeClassifier(std::function<Classification(const StorageObservation &)> classifyFunction);
     Classification classify(const StorageObservation &observation) const override;
@@ -69,7 +73,8 @@ private:
 // Answers from a table keyed by path (absent for other paths) and records every location read.
 // `onRead`, when set, runs at the start of each read on the reader's calling thread: a test
 // can block there until it has requested a stop, or request one itself.
-class FakeSimulatorReader : public SimulatorMetadataReading {
+class FakeSimulatorReader : public SimulatorMetadataReading
+{
 public:
     std::map<std::string, SimulatorMetadata> devices;
     std::function<void(const ObservedLocation &)> onRead;

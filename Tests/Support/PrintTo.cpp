@@ -1,6 +1,7 @@
 #include "PrintTo.h"
 
-namespace orvik {
+namespace orvik
+{
 
 void PrintTo(const ScanRoot &value, std::ostream *out)
 {
@@ -64,8 +65,7 @@ void PrintTo(const Classification &value, std::ostream *out)
 
 void PrintTo(const ExplanationItem &value, std::ostream *out)
 {
-    *out << "ExplanationItem{" << value.id << ", bytes=" << value.measuredBytes << ", files=" << value.fileCount
-         << "}";
+    *out << "ExplanationItem{" << value.id << ", bytes=" << value.measuredBytes << ", files=" << value.fileCount << "}";
 }
 
 } // namespace orvik

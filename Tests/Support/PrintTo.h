@@ -9,7 +9,8 @@
 #include "OrvikDomain/StorageObservation.h"
 
 // GoogleTest finds these by argument-dependent lookup and prints fields instead of bytes.
-namespace orvik {
+namespace orvik
+{
 void PrintTo(const ScanRoot &value, std::ostream *out);
 void PrintTo(const ScanIssue &value, std::ostream *out);
 void PrintTo(const ScanProgress &value, std::ostream *out);

@@ -1,19 +1,19 @@
 #include "RecordBuilders.h"
 
-namespace orvik::testing {
+namespace orvik::testing
+{
 
 StorageObservation fileObservation(const std::string &path,
-                                   std::int64_t logicalBytes,
-                                   std::optional<std::int64_t> allocatedBytes,
-                                   const std::string &rootPath,
-                                   std::optional<FileIdentity> identity)
+    std::int64_t logicalBytes,
+    std::optional<std::int64_t> allocatedBytes,
+    const std::string &rootPath,
+    std::optional<FileIdentity> identity)
 {
     return {path, rootPath, logicalBytes, allocatedBytes, StorageEntryKind::file, std::nullopt, std::nullopt, identity};
 }
 
-StorageObservation directoryObservation(const std::string &path,
-                                        const std::string &rootPath,
-                                        std::optional<FileIdentity> identity)
+StorageObservation directoryObservation(
+    const std::string &path, const std::string &rootPath, std::optional<FileIdentity> identity)
 {
     return {path, rootPath, 0, 0, StorageEntryKind::directory, std::nullopt, std::nullopt, identity};
 }

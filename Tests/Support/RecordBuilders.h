@@ -10,26 +10,26 @@
 #include "OrvikDomain/ScanModels.h"
 #include "OrvikDomain/StorageObservation.h"
 
-namespace orvik::testing {
+namespace orvik::testing
+{
 
 // A file observation below `rootPath` with the given sizes and, optionally, an identity.
 StorageObservation fileObservation(const std::string &path,
-                                   std::int64_t logicalBytes,
-                                   std::optional<std::int64_t> allocatedBytes = std::nullopt,
-                                   const std::string &rootPath = "/",
-                                   std::optional<FileIdentity> identity = std::nullopt);
+    std::int64_t logicalBytes,
+    std::optional<std::int64_t> allocatedBytes = std::nullopt,
+    const std::string &rootPath = "/",
+    std::optional<FileIdentity> identity = std::nullopt);
 
-StorageObservation directoryObservation(const std::string &path,
-                                        const std::string &rootPath = "/",
-                                        std::optional<FileIdentity> identity = std::nullopt);
+StorageObservation directoryObservation(
+    const std::string &path, const std::string &rootPath = "/", std::optional<FileIdentity> identity = std::nullopt);
 
 // A classification with the fields that report assembly looks at; every text is filled in.
 struct ClassificationBuilder {
     Classification value;
 
     explicit ClassificationBuilder(std::string ruleID,
-                                   StorageCategory category = StorageCategory::cachesAndLogs,
-                                   ExplanationLevel level = ExplanationLevel::known);
+        StorageCategory category = StorageCategory::cachesAndLogs,
+        ExplanationLevel level = ExplanationLevel::known);
     ClassificationBuilder &displayName(std::string name);
     ClassificationBuilder &reviewPath(std::string path);
     ClassificationBuilder &reviewName(std::string name);

@@ -16,11 +16,13 @@
 
 #include <gtest/gtest.h>
 
-namespace orvik::testing {
+namespace orvik::testing
+{
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 [[noreturn]] void fail(const std::string &what)
 {
     throw std::system_error(errno, std::generic_category(), what);
@@ -86,7 +88,8 @@ std::string TempTree::makeFile(std::string_view relative, std::int64_t size) con
     std::vector<char> chunk(65536, 'x');
     std::int64_t left = size;
     while (left > 0) {
-        const auto part = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(chunk.size())));
+        const auto part =
+            static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(chunk.size())));
         const ssize_t written = ::write(fd, chunk.data(), part);
         if (written <= 0) {
             ::close(fd);

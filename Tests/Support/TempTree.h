@@ -8,11 +8,13 @@
 
 #include "OrvikDomain/ReviewGuidance.h"
 
-namespace orvik::testing {
+namespace orvik::testing
+{
 
 // A temporary folder tree for tests on the real file system, removed with everything in it
 // (unreadable folders included) when the fixture is destroyed.
-class TempTree {
+class TempTree
+{
 public:
     TempTree();
     ~TempTree();

@@ -7,6 +7,11 @@
 // Without --root the check uses the default locations of the home folder (HOME).
 // Run under a display (Xvfb). The reading scale is written to the preferences of the running
 // user: point XDG_CONFIG_HOME somewhere temporary to leave the real ones alone.
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <thread>
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
@@ -17,11 +22,6 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
-
-#include <chrono>
-#include <cstdio>
-#include <functional>
-#include <thread>
 
 #include "OrvikApplication/ScanStorageUseCase.h"
 #include "OrvikEngine/ClassificationEngine.h"
@@ -36,18 +36,20 @@
 
 Q_IMPORT_QML_PLUGIN(LumidorPlugin)
 
-namespace {
+namespace
+{
 
-class SlowFileSystem : public orvik::FileSystemReading {
+class SlowFileSystem : public orvik::FileSystemReading
+{
 public:
     explicit SlowFileSystem(const orvik::FileSystemReading &inner)
         : m_inner(inner)
     {
     }
     orvik::ScanSummary scan(const orvik::ScanRequest &request,
-                            const orvik::ObservationCallback &onObservation,
-                            const orvik::ProgressCallback &onProgress,
-                            std::stop_token stop) const override
+        const orvik::ObservationCallback &onObservation,
+        const orvik::ProgressCallback &onProgress,
+        std::stop_token stop) const override
     {
         const orvik::ObservationCallback slowed = [&](const orvik::StorageObservation &observation) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -60,7 +62,8 @@ private:
     const orvik::FileSystemReading &m_inner;
 };
 
-class NoRevealer : public orvik::LocationRevealing {
+class NoRevealer : public orvik::LocationRevealing
+{
 public:
     bool reveal(const orvik::ObservedLocation &) const override { return false; }
 };
@@ -82,8 +85,10 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("root"), QStringLiteral("Folder to check."), QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the pictures."), QStringLiteral("DIR")});
-    parser.addOption({QStringLiteral("scale"), QStringLiteral("Reading scale."), QStringLiteral("S"), QStringLiteral("1.0")});
-    parser.addOption({QStringLiteral("prefix"), QStringLiteral("File name prefix."), QStringLiteral("PREFIX"), QStringLiteral("")});
+    parser.addOption(
+        {QStringLiteral("scale"), QStringLiteral("Reading scale."), QStringLiteral("S"), QStringLiteral("1.0")});
+    parser.addOption(
+        {QStringLiteral("prefix"), QStringLiteral("File name prefix."), QStringLiteral("PREFIX"), QStringLiteral("")});
     parser.process(app);
     if (!parser.isSet(QStringLiteral("out"))) {
         std::fputs("LumidorScreenshots --out DIR [--root DIR] [--scale S] [--prefix PREFIX]\n", stderr);
@@ -114,7 +119,7 @@ int main(int argc, char **argv)
     QQmlApplicationEngine qml;
     qml.addImportPath(QStringLiteral("qrc:/qt/qml"));
     qml.setInitialProperties({{QStringLiteral("appModel"), QVariant::fromValue(&model)},
-                              {QStringLiteral("supportContact"), QVariant::fromValue(&support)}});
+        {QStringLiteral("supportContact"), QVariant::fromValue(&support)}});
     qml.load(QUrl(QStringLiteral("qrc:/qt/qml/Lumidor/qml/Main.qml")));
     if (qml.rootObjects().isEmpty()) {
         return 1;
@@ -128,7 +133,9 @@ int main(int argc, char **argv)
         }
         std::fprintf(stderr, "%s\n", qPrintable(path));
     };
-    const auto cockpit = [&] { return window->findChild<QQuickItem *>(QStringLiteral("cockpit")); };
+    const auto cockpit = [&] {
+        return window->findChild<QQuickItem *>(QStringLiteral("cockpit"));
+    };
 
     QObject::connect(&model, &lumidor::AppModel::phaseChanged, &app, [&] {
         if (model.phase() != lumidor::AppModel::Phase::results) {
@@ -140,7 +147,7 @@ int main(int argc, char **argv)
             if (QQuickItem *frame = cockpit(); frame != nullptr && report && !report->categories.empty()) {
                 const auto &first = report->categories.front();
                 frame->setProperty("expandedCategoryID",
-                                   QString::fromUtf8(first.id().data(), static_cast<qsizetype>(first.id().size())));
+                    QString::fromUtf8(first.id().data(), static_cast<qsizetype>(first.id().size())));
                 if (!first.items.empty()) {
                     frame->setProperty("expandedItemID", QString::fromStdString(first.items.front().id));
                 }
@@ -166,7 +173,9 @@ int main(int argc, char **argv)
     after(800, [&] {
         grab(QStringLiteral("opening"));
         model.startExplanation();
-        after(700, [&] { grab(QStringLiteral("working")); });
+        after(700, [&] {
+            grab(QStringLiteral("working"));
+        });
     });
     return QGuiApplication::exec();
 }

@@ -10,7 +10,8 @@
 #include <QDBusMessage>
 #endif
 
-namespace lumidor {
+namespace lumidor
+{
 
 QByteArray fileUri(const std::string &absolutePath)
 {
@@ -21,16 +22,16 @@ QByteArray fileUri(const std::string &absolutePath)
 bool showInFileManager(const std::string &absolutePath)
 {
 #ifdef Q_OS_MACOS
-    return QProcess::startDetached(QStringLiteral("/usr/bin/open"),
-                                   {QStringLiteral("-R"), QString::fromStdString(absolutePath)});
+    return QProcess::startDetached(
+        QStringLiteral("/usr/bin/open"), {QStringLiteral("-R"), QString::fromStdString(absolutePath)});
 #else
     const QByteArray uri = fileUri(absolutePath);
 #ifdef LUMIDOR_HAS_DBUS
     if (QDBusConnection bus = QDBusConnection::sessionBus(); bus.isConnected()) {
         QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-                                                           QStringLiteral("/org/freedesktop/FileManager1"),
-                                                           QStringLiteral("org.freedesktop.FileManager1"),
-                                                           QStringLiteral("ShowItems"));
+            QStringLiteral("/org/freedesktop/FileManager1"),
+            QStringLiteral("org.freedesktop.FileManager1"),
+            QStringLiteral("ShowItems"));
         call << QStringList{QString::fromLatin1(uri)} << QString();
         const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
         if (reply.type() == QDBusMessage::ReplyMessage) {

@@ -4,7 +4,8 @@
 
 #include <QByteArray>
 
-namespace lumidor {
+namespace lumidor
+{
 
 // The file URI of an absolute path: every byte outside the unreserved set and "/" is
 // percent-encoded, so any file name (spaces, "#", "%", bytes that are not UTF-8) round-trips.

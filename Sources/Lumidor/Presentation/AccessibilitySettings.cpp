@@ -11,9 +11,11 @@
 #include <QDBusVariant>
 #endif
 
-namespace lumidor {
+namespace lumidor
+{
 
-namespace {
+namespace
+{
 
 #ifdef LUMIDOR_HAS_DBUS
 // One value of the desktop's settings portal, or an invalid variant when there is no session bus,
@@ -25,9 +27,9 @@ QVariant portalSetting(const QString &group, const QString &key)
         return {};
     }
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
-                                                       QStringLiteral("/org/freedesktop/portal/desktop"),
-                                                       QStringLiteral("org.freedesktop.portal.Settings"),
-                                                       QStringLiteral("Read"));
+        QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Settings"),
+        QStringLiteral("Read"));
     call << group << key;
     const QDBusMessage reply = bus.call(call, QDBus::Block, 300);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
@@ -65,17 +67,18 @@ void AccessibilitySettings::refresh()
         dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
     }
 #ifdef LUMIDOR_HAS_DBUS
-    if (const QVariant scheme = portalSetting(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"));
+    if (const QVariant scheme =
+            portalSetting(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"));
         scheme.isValid()) {
         dark = scheme.toUInt() == 1; // 1: prefers dark, 2: prefers light, 0: no preference
     }
-    if (const QVariant animations = portalSetting(QStringLiteral("org.gnome.desktop.interface"),
-                                                  QStringLiteral("enable-animations"));
+    if (const QVariant animations =
+            portalSetting(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"));
         animations.isValid()) {
         motion = !animations.toBool();
     }
-    if (const QVariant highContrast = portalSetting(QStringLiteral("org.gnome.desktop.a11y.interface"),
-                                                    QStringLiteral("high-contrast"));
+    if (const QVariant highContrast =
+            portalSetting(QStringLiteral("org.gnome.desktop.a11y.interface"), QStringLiteral("high-contrast"));
         highContrast.isValid()) {
         contrast = highContrast.toBool();
     }

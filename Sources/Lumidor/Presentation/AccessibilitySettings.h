@@ -1,11 +1,12 @@
 #pragma once
 
+#include <optional>
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include <optional>
-
-namespace lumidor {
+namespace lumidor
+{
 
 // The platform settings the presentation follows: increased contrast, reduced transparency,
 // reduced motion and a dark appearance.
@@ -15,7 +16,8 @@ namespace lumidor {
 // may be forced for tests and screenshots through the environment:
 //   LUMIDOR_INCREASE_CONTRAST=1|0  LUMIDOR_REDUCE_TRANSPARENCY=1|0  LUMIDOR_REDUCE_MOTION=1|0
 //   LUMIDOR_APPEARANCE=light|dark
-class AccessibilitySettings : public QObject {
+class AccessibilitySettings : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

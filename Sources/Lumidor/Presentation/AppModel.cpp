@@ -1,21 +1,23 @@
 #include "AppModel.h"
 
-#include <QLocale>
-#include <QMetaObject>
-
 #include <condition_variable>
 #include <mutex>
 #include <type_traits>
 #include <utility>
 #include <variant>
 
+#include <QLocale>
+#include <QMetaObject>
+
 #include "PresentationSupport.h"
 
-namespace lumidor {
+namespace lumidor
+{
 
 using namespace orvik;
 
-namespace {
+namespace
+{
 
 QString qText(std::string_view text)
 {
@@ -46,10 +48,10 @@ struct AppModel::Work {
 };
 
 AppModel::AppModel(const ScanStorageUseCase &useCase,
-                   ScanRequest request,
-                   const LocationRevealing &locationRevealer,
-                   std::optional<ExplanationReport> initialReport,
-                   QObject *parent)
+    ScanRequest request,
+    const LocationRevealing &locationRevealer,
+    std::optional<ExplanationReport> initialReport,
+    QObject *parent)
     : QObject(parent)
     , m_useCase(&useCase)
     , m_request(std::move(request))
@@ -111,7 +113,9 @@ void AppModel::startExplanation()
     // depends on the model's lifetime.
     work->thread = std::thread([work, useCase = m_useCase, request = m_request] {
         const ProgressCallback onProgress = [&work](const ScanProgress &progress) {
-            work->post([owner = work->owner, progress] { owner->setProgress(progress); });
+            work->post([owner = work->owner, progress] {
+                owner->setProgress(progress);
+            });
         };
         ScanOutcome outcome = useCase->run(request, onProgress, work->stop.get_token());
         work->post([owner = work->owner, outcome = std::move(outcome)]() mutable {
@@ -179,7 +183,9 @@ bool AppModel::shutDown(std::chrono::milliseconds limit)
     bool ended = false;
     {
         std::unique_lock guard(work->lock);
-        ended = work->ended.wait_for(guard, limit, [&] { return work->done; });
+        ended = work->ended.wait_for(guard, limit, [&] {
+            return work->done;
+        });
         work->owner = nullptr;
     }
     if (ended) {
@@ -276,7 +282,8 @@ QString elapsedTimeText(std::int64_t seconds)
 {
     const std::int64_t s = seconds < 1 ? 0 : seconds;
     if (s > 59) {
-        return QString::asprintf("%lldm %02llds elapsed", static_cast<long long>(s / 60), static_cast<long long>(s % 60));
+        return QString::asprintf(
+            "%lldm %02llds elapsed", static_cast<long long>(s / 60), static_cast<long long>(s % 60));
     }
     return QString::number(s) + QStringLiteral("s elapsed");
 }

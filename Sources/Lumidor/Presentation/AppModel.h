@@ -1,21 +1,22 @@
 #pragma once
 
-#include <QDateTime>
-#include <QObject>
-#include <QString>
-#include <QtQml/qqmlregistration.h>
-
 #include <memory>
 #include <optional>
 #include <stop_token>
 #include <thread>
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include "OrvikApplication/ReadOnlyServices.h"
 #include "OrvikApplication/ScanStorageUseCase.h"
 #include "OrvikDomain/ExplanationReport.h"
 #include "OrvikDomain/ScanModels.h"
 
-namespace lumidor {
+namespace lumidor
+{
 
 // The application's state machine: which phase the main window shows, the progress of the running
 // check, the last report and the error text, and the operations behind the buttons.
@@ -24,7 +25,8 @@ namespace lumidor {
 // there. A check runs on a worker thread inside ScanStorageUseCase::run; each progress value
 // reaches the UI thread as one queued call, and the outcome as one more. A stop is a stop request
 // on the running check's token.
-class AppModel : public QObject {
+class AppModel : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The application's one model is created by the composition root.")
@@ -45,18 +47,18 @@ public:
     enum class Phase { onboarding, working, results, failed };
     Q_ENUM(Phase)
 
-    static constexpr std::string_view kNoRootsMessage
-        = "The app could not find any hidden storage locations this version understands.";
+    static constexpr std::string_view kNoRootsMessage =
+        "The app could not find any hidden storage locations this version understands.";
     static constexpr std::string_view kFailurePrefix = "The check could not finish. Nothing on your Mac was changed. ";
     static constexpr std::string_view kGettingReadyArea = "Getting ready";
 
     // The use case, the request and the revealer must outlive the model. With an initial report the
     // model starts in the results phase.
     AppModel(const orvik::ScanStorageUseCase &useCase,
-             orvik::ScanRequest request,
-             const orvik::LocationRevealing &locationRevealer,
-             std::optional<orvik::ExplanationReport> initialReport = std::nullopt,
-             QObject *parent = nullptr);
+        orvik::ScanRequest request,
+        const orvik::LocationRevealing &locationRevealer,
+        std::optional<orvik::ExplanationReport> initialReport = std::nullopt,
+        QObject *parent = nullptr);
     // Stops a running check and waits for its worker (see shutDown).
     ~AppModel() override;
 

@@ -2,9 +2,11 @@
 
 #include <QFile>
 
-namespace lumidor {
+namespace lumidor
+{
 
-namespace {
+namespace
+{
 const QString kResourceFolder = QStringLiteral(":/qt/qml/Lumidor/resources/");
 }
 

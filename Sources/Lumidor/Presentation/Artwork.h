@@ -4,11 +4,13 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-namespace lumidor {
+namespace lumidor
+{
 
 // The application's own pictures, bundled as resources: its icon and the two example pictures of
 // the opening screen's card.
-class Artwork : public QObject {
+class Artwork : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

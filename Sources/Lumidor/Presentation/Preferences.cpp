@@ -1,9 +1,9 @@
 #include "Preferences.h"
 
-
 #include <cmath>
 
-namespace lumidor {
+namespace lumidor
+{
 
 Preferences::Preferences(QObject *parent)
     : QObject(parent)

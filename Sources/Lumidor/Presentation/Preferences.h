@@ -4,12 +4,14 @@
 #include <QSettings>
 #include <QtQml/qqmlregistration.h>
 
-namespace lumidor {
+namespace lumidor
+{
 
 // The two preferences the application keeps in the per-user preferences store: the reading scale
 // chosen in the Text size menu, and whether the development-support invitation is hidden. Every
 // window reads the same instance, so a change shows everywhere at once.
-class Preferences : public QObject {
+class Preferences : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -17,7 +19,7 @@ class Preferences : public QObject {
     Q_PROPERTY(double readingScale READ readingScale WRITE setReadingScale NOTIFY readingScaleChanged)
     Q_PROPERTY(double effectiveReadingScale READ effectiveReadingScale NOTIFY readingScaleChanged)
     Q_PROPERTY(bool hideDevelopmentSupportInvitation READ hideDevelopmentSupportInvitation WRITE
-                   setHideDevelopmentSupportInvitation NOTIFY hideDevelopmentSupportInvitationChanged)
+            setHideDevelopmentSupportInvitation NOTIFY hideDevelopmentSupportInvitationChanged)
 
 public:
     static constexpr auto kReadingScaleKey = "readingScale";

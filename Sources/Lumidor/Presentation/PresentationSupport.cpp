@@ -1,13 +1,14 @@
 #include "PresentationSupport.h"
 
-#include <QString>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 
-namespace lumidor {
+#include <QString>
+
+namespace lumidor
+{
 
 std::string byteText(std::int64_t bytes)
 {
@@ -64,7 +65,9 @@ std::string countText(std::int64_t count)
 
 std::string displayText(std::string_view text)
 {
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80;
+    });
     if (ascii) {
         return std::string(text);
     }

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-namespace lumidor {
+namespace lumidor
+{
 
 // The text in which every size is written: decimal units (1 kB = 1,000 bytes), the unit chosen
 // to fit the size; a count below 1 is written as zero.

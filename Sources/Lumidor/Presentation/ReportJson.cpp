@@ -1,17 +1,19 @@
 #include "ReportJson.h"
 
+#include <chrono>
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QString>
 
-#include <chrono>
-
-namespace lumidor {
+namespace lumidor
+{
 
 using namespace orvik;
 
-namespace {
+namespace
+{
 
 QString qText(std::string_view text)
 {
@@ -71,13 +73,14 @@ QJsonObject toJson(const ExplanationItem &item)
         location = QJsonObject{
             {"path", qText(item.location->path)},
             {"identity",
-             QJsonObject{{"device", static_cast<qint64>(item.location->identity.device)},
-                         {"inode", static_cast<qint64>(item.location->identity.inode)}}},
+                QJsonObject{{"device", static_cast<qint64>(item.location->identity.device)},
+                    {"inode", static_cast<qint64>(item.location->identity.inode)}}},
         };
     }
     QJsonValue simulator(QJsonValue::Null);
     if (item.simulator) {
-        simulator = QJsonObject{{"name", qText(item.simulator->name)}, {"runtime", optionalText(item.simulator->runtime)}};
+        simulator =
+            QJsonObject{{"name", qText(item.simulator->name)}, {"runtime", optionalText(item.simulator->runtime)}};
     }
     return QJsonObject{
         {"id", qText(item.id)},
@@ -102,9 +105,9 @@ QJsonObject toJson(const ScanSummary &summary)
     QJsonArray issues;
     for (const auto &issue : summary.issues) {
         issues.append(QJsonObject{{"id", qText(issue.id())},
-                                  {"kind", raw(issue.kind)},
-                                  {"path", qText(issue.path)},
-                                  {"message", qText(issue.message)}});
+            {"kind", raw(issue.kind)},
+            {"path", qText(issue.path)},
+            {"message", qText(issue.message)}});
     }
     QJsonObject counts;
     for (const auto &[kind, count] : summary.issueCounts) {
@@ -185,17 +188,18 @@ QJsonObject toJson(const ExplanationReport &report)
         {"genericBytes", static_cast<qint64>(report.genericBytes)},
         {"unclassifiedBytes", static_cast<qint64>(report.unclassifiedBytes)},
         {"scan",
-         QJsonObject{
-             {"measuredBytes", static_cast<qint64>(report.scan.measuredBytes)},
-             {"logicalBytes", static_cast<qint64>(report.scan.logicalBytes)},
-             {"volume", volume},
-             {"summary", toJson(report.scan.summary)},
-         }},
+            QJsonObject{
+                {"measuredBytes", static_cast<qint64>(report.scan.measuredBytes)},
+                {"logicalBytes", static_cast<qint64>(report.scan.logicalBytes)},
+                {"volume", volume},
+                {"summary", toJson(report.scan.summary)},
+            }},
         {"categories", categories},
     };
 }
 
-namespace {
+namespace
+{
 
 QByteArray compact(const QJsonObject &object)
 {

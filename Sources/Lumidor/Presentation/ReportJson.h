@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QJsonObject>
-
 #include <ostream>
 #include <string>
+
+#include <QJsonObject>
 
 #include "OrvikDomain/Classification.h"
 #include "OrvikDomain/ExplanationReport.h"
 
-namespace lumidor {
+namespace lumidor
+{
 
 // The machine-readable forms of the command line. Field names are the records' field names,
 // enumerations their raw values, absent optional values null (the key stays), integers exact,

@@ -1,19 +1,21 @@
 #include "ReportText.h"
 
-#include <QDateTime>
-
 #include <array>
 #include <chrono>
 #include <cstdio>
 
+#include <QDateTime>
+
 #include "OrvikDomain/LexicalPath.h"
 #include "PresentationSupport.h"
 
-namespace lumidor {
+namespace lumidor
+{
 
 using namespace orvik;
 
-namespace {
+namespace
+{
 
 // Names on disk may hold line breaks, terminal escape sequences or bidirectional overrides. Written
 // raw they would break the report's lines, drive the terminal, or show a name reversed; they are
@@ -130,13 +132,13 @@ std::string reportText(const ExplanationReport &report, const ReportTextOptions 
     std::string out;
     out += "Lumidor report · " + timeText(report.createdAt) + "\n";
     out += "Measured " + byteText(report.scan.measuredBytes) + " in " + countText(summary.filesObserved) + " files and "
-           + countText(summary.directoriesObserved) + " folders (" + durationText(summary.duration) + ")\n";
+        + countText(summary.directoriesObserved) + " folders (" + durationText(summary.duration) + ")\n";
     if (report.scan.volume) {
         out += "Free space on disk: " + byteText(report.scan.volume->freeBytes()) + " of "
-               + byteText(report.scan.volume->totalBytes()) + "\n";
+            + byteText(report.scan.volume->totalBytes()) + "\n";
     }
     out += "Explained " + byteText(report.explainedBytes) + " · Owner known " + byteText(report.genericBytes)
-           + " · Not understood " + byteText(report.unclassifiedBytes) + "\n";
+        + " · Not understood " + byteText(report.unclassifiedBytes) + "\n";
 
     if (report.categories.empty()) {
         out += "\nNothing was measured.\n";
@@ -145,7 +147,7 @@ std::string reportText(const ExplanationReport &report, const ReportTextOptions 
         out += "\n";
         out += title(category.category);
         out += " · " + byteText(category.measuredBytes) + " · "
-               + shareText(category.measuredBytes, report.scan.measuredBytes) + "\n";
+            + shareText(category.measuredBytes, report.scan.measuredBytes) + "\n";
         const std::size_t shown = options.itemsPerCategory == 0
             ? category.items.size()
             : std::min(options.itemsPerCategory, category.items.size());
@@ -184,7 +186,7 @@ std::string classificationText(std::string_view path, const Classification &clas
     out += "\n  Risk:       ";
     out += title(classification.risk);
     out += "\n  Rule:       " + classification.ruleID.str() + " (" + std::string(toRawValue(classification.confidence))
-           + " confidence)\n";
+        + " confidence)\n";
     out += "  " + classification.explanation.str() + "\n";
     if (!classification.whyLarge.empty()) {
         out += "  " + classification.whyLarge.str() + "\n";
@@ -216,8 +218,8 @@ std::string classificationText(std::string_view path, const Classification &clas
 std::string progressText(const ScanProgress &progress, double elapsedSeconds)
 {
     return terminalText(progress.currentArea) + " · " + countText(progress.filesObserved) + " files · "
-           + countText(progress.directoriesObserved) + " folders · " + byteText(progress.measuredBytes) + " found · "
-           + durationText(elapsedSeconds);
+        + countText(progress.directoriesObserved) + " folders · " + byteText(progress.measuredBytes) + " found · "
+        + durationText(elapsedSeconds);
 }
 
 } // namespace lumidor

@@ -7,7 +7,8 @@
 #include "OrvikDomain/ExplanationReport.h"
 #include "OrvikDomain/ScanModels.h"
 
-namespace lumidor {
+namespace lumidor
+{
 
 struct ReportTextOptions {
     // Items listed per category; the rest are summed up as "and N more". 0 lists every item.

@@ -1,17 +1,19 @@
 #include "ResultsListModel.h"
 
+#include <algorithm>
+
 #include <QLocale>
 #include <QUrl>
 
-#include <algorithm>
-
 #include "PresentationSupport.h"
 
-namespace lumidor {
+namespace lumidor
+{
 
 using namespace orvik;
 
-namespace {
+namespace
+{
 
 constexpr std::size_t kFirstItems = 5;
 
@@ -420,7 +422,7 @@ void ResultsListModel::refresh()
     }
     std::size_t suffix = 0;
     while (suffix < oldKeys.size() - prefix && suffix < newKeys.size() - prefix
-           && oldKeys[oldKeys.size() - 1 - suffix] == newKeys[newKeys.size() - 1 - suffix]) {
+        && oldKeys[oldKeys.size() - 1 - suffix] == newKeys[newKeys.size() - 1 - suffix]) {
         ++suffix;
     }
     const std::size_t removed = oldKeys.size() - prefix - suffix;
@@ -428,21 +430,21 @@ void ResultsListModel::refresh()
     if (removed > 0) {
         beginRemoveRows({}, static_cast<int>(prefix), static_cast<int>(prefix + removed - 1));
         m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(prefix),
-                     m_rows.begin() + static_cast<std::ptrdiff_t>(prefix + removed));
+            m_rows.begin() + static_cast<std::ptrdiff_t>(prefix + removed));
         endRemoveRows();
     }
     if (inserted > 0) {
         beginInsertRows({}, static_cast<int>(prefix), static_cast<int>(prefix + inserted - 1));
         m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(prefix),
-                      rows.begin() + static_cast<std::ptrdiff_t>(prefix),
-                      rows.begin() + static_cast<std::ptrdiff_t>(prefix + inserted));
+            rows.begin() + static_cast<std::ptrdiff_t>(prefix),
+            rows.begin() + static_cast<std::ptrdiff_t>(prefix + inserted));
         endInsertRows();
     }
     m_rows = std::move(rows);
     if (!m_rows.empty()) {
         // Expansion marks and toggle texts of rows that stayed may have changed.
-        emit dataChanged(index(0), index(static_cast<int>(m_rows.size()) - 1),
-                         {int(Role::isExpanded), int(Role::toggleText)});
+        emit dataChanged(
+            index(0), index(static_cast<int>(m_rows.size()) - 1), {int(Role::isExpanded), int(Role::toggleText)});
     }
 }
 
@@ -582,8 +584,8 @@ QVariantList ResultsListModel::issueRows() const
     std::sort(kinds.begin(), kinds.end());
     for (const auto &[raw, kind] : kinds) {
         rows << QVariantMap{{QStringLiteral("label"), issueKindLabel(kind)},
-                            {QStringLiteral("count"),
-                             QLocale().toString(static_cast<qlonglong>(shown->scan.summary.issueCounts.at(kind)))}};
+            {QStringLiteral("count"),
+                QLocale().toString(static_cast<qlonglong>(shown->scan.summary.issueCounts.at(kind)))}};
     }
     return rows;
 }

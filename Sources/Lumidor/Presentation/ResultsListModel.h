@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QString>
@@ -8,14 +13,10 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include <cstddef>
-#include <map>
-#include <string>
-#include <vector>
-
 #include "AppModel.h"
 
-namespace lumidor {
+namespace lumidor
+{
 
 // The results screen as one flat list of rows, so that the window creates only the rows it shows,
 // however many items a category holds: the headline card, the notice, the list heading, each
@@ -25,7 +26,8 @@ namespace lumidor {
 // new report: a category or item whose id is in the new report opens again.
 //
 // Every text is prepared here; the screens only bind to the roles and properties.
-class ResultsListModel : public QAbstractListModel {
+class ResultsListModel : public QAbstractListModel
+{
     Q_OBJECT
     QML_ELEMENT
 
@@ -33,7 +35,7 @@ class ResultsListModel : public QAbstractListModel {
     Q_PROPERTY(QString expandedCategoryID READ expandedCategoryID WRITE setExpandedCategoryID NOTIFY expansionChanged)
     Q_PROPERTY(QString expandedItemID READ expandedItemID WRITE setExpandedItemID NOTIFY expansionChanged)
     Q_PROPERTY(bool hideSupportInvitation READ hideSupportInvitation WRITE setHideSupportInvitation NOTIFY
-                   hideSupportInvitationChanged)
+            hideSupportInvitationChanged)
     // The headline card.
     Q_PROPERTY(QString totalText READ totalText NOTIFY reportChanged)
     Q_PROPERTY(bool hasCategories READ hasCategories NOTIFY reportChanged)
@@ -50,7 +52,18 @@ class ResultsListModel : public QAbstractListModel {
     Q_PROPERTY(QString freeSpaceText READ freeSpaceText NOTIFY reportChanged)
 
 public:
-    enum class RowKind { hero, notice, heading, line, categoryHeader, item, listToggle, categoryEnd, disclosure, invitation };
+    enum class RowKind {
+        hero,
+        notice,
+        heading,
+        line,
+        categoryHeader,
+        item,
+        listToggle,
+        categoryEnd,
+        disclosure,
+        invitation
+    };
     Q_ENUM(RowKind)
 
     enum class Role {
@@ -140,7 +153,7 @@ private:
     struct Row {
         RowKind kind;
         std::size_t category = 0; // index into the report's categories
-        std::size_t item = 0;     // index into the category's items
+        std::size_t item = 0; // index into the category's items
     };
 
     [[nodiscard]] const orvik::ExplanationReport *report() const;

@@ -18,9 +18,11 @@
 
 #include <vector>
 
-namespace lumidor {
+namespace lumidor
+{
 
-namespace {
+namespace
+{
 
 const QString kUnknown = QStringLiteral("Unknown");
 
@@ -154,8 +156,8 @@ std::optional<QUrl> SupportEmail::url(const SupportDetails &details)
         return std::nullopt;
     }
     const QByteArray encoded = QByteArrayLiteral("mailto:") + QUrl::toPercentEncoding(to, "@")
-        + QByteArrayLiteral("?subject=") + queryValue(QStringLiteral("Lumidor support"))
-        + QByteArrayLiteral("&body=") + queryValue(body(details));
+        + QByteArrayLiteral("?subject=") + queryValue(QStringLiteral("Lumidor support")) + QByteArrayLiteral("&body=")
+        + queryValue(body(details));
     QUrl link = QUrl::fromEncoded(encoded, QUrl::StrictMode);
     if (!link.isValid()) {
         return std::nullopt;
@@ -188,7 +190,7 @@ SupportContact::LinkOpener SupportContact::systemOpener()
             // first whether anything is registered for mail links at all.
             QProcess query;
             query.start(QStringLiteral("xdg-mime"),
-                        {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto")});
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto")});
             if (!query.waitForFinished(2000) || query.exitCode() != 0
                 || query.readAllStandardOutput().trimmed().isEmpty()) {
                 return false;

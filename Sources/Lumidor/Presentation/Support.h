@@ -1,23 +1,24 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-#include <optional>
-
-namespace lumidor {
+namespace lumidor
+{
 
 // The facts put into a support e-mail and shown in the help window.
 struct SupportDetails {
-    QString appVersion;    // the build's version, "Unknown" when it has none
-    QString build;         // the build number, "Unknown" when it has none
-    QString macOSVersion;  // the running system's version, always three parts ("14.5.0")
-    QString macModel;      // the machine's model, "Unknown" when it cannot be read
-    QString processor;     // the processor family
-    QString systemName;    // the running system's name ("macOS" there)
+    QString appVersion; // the build's version, "Unknown" when it has none
+    QString build; // the build number, "Unknown" when it has none
+    QString macOSVersion; // the running system's version, always three parts ("14.5.0")
+    QString macModel; // the machine's model, "Unknown" when it cannot be read
+    QString processor; // the processor family
+    QString systemName; // the running system's name ("macOS" there)
 
     // Gathers the facts anew.
     static SupportDetails current();
@@ -29,7 +30,8 @@ struct SupportDetails {
 // anything that is not a number ends the version ("6.1.0-18-amd64" → "6.1.0", "12" → "12.0.0").
 QString threePartVersion(const QString &version);
 
-namespace SupportEmail {
+namespace SupportEmail
+{
 // The support address and the subject, settings of the build.
 QString address();
 // The e-mail body listing `details`.
@@ -39,13 +41,15 @@ QString body(const SupportDetails &details);
 std::optional<QUrl> url(const SupportDetails &details);
 } // namespace SupportEmail
 
-namespace DevelopmentSupport {
+namespace DevelopmentSupport
+{
 // The support-development page, a secure web address set by the build; parsed once.
 const QUrl &url();
 } // namespace DevelopmentSupport
 
 // The support-development page for the screens.
-class DevelopmentSupportLink : public QObject {
+class DevelopmentSupportLink : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -58,7 +62,8 @@ public:
 
 // Writing to support: opens the mail link in the user's mail application, or, when none takes
 // it, asks the window to offer copying the address (copyFallbackRequested).
-class SupportContact : public QObject {
+class SupportContact : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the composition root.")

@@ -1,17 +1,19 @@
 #include "SymbolCatalog.h"
 
-#include <QFontDatabase>
-
 #include <array>
 #include <string_view>
 
-namespace lumidor {
+#include <QFontDatabase>
 
-namespace {
+namespace lumidor
+{
+
+namespace
+{
 
 struct Symbol {
-    std::string_view name;     // the symbol's name as the screens and records give it
-    char32_t codePoint;        // Material Icons glyph
+    std::string_view name; // the symbol's name as the screens and records give it
+    char32_t codePoint; // Material Icons glyph
     std::u16string_view plain; // stand-in from ordinary fonts
 };
 

@@ -4,12 +4,14 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-namespace lumidor {
+namespace lumidor
+{
 
 // The symbols the screens name (the names are data: categories, risks and screens carry them) and
 // how each is drawn: a glyph of the Material Icons font when the application has it, else a
 // short readable stand-in from ordinary text fonts.
-class SymbolCatalog : public QObject {
+class SymbolCatalog : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

@@ -131,7 +131,8 @@ struct VolumeKey {
 
 // The text form of a volume ("device:N" or "mount:N"), formatted again only when the volume
 // changes.
-class VolumeText {
+class VolumeText
+{
 public:
     std::string_view of(const VolumeKey &volume) noexcept
     {
@@ -574,7 +575,7 @@ public:
     // Measuring side: measures entries of the shared listings, newest first, and reads folders
     // ahead when none is left, until there is nothing to do, `stop` is requested or
     // `interrupted()` answers true (asked before every entry). True when it did anything.
-    template <typename Interrupted>
+    template<typename Interrupted>
     bool work(const std::stop_token &stop, const Interrupted &interrupted)
     {
         if (!pending()) {
@@ -683,7 +684,7 @@ private:
     // Measures the entries of `job` from the back until it meets the walk or the listing is of no
     // more use (true), or until a newer listing is shared, an interruption or a stop (false: come
     // back to this one later).
-    template <typename Interrupted>
+    template<typename Interrupted>
     bool measure(Listing &job, std::uint64_t generation, const std::stop_token &stop, const Interrupted &interrupted)
     {
         for (std::size_t index = job.helperNext; index > 0; --index) {
@@ -1518,15 +1519,14 @@ ScanSummary MacFileSystemReader::scan(const ScanRequest &request,
                 delivered = true;
             } else {
                 observation.assign(slot.path,
-                                   request.roots[slot.rootIndex].path,
-                                   slot.logicalBytes,
-                                   slot.hasAllocated ? std::optional(slot.allocatedBytes) : std::nullopt,
-                                   slot.kind,
-                                   slot.hasModified ? std::optional(TimePoint(TimePoint::duration(slot.modified)))
-                                                    : std::nullopt,
-                                   slot.hasVolume ? std::optional(volumeText.of(VolumeKey{slot.device, slot.mount, slot.hasMount}))
-                                                  : std::nullopt,
-                                   slot.hasIdentity ? std::optional(FileIdentity{slot.device, slot.inode}) : std::nullopt);
+                    request.roots[slot.rootIndex].path,
+                    slot.logicalBytes,
+                    slot.hasAllocated ? std::optional(slot.allocatedBytes) : std::nullopt,
+                    slot.kind,
+                    slot.hasModified ? std::optional(TimePoint(TimePoint::duration(slot.modified))) : std::nullopt,
+                    slot.hasVolume ? std::optional(volumeText.of(VolumeKey{slot.device, slot.mount, slot.hasMount}))
+                                   : std::nullopt,
+                    slot.hasIdentity ? std::optional(FileIdentity{slot.device, slot.inode}) : std::nullopt);
                 onObservation(observation);
                 // Throttled where it is delivered, and timed from the end of the previous report,
                 // so no observer ever sees two reports less than 0.2 s apart. The clock is read

@@ -89,9 +89,8 @@ void ObservationRing::nudge()
     }
 }
 
-ObservationRing::Published ObservationRing::waitBeyond(std::uint64_t position,
-    const std::stop_token &stop,
-    const std::function<bool()> &alsoReady)
+ObservationRing::Published ObservationRing::waitBeyond(
+    std::uint64_t position, const std::stop_token &stop, const std::function<bool()> &alsoReady)
 {
     const auto ready = [this, position, &alsoReady] {
         return m_published.load() != position || m_finished.load() || (alsoReady && alsoReady());

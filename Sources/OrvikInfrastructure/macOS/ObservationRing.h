@@ -37,10 +37,10 @@ struct ScanSlot {
     StorageEntryKind kind = StorageEntryKind::file;
     std::int64_t logicalBytes = 0;
     std::int64_t allocatedBytes = 0;
-    TimePoint::rep modified = 0;      // ticks since the epoch, when hasModified
-    std::uint64_t device = 0;         // identity and volume, when hasIdentity / hasVolume
+    TimePoint::rep modified = 0; // ticks since the epoch, when hasModified
+    std::uint64_t device = 0; // identity and volume, when hasIdentity / hasVolume
     std::uint64_t inode = 0;
-    std::uint64_t mount = 0;          // the mount's identifier, when hasMount
+    std::uint64_t mount = 0; // the mount's identifier, when hasMount
     bool hasAllocated = false;
     bool hasModified = false;
     bool hasIdentity = false;
@@ -84,9 +84,8 @@ public:
     // Consumer: waits until slots beyond `position` are published, the producer has finished,
     // `stop` is triggered or `alsoReady` (when given) answers true; returns the end of the
     // published slots.
-    [[nodiscard]] Published waitBeyond(std::uint64_t position,
-        const std::stop_token &stop,
-        const std::function<bool()> &alsoReady = {});
+    [[nodiscard]] Published waitBeyond(
+        std::uint64_t position, const std::stop_token &stop, const std::function<bool()> &alsoReady = {});
     // Consumer: asks the producer to publish what it has at its next slot, without waiting for it.
     void requestHandOver() noexcept { m_flushWanted.store(true, std::memory_order_relaxed); }
     // Consumer: what is published now, without waiting.
