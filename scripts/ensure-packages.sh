@@ -12,7 +12,7 @@ packages=(
     qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
     qml6-module-qtqml qml6-module-qttest qml6-module-qtquick-dialogs qml6-module-qt-labs-qmlmodels
     fonts-material-design-icons-iconfont xvfb xauth
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format clang-tidy
 )
 
 missing=()

@@ -1,0 +1,30 @@
+cmake_minimum_required(VERSION 3.25)
+# Installs a build into a scratch prefix and fails unless the executable, the desktop entry and
+# the icon land where desktops look for them.
+# Run with: cmake -DBINARY_DIR=<build> -DPREFIX=<scratch folder> -P CheckInstall.cmake
+if(NOT BINARY_DIR OR NOT PREFIX)
+    message(FATAL_ERROR "BINARY_DIR and PREFIX must be set")
+endif()
+
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BINARY_DIR}" --prefix "${PREFIX}"
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed")
+endif()
+
+include(GNUInstallDirs)
+foreach(path "${CMAKE_INSTALL_BINDIR}/lumidor"
+             "${CMAKE_INSTALL_DATADIR}/applications/lumidor.desktop"
+             "${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps/lumidor.png")
+    if(NOT EXISTS "${PREFIX}/${path}")
+        message(FATAL_ERROR "not installed: ${path}")
+    endif()
+endforeach()
+file(STRINGS "${PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/lumidor.desktop" entry)
+foreach(key "Exec=lumidor" "Icon=lumidor" "Type=Application")
+    if(NOT key IN_LIST entry)
+        message(FATAL_ERROR "lumidor.desktop lacks ${key}")
+    endif()
+endforeach()
+file(REMOVE_RECURSE "${PREFIX}")
