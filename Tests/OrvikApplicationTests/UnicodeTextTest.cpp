@@ -14,6 +14,14 @@ namespace
 using UnicodeText::CodePoint;
 using UnicodeText::CodePoints;
 
+// One row of a table: a named text and what is expected of it.
+template<typename Expected>
+struct Case {
+    const char *name;
+    std::string text;
+    Expected expected;
+};
+
 // The steps of a decoding written out: "U+00E9/2" for a valid code point of two bytes, "bad:C3" for
 // a byte that begins no valid sequence.
 std::string decoding(std::string_view text)
@@ -35,12 +43,7 @@ std::string decoding(std::string_view text)
 
 TEST(UnicodeTextTest, DecodesCodePointsAndReportsEachInvalidByteAlone)
 {
-    struct Case {
-        const char *name;
-        std::string text;
-        std::string expected;
-    };
-    const Case cases[] = {
+    const Case<std::string> cases[] = {
         {"empty", "", ""},
         {"ASCII, NUL included", std::string("a\0Z", 3), "U+0061/1 U+0000/1 U+005A/1"},
         {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "U+00E9/2 U+20AC/3 U+1F600/4"},
@@ -77,12 +80,7 @@ TEST(UnicodeTextTest, DecodesCodePointsAndReportsEachInvalidByteAlone)
 
 TEST(UnicodeTextTest, LowerCasesEachCodePointAndKeepsInvalidBytes)
 {
-    struct Case {
-        const char *name;
-        std::string text;
-        std::string expected;
-    };
-    const Case cases[] = {
+    const Case<std::string> cases[] = {
         {"empty", "", ""},
         {"ASCII", "Com.Example.APP-2_x", "com.example.app-2_x"},
         {"ASCII punctuation around the letters", "@[`{", "@[`{"},
@@ -122,12 +120,7 @@ TEST(UnicodeTextTest, LowerCasesEachCodePointAndKeepsInvalidBytes)
 
 TEST(UnicodeTextTest, CountsGraphemeClustersAndStrayBytesOneEach)
 {
-    struct Case {
-        const char *name;
-        std::string text;
-        std::size_t expected;
-    };
-    const Case cases[] = {
+    const Case<std::size_t> cases[] = {
         {"empty", "", 0},
         {"ASCII", "/Library", 8},
         {"precomposed letter", "\xC3\xA9", 1},
