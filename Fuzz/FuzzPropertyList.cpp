@@ -2,6 +2,7 @@
 // Info.plist and a simulator's device.plist). Whatever the bytes, the reader never crashes, gives
 // the same answer twice, answers only with wanted keys and well-formed UTF-8 values, and agrees
 // with the form-specific entry point the header names.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "OrvikApplication/Text/UnicodeText.h"
 #include "OrvikInfrastructure/PropertyList/PropertyListReader.h"
 
 namespace
@@ -32,44 +34,7 @@ void check(bool condition)
 
 bool isUtf8(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        std::uint32_t value = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            value = lead & 0x1FU;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            value = lead & 0x0FU;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            value = lead & 0x07U;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0U) != 0x80U) {
-                return false;
-            }
-            value = (value << 6U) | (next & 0x3FU);
-        }
-        const std::uint32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-        if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
+    return std::ranges::all_of(orvik::UnicodeText::CodePoints(text), &orvik::UnicodeText::CodePoint::valid);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "OrvikApplication/ScanRootNormalizer.h"
+#include "OrvikApplication/Text/UnicodeText.h"
 #include "OrvikDomain/LexicalPath.h"
 
 namespace
@@ -78,6 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string normal = orvik::LexicalPath::normalize(root.path);
         check(normal.empty() || coveredBy(normal, result));
     }
-    check(orvik::ScanRootNormalizer::graphemeClusterCount(input) <= input.size());
+    check(orvik::UnicodeText::graphemeClusterCount(input) <= input.size());
     return 0;
 }

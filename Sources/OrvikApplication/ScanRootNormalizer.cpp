@@ -1,14 +1,13 @@
 #include "OrvikApplication/ScanRootNormalizer.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
+#include "OrvikApplication/Text/UnicodeText.h"
 #include "OrvikDomain/LexicalPath.h"
-
-#include <utf8proc.h>
 
 namespace orvik::ScanRootNormalizer
 {
@@ -32,34 +31,6 @@ bool liesWithin(std::string_view path, std::string_view outer)
 
 } // namespace
 
-std::size_t graphemeClusterCount(std::string_view text)
-{
-    const auto *bytes = reinterpret_cast<const utf8proc_uint8_t *>(text.data());
-    const auto length = static_cast<utf8proc_ssize_t>(text.size());
-    std::size_t count = 0;
-    utf8proc_int32_t previous = -1; // -1: the next code point starts a new cluster
-    utf8proc_int32_t state = 0;
-    utf8proc_ssize_t offset = 0;
-    while (offset < length) {
-        utf8proc_int32_t codePoint = -1;
-        const utf8proc_ssize_t consumed = utf8proc_iterate(bytes + offset, length - offset, &codePoint);
-        if (consumed <= 0) {
-            // A stray byte stands alone: it neither joins the cluster before it nor the one after.
-            ++count;
-            ++offset;
-            previous = -1;
-            state = 0;
-            continue;
-        }
-        if (previous < 0 || utf8proc_grapheme_break_stateful(previous, codePoint, &state)) {
-            ++count;
-        }
-        previous = codePoint;
-        offset += consumed;
-    }
-    return count;
-}
-
 std::vector<ScanRoot> normalize(const std::vector<ScanRoot> &roots)
 {
     std::unordered_map<std::string, ScanRoot> byPath;
@@ -79,7 +50,7 @@ std::vector<ScanRoot> normalize(const std::vector<ScanRoot> &roots)
     std::vector<Candidate> candidates;
     candidates.reserve(byPath.size());
     for (auto &entry : byPath) {
-        candidates.push_back({graphemeClusterCount(entry.second.path), std::move(entry.second)});
+        candidates.push_back({UnicodeText::graphemeClusterCount(entry.second.path), std::move(entry.second)});
     }
     // Shorter paths first, so that every root is considered after the roots that may contain it.
     std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {

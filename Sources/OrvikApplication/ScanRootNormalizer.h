@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-#include <string_view>
 #include <vector>
 
 #include "OrvikDomain/ScanModels.h"
@@ -18,9 +16,5 @@ namespace orvik::ScanRootNormalizer
 // - The result is in ascending byte order of the paths (Unicode scalar order for UTF-8), which
 //   is the walking order, whatever order the request listed them in.
 [[nodiscard]] std::vector<ScanRoot> normalize(const std::vector<ScanRoot> &roots);
-
-// Number of user-perceived characters (extended grapheme clusters) of UTF-8 text; each byte
-// that is not part of a valid UTF-8 sequence counts as one character of its own.
-[[nodiscard]] std::size_t graphemeClusterCount(std::string_view text);
 
 } // namespace orvik::ScanRootNormalizer

@@ -7,10 +7,10 @@
 #include <optional>
 #include <utility>
 
+#include "OrvikApplication/Text/UnicodeText.h"
 #include "OrvikDomain/LexicalPath.h"
 #include "OrvikEngine/DetectorCatalog.h"
 #include "OrvikEngine/ReviewPlanner.h"
-#include "OrvikEngine/TextCase.h"
 
 namespace orvik
 {
@@ -341,7 +341,7 @@ ClassificationEngine::State::State(std::string_view homeFolder, const AppIdentit
         return a->first < b->first;
     });
     for (const auto *entry : entries) {
-        std::string key = TextCase::lowercased(entry->first);
+        std::string key = UnicodeText::lowercased(entry->first);
         if (apps.find(key) != apps.end()) {
             continue;
         }
@@ -496,7 +496,7 @@ Classification ClassificationEngine::State::classifyArea(
 {
     std::string ruleID(area.ruleIDPrefix);
     const std::size_t nameStart = ruleID.size();
-    TextCase::appendLowercased(ruleID, component);
+    UnicodeText::appendLowercased(ruleID, component);
     const std::string_view lowercased = std::string_view(ruleID).substr(nameStart);
     const bool docker = mentionsDocker(lowercased);
 
@@ -619,15 +619,15 @@ const Classification &ClassificationEngine::State::classifyUnknown(
     } else if (const auto known = lookup(kAreaNames, last)) {
         areaName = literal(*known);
     } else {
-        const std::string lowercasedLast = TextCase::lowercased(last);
+        const std::string lowercasedLast = UnicodeText::lowercased(last);
         areaName = concat({friendlyComponent(last, lowercasedLast).view(), " files"});
     }
 
     Text evidence(abbreviated(anchor));
     std::string ruleID("unknown.");
-    TextCase::appendLowercased(ruleID, evidence.view());
+    UnicodeText::appendLowercased(ruleID, evidence.view());
     std::string explanation("These files are in ");
-    TextCase::appendLowercased(explanation, areaName.view());
+    UnicodeText::appendLowercased(explanation, areaName.view());
     explanation.append(", but no reliable storage standard identifies their exact purpose.");
 
     Classification classification;

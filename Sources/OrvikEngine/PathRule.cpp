@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "OrvikApplication/Text/UnicodeText.h"
 #include "OrvikDomain/LexicalPath.h"
-#include "OrvikEngine/TextCase.h"
 
 namespace orvik
 {
@@ -106,7 +106,7 @@ std::optional<std::string> lowercasedExtension(std::string_view path)
     if (dot == std::string_view::npos || dot == 0) {
         return std::nullopt;
     }
-    return TextCase::lowercased(name.substr(dot + 1));
+    return UnicodeText::lowercased(name.substr(dot + 1));
 }
 
 } // namespace orvik

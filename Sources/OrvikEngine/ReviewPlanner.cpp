@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "OrvikApplication/Text/Uuid.h"
 #include "OrvikDomain/LexicalPath.h"
 #include "OrvikEngine/DocumentationSites.h"
 
@@ -69,26 +70,6 @@ Text withoutOwnerSentence(std::string_view before, std::string_view replacement,
 bool isOneOf(std::string_view value, std::initializer_list<std::string_view> candidates) noexcept
 {
     return std::find(candidates.begin(), candidates.end(), value) != candidates.end();
-}
-
-bool isHexDigit(char c) noexcept
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// A UUID in its standard text form: 8-4-4-4-12 hexadecimal digits, either letter case.
-bool isUUID(std::string_view text) noexcept
-{
-    if (text.size() != 36) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? text[i] != '-' : !isHexDigit(text[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 constexpr std::string_view kSimulatorDevices = "developer.xcode.simulator-devices";
@@ -561,7 +542,7 @@ PreparedReview::Choice PreparedReview::plan(
         break;
     case Naming::simulatorDevice: {
         classification.reviewPath = joined(baseView, first);
-        if (isUUID(first)) {
+        if (parseUuid(first).has_value()) {
             std::string name("Test device · ");
             name.append(first.substr(0, 8));
             classification.reviewName = Text(std::move(name));

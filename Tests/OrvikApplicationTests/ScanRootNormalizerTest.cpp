@@ -71,40 +71,5 @@ TEST(ScanRootNormalizerTest, NormalisesDeduplicatesDropsNestedRootsAndSortsByPat
     }
 }
 
-TEST(ScanRootNormalizerTest, CountsGraphemeClustersAndStrayBytesOneEach)
-{
-    struct Case {
-        const char *name;
-        std::string text;
-        std::size_t expected;
-    };
-    const Case cases[] = {
-        {"empty", "", 0},
-        {"ASCII", "/Library", 8},
-        {"precomposed letter", "\xC3\xA9", 1},
-        {"letter and combining accent", "e\xCC\x81", 1},
-        {"CR LF", "\r\n", 1},
-        {"Hangul syllable from jamo", "\xE1\x84\x80\xE1\x85\xA1", 1},
-        {"one flag", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", 1},
-        {"two flags in a row", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", 2},
-        {"family joined by ZWJ", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", 1},
-        {"stray bytes", "\xFF\xFE", 2},
-        {"stray byte between letters",
-            "a\xFF"
-            "b",
-            3},
-        {"truncated sequence then a letter",
-            "\xC3"
-            "a",
-            2},
-        {"encoded surrogate", "\xED\xA0\x80", 3},
-        {"combining accent after a stray byte stands alone", "\xFF\xCC\x81", 2},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(ScanRootNormalizer::graphemeClusterCount(c.text), c.expected);
-    }
-}
-
 } // namespace
 } // namespace orvik

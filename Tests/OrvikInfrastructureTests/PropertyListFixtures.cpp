@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "OrvikApplication/Text/UnicodeText.h"
+
 namespace orvik::testing
 {
 
@@ -36,29 +38,12 @@ bool isAscii(std::string_view text)
     });
 }
 
+// `utf8` must be valid UTF-8.
 std::u16string toUtf16(std::string_view utf8)
 {
     std::u16string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        std::uint32_t codePoint = 0;
-        std::size_t length = 1;
-        if (lead < 0x80) {
-            codePoint = lead;
-        } else if (lead < 0xE0) {
-            codePoint = lead & 0x1Fu;
-            length = 2;
-        } else if (lead < 0xF0) {
-            codePoint = lead & 0x0Fu;
-            length = 3;
-        } else {
-            codePoint = lead & 0x07u;
-            length = 4;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            codePoint = (codePoint << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
-        }
-        i += length;
+    for (const UnicodeText::CodePoint decoded : UnicodeText::CodePoints(utf8)) {
+        char32_t codePoint = decoded.value;
         if (codePoint >= 0x10000) {
             codePoint -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 
+#include "OrvikApplication/Text/UnicodeText.h"
 #include "OrvikDomain/LexicalPath.h"
 #include "PresentationSupport.h"
 
@@ -31,13 +32,8 @@ std::string terminalText(std::string_view text)
     const std::string utf8 = displayText(text); // well-formed UTF-8 from here on
     std::string out;
     out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? lead : lead & (0xFFU >> (length + 1));
-        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k) {
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3FU);
-        }
+    for (const UnicodeText::CodePoint codePoint : UnicodeText::CodePoints(utf8)) {
+        const char32_t c = codePoint.value;
         if (c == '\n') {
             out.append("\\n");
         } else if (c == '\t') {
@@ -49,9 +45,8 @@ std::string terminalText(std::string_view text)
             std::snprintf(escape.data(), escape.size(), "\\u{%X}", static_cast<unsigned>(c));
             out.append(escape.data());
         } else {
-            out.append(utf8, i, length);
+            out.append(codePoint.bytes);
         }
-        i += length;
     }
     return out;
 }

@@ -10,10 +10,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "OrvikApplication/Text/UnicodeText.h"
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
 #include "OrvikInfrastructure/PropertyList/PropertyListReader.h"
-
-#include <utf8proc.h>
 
 namespace orvik
 {
@@ -41,30 +40,6 @@ bool hasAppExtension(std::string_view name) noexcept
     return std::equal(tail.begin(), tail.end(), kExtension.begin(), [](char actual, char expected) {
         return (actual >= 'A' && actual <= 'Z' ? static_cast<char>(actual - 'A' + 'a') : actual) == expected;
     });
-}
-
-// Bundle identifiers are compared without regard to letter case, in Unicode's simple lower case.
-std::string lowercased(std::string_view text)
-{
-    std::string result;
-    result.reserve(text.size());
-    const auto *bytes = reinterpret_cast<const utf8proc_uint8_t *>(text.data());
-    const auto length = static_cast<utf8proc_ssize_t>(text.size());
-    utf8proc_ssize_t offset = 0;
-    while (offset < length) {
-        utf8proc_int32_t codePoint = -1;
-        const utf8proc_ssize_t consumed = utf8proc_iterate(bytes + offset, length - offset, &codePoint);
-        if (consumed <= 0) {
-            result.push_back(text[static_cast<std::size_t>(offset)]);
-            ++offset;
-            continue;
-        }
-        std::array<utf8proc_uint8_t, 4> encoded{};
-        const utf8proc_ssize_t written = utf8proc_encode_char(utf8proc_tolower(codePoint), encoded.data());
-        result.append(reinterpret_cast<const char *>(encoded.data()), static_cast<std::size_t>(written));
-        offset += consumed;
-    }
-    return result;
 }
 
 struct DirectoryCloser {
@@ -185,7 +160,8 @@ void examineBundle(int folderFd, const std::string &name, InstalledAppReader::Ap
     } else {
         displayName = name.substr(0, name.size() - 4);
     }
-    std::string key = lowercased(identifier->second);
+    // Bundle identifiers are compared without regard to letter case, in Unicode's simple lower case.
+    std::string key = UnicodeText::lowercased(identifier->second);
     applications.insert_or_assign(
         std::move(key), AppIdentity{std::move(identifier->second), std::move(displayName), std::nullopt});
 }

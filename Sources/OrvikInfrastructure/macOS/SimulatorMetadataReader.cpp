@@ -8,7 +8,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "OrvikApplication/ScanRootNormalizer.h"
+#include "OrvikApplication/Text/UnicodeText.h"
+#include "OrvikApplication/Text/Uuid.h"
 #include "OrvikDomain/LexicalPath.h"
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
 #include "OrvikInfrastructure/PropertyList/PropertyListReader.h"
@@ -31,48 +32,6 @@ constexpr std::string_view kUdidKey = "UDID";
 constexpr std::string_view kNameKey = "name";
 constexpr std::string_view kRuntimeKey = "runtime";
 constexpr std::array kKeys{kUdidKey, kNameKey, kRuntimeKey};
-
-using Uuid = std::array<std::uint8_t, 16>;
-
-int hexValue(char c) noexcept
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// The standard 8-4-4-4-12 hexadecimal form, letter case ignored.
-std::optional<Uuid> parseUuid(std::string_view text) noexcept
-{
-    if (text.size() != 36) {
-        return std::nullopt;
-    }
-    Uuid uuid{};
-    std::size_t nibble = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (text[i] != '-') {
-                return std::nullopt;
-            }
-            continue;
-        }
-        const int value = hexValue(text[i]);
-        if (value < 0) {
-            return std::nullopt;
-        }
-        auto &byte = uuid[nibble / 2];
-        byte = static_cast<std::uint8_t>(nibble % 2 == 0 ? value << 4 : byte | value);
-        ++nibble;
-    }
-    return uuid;
-}
 
 std::optional<std::string> optionalValue(PropertyListReader::TextValues &values, std::string_view key)
 {
@@ -156,21 +115,16 @@ std::optional<std::string> SimulatorMetadataReader::safeString(
     }
     // Valid UTF-8 without control or format characters (line feeds, direction overrides,
     // zero-width joiners), then at most `limit` characters as users count them.
-    const auto *bytes = reinterpret_cast<const utf8proc_uint8_t *>(value->data());
-    const auto length = static_cast<utf8proc_ssize_t>(value->size());
-    for (utf8proc_ssize_t offset = 0; offset < length;) {
-        utf8proc_int32_t codePoint = -1;
-        const utf8proc_ssize_t consumed = utf8proc_iterate(bytes + offset, length - offset, &codePoint);
-        if (consumed <= 0) {
+    for (const UnicodeText::CodePoint codePoint : UnicodeText::CodePoints(*value)) {
+        if (!codePoint.valid) {
             return std::nullopt;
         }
-        const utf8proc_category_t category = utf8proc_category(codePoint);
+        const utf8proc_category_t category = utf8proc_category(static_cast<utf8proc_int32_t>(codePoint.value));
         if (category == UTF8PROC_CATEGORY_CC || category == UTF8PROC_CATEGORY_CF) {
             return std::nullopt;
         }
-        offset += consumed;
     }
-    if (ScanRootNormalizer::graphemeClusterCount(*value) > limit) {
+    if (UnicodeText::graphemeClusterCount(*value) > limit) {
         return std::nullopt;
     }
     return value;
