@@ -30,7 +30,7 @@ cmake -S . -B build-ci-tsan "${qt_free[@]}" -DCMAKE_BUILD_TYPE=Debug \
     "-DCMAKE_CXX_FLAGS=-fsanitize=thread -fno-omit-frame-pointer" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread"
 cmake --build build-ci-tsan --target OrvikApplicationTests OrvikInfrastructureTests
 ctest --test-dir build-ci-tsan --output-on-failure --timeout 600 -j2 \
-    -R '^(ScanStorageUseCaseTest|BuildReportUseCaseTest|MacFileSystemReaderTest)\.'
+    -R '^(ScanStorageUseCaseTest|BuildReportUseCaseTest|FileSystemScannerTest)\.'
 
 if ! command -v clang++ >/dev/null; then
     echo "== clang++ not installed: fuzz targets skipped"
