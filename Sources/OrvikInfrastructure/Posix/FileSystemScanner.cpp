@@ -34,6 +34,9 @@
 #include "OrvikInfrastructure/Posix/ObservedFileAccess.h"
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
 #include "OrvikInfrastructure/Posix/UserEnvironment.h"
+#if defined(__linux__)
+#include "OrvikInfrastructure/Linux/LinuxCalls.h"
+#endif
 
 namespace orvik
 {
