@@ -30,7 +30,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "OrvikInfrastructure/macOS/MacFileSystemReader.h"
+#include "OrvikInfrastructure/Posix/FileSystemScanner.h"
 
 #include <spawn.h>
 
@@ -203,7 +203,7 @@ WalkCount bare(const std::string &root)
 WalkCount scanner(const std::string &root)
 {
     WalkCount count;
-    const orvik::MacFileSystemReader reader;
+    const orvik::FileSystemScanner reader;
     const orvik::ScanRequest request{{orvik::ScanRoot{root, "Benchmark", false}}, true};
     const orvik::ScanSummary summary = reader.scan(
         request,

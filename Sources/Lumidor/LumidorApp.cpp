@@ -5,9 +5,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "OrvikInfrastructure/AppleMetadata/InstalledAppReader.h"
+#include "OrvikInfrastructure/Posix/DefaultScanScope.h"
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
-#include "OrvikInfrastructure/macOS/InstalledAppReader.h"
-#include "OrvikInfrastructure/macOS/MacEnvironment.h"
+#include "OrvikInfrastructure/Posix/UserEnvironment.h"
 
 namespace lumidor
 {
@@ -15,7 +16,7 @@ namespace lumidor
 using namespace orvik;
 
 LumidorApp::LumidorApp()
-    : m_homePath(MacEnvironment::homePath())
+    : m_homePath(UserEnvironment::homePath())
     , m_engine(m_homePath, InstalledAppReader().readInstalledApplications(m_homePath))
     , m_simulatorReader(m_homePath)
     , m_revealer(m_homePath,

@@ -12,10 +12,10 @@
 #include "OrvikDomain/ScanModels.h"
 #include "OrvikDomain/StorageObservation.h"
 #include "OrvikEngine/ClassificationEngine.h"
-#include "OrvikInfrastructure/macOS/FinderLocationRevealer.h"
-#include "OrvikInfrastructure/macOS/MacFileSystemReader.h"
-#include "OrvikInfrastructure/macOS/MacVolumeReader.h"
-#include "OrvikInfrastructure/macOS/SimulatorMetadataReader.h"
+#include "OrvikInfrastructure/AppleMetadata/SimulatorMetadataReader.h"
+#include "OrvikInfrastructure/Posix/FileSystemScanner.h"
+#include "OrvikInfrastructure/Posix/VerifiedLocationRevealer.h"
+#include "OrvikInfrastructure/Posix/VolumeReader.h"
 
 namespace lumidor
 {
@@ -41,7 +41,7 @@ public:
     // How the platform shows a verified path selected in the file manager; until one is set (as
     // on the command line) the revealer shows nothing and answers false. Set on the UI thread,
     // before or between reveals.
-    void setFileManagerCall(orvik::FinderLocationRevealer::ShowInFileManager call)
+    void setFileManagerCall(orvik::VerifiedLocationRevealer::ShowInFileManager call)
     {
         m_fileManagerCall = std::move(call);
     }
@@ -53,11 +53,11 @@ public:
 private:
     std::string m_homePath;
     orvik::ClassificationEngine m_engine;
-    orvik::MacFileSystemReader m_fileSystem;
-    orvik::MacVolumeReader m_volumeReader;
+    orvik::FileSystemScanner m_fileSystem;
+    orvik::VolumeReader m_volumeReader;
     orvik::SimulatorMetadataReader m_simulatorReader;
-    orvik::FinderLocationRevealer::ShowInFileManager m_fileManagerCall;
-    orvik::FinderLocationRevealer m_revealer;
+    orvik::VerifiedLocationRevealer::ShowInFileManager m_fileManagerCall;
+    orvik::VerifiedLocationRevealer m_revealer;
     orvik::ExplainStorageUseCase m_explainUseCase;
     std::unique_ptr<orvik::ScanStorageUseCase> m_scanUseCase;
     orvik::ScanRequest m_defaultRequest;

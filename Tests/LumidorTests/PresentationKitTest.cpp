@@ -180,7 +180,7 @@ private slots:
         QVERIFY(SupportEmail::body(noBuild).contains(QStringLiteral("Lumidor: 1.2 (Unknown)\n")));
         SupportDetails linux = exampleDetails();
         linux.systemName = QStringLiteral("Debian GNU/Linux");
-        linux.macOSVersion = QStringLiteral("12.5.0");
+        linux.systemVersion = QStringLiteral("12.5.0");
         QVERIFY(SupportEmail::body(linux).contains(QStringLiteral("\nDebian GNU/Linux: 12.5.0\n")));
     }
 
@@ -227,13 +227,13 @@ private slots:
         const SupportDetails details = SupportDetails::current();
         for (const QString *field : {&details.appVersion,
                  &details.build,
-                 &details.macOSVersion,
-                 &details.macModel,
+                 &details.systemVersion,
+                 &details.machineModel,
                  &details.processor,
                  &details.systemName}) {
             QVERIFY(!field->isEmpty());
         }
-        QCOMPARE(details.macOSVersion.count(QLatin1Char('.')), 2);
+        QCOMPARE(details.systemVersion.count(QLatin1Char('.')), 2);
     }
 
     void composingFallsBackToCopyingTheAddress()

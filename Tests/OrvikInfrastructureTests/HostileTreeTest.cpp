@@ -18,9 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include "OrvikInfrastructure/Posix/FileSystemScanner.h"
+#include "OrvikInfrastructure/Posix/ObservedFileAccess.h"
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
-#include "OrvikInfrastructure/macOS/MacFileSystemReader.h"
-#include "OrvikInfrastructure/macOS/ObservedFileAccess.h"
 #include "ScanHarness.h"
 #include "Support/PrintTo.h"
 #include "Support/TempTree.h"

@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "OrvikInfrastructure/macOS/MacFileSystemReader.h"
+#include "OrvikInfrastructure/Posix/FileSystemScanner.h"
 
 #include <grp.h>
 
@@ -60,7 +60,7 @@ void scanInto(ScanRun &run,
     std::stop_token stop,
     const std::function<void(const StorageObservation &)> &observe)
 {
-    const MacFileSystemReader reader;
+    const FileSystemScanner reader;
     run.summary = reader.scan(
         request,
         [&](const StorageObservation &observation) {

@@ -34,7 +34,7 @@ struct ScanRun {
 ScanRoot rootAt(std::string path, bool isOptional = false, std::string displayName = "Area");
 ScanRequest requestFor(std::vector<ScanRoot> roots, bool stayOnVolume = true);
 
-// Scans with MacFileSystemReader, recording every callback into `run` (so what was delivered
+// Scans with FileSystemScanner, recording every callback into `run` (so what was delivered
 // stays visible when the scan throws); `observe` (when set) runs after an observation has been
 // recorded.
 void scanInto(ScanRun &run,

@@ -1,4 +1,4 @@
-#include "OrvikInfrastructure/macOS/SimulatorMetadataReader.h"
+#include "OrvikInfrastructure/AppleMetadata/SimulatorMetadataReader.h"
 
 #include <atomic>
 #include <cstdio>

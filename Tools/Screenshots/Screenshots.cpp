@@ -25,10 +25,11 @@
 
 #include "OrvikApplication/ScanStorageUseCase.h"
 #include "OrvikEngine/ClassificationEngine.h"
-#include "OrvikInfrastructure/macOS/MacEnvironment.h"
-#include "OrvikInfrastructure/macOS/MacFileSystemReader.h"
-#include "OrvikInfrastructure/macOS/MacVolumeReader.h"
-#include "OrvikInfrastructure/macOS/SimulatorMetadataReader.h"
+#include "OrvikInfrastructure/AppleMetadata/SimulatorMetadataReader.h"
+#include "OrvikInfrastructure/Posix/DefaultScanScope.h"
+#include "OrvikInfrastructure/Posix/FileSystemScanner.h"
+#include "OrvikInfrastructure/Posix/UserEnvironment.h"
+#include "OrvikInfrastructure/Posix/VolumeReader.h"
 #include "Presentation/AppModel.h"
 #include "Presentation/Preferences.h"
 #include "Presentation/Support.h"
@@ -100,11 +101,11 @@ int main(int argc, char **argv)
     lumidor::Preferences().setReadingScale(parser.value(QStringLiteral("scale")).toDouble());
     lumidor::SymbolCatalog::loadIconFont();
 
-    const std::string home = orvik::MacEnvironment::homePath();
+    const std::string home = orvik::UserEnvironment::homePath();
     const orvik::ClassificationEngine engine(home, {});
-    const orvik::MacFileSystemReader fileSystem;
+    const orvik::FileSystemScanner fileSystem;
     const SlowFileSystem slowFileSystem(fileSystem);
-    const orvik::MacVolumeReader volumes;
+    const orvik::VolumeReader volumes;
     const orvik::SimulatorMetadataReader simulators(home);
     const orvik::ScanStorageUseCase useCase(slowFileSystem, volumes, engine, &simulators);
     orvik::ScanRequest request = orvik::DefaultScanScope(home).makeRequest();

@@ -26,7 +26,7 @@ namespace
 
 const QString kUnknown = QStringLiteral("Unknown");
 
-QString systemVersion()
+QString runningSystemVersion()
 {
 #ifdef Q_OS_MACOS
     const QOperatingSystemVersion version = QOperatingSystemVersion::current();
@@ -65,7 +65,7 @@ QString runningSystemName()
 #endif
 }
 
-QString machineModel()
+QString runningMachineModel()
 {
 #ifdef Q_OS_MACOS
     std::size_t size = 0;
@@ -117,8 +117,8 @@ SupportDetails SupportDetails::current()
     const QString buildNumber = QStringLiteral(LUMIDOR_BUILD_NUMBER);
     details.appVersion = version.isEmpty() ? kUnknown : version;
     details.build = buildNumber.isEmpty() ? kUnknown : buildNumber;
-    details.macOSVersion = systemVersion();
-    details.macModel = machineModel();
+    details.systemVersion = runningSystemVersion();
+    details.machineModel = runningMachineModel();
     details.processor = processorFamily();
     details.systemName = runningSystemName();
     return details;
@@ -145,7 +145,7 @@ QString SupportEmail::body(const SupportDetails &details)
 {
     return QStringLiteral("Hi Mirel,\n\nWhat happened?\n\n\nApp details\nLumidor: ") + details.appVersion
         + QStringLiteral(" (") + details.build + QStringLiteral(")\n") + details.systemName + QStringLiteral(": ")
-        + details.macOSVersion + QStringLiteral("\nMac: ") + details.macModel + QStringLiteral("\nProcessor: ")
+        + details.systemVersion + QStringLiteral("\nMac: ") + details.machineModel + QStringLiteral("\nProcessor: ")
         + details.processor + QStringLiteral("\n\nPlease do not include private filenames or personal information.");
 }
 

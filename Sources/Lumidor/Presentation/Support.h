@@ -15,8 +15,8 @@ namespace lumidor
 struct SupportDetails {
     QString appVersion; // the build's version, "Unknown" when it has none
     QString build; // the build number, "Unknown" when it has none
-    QString macOSVersion; // the running system's version, always three parts ("14.5.0")
-    QString macModel; // the machine's model, "Unknown" when it cannot be read
+    QString systemVersion; // the running system's version, always three parts ("14.5.0")
+    QString machineModel; // the machine's model, "Unknown" when it cannot be read
     QString processor; // the processor family
     QString systemName; // the running system's name ("macOS" there)
 

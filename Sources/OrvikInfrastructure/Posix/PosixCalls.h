@@ -40,8 +40,8 @@ struct ReadResult {
 // fstatat(2); `flags` as for fstatat (AT_SYMLINK_NOFOLLOW, AT_EMPTY_PATH, ...).
 [[nodiscard]] int fileStatusAt(int directoryFd, const char *name, struct ::stat &out, int flags) noexcept;
 
-// The Linux calls below are used where they exist; ORVIK_PORTABLE_CALLS_ONLY switches them off to
-// check the portable paths on Linux.
+// The Linux-only calls (O_PATH below; statx and getdents64 in Linux/LinuxCalls.h) are used where
+// they exist; ORVIK_PORTABLE_CALLS_ONLY switches them off to check the portable paths on Linux.
 #if defined(__linux__) && !defined(ORVIK_PORTABLE_CALLS_ONLY)
 #define ORVIK_LINUX_CALLS 1
 #endif
@@ -52,19 +52,6 @@ struct ReadResult {
 inline constexpr int kLookupOnlyOpen = O_PATH;
 #else
 inline constexpr int kLookupOnlyOpen = O_RDONLY | O_NONBLOCK;
-#endif
-
-#if defined(ORVIK_LINUX_CALLS) && defined(STATX_MNT_ID)
-#define ORVIK_HAVE_STATX 1
-// statx(2). ENOSYS tells that the running kernel (or a filter in front of it) lacks the call.
-[[nodiscard]] int extendedStatusAt(
-    int directoryFd, const char *name, int flags, unsigned mask, struct ::statx &out) noexcept;
-#endif
-
-#if defined(ORVIK_LINUX_CALLS)
-#define ORVIK_HAVE_GETDENTS 1
-// getdents64(2): fills `buffer` with raw directory records; 0 bytes at the end of the folder.
-[[nodiscard]] ReadResult readDirectoryEntries(int fd, void *buffer, std::size_t size) noexcept;
 #endif
 
 // statvfs(3).

@@ -7,17 +7,6 @@
 namespace orvik
 {
 
-// Facts about the running user's environment. No state: every call asks again.
-namespace MacEnvironment
-{
-
-// The current user's home folder: $HOME when it is set and not empty, else the home folder of
-// the password database entry of the real user ID, else "" (an empty home abbreviates nothing).
-// Used as returned, without any clean-up.
-[[nodiscard]] std::string homePath();
-
-} // namespace MacEnvironment
-
 // The fixed set of places a check looks at, built from a home folder path.
 struct DefaultScanScope {
     std::string homePath;

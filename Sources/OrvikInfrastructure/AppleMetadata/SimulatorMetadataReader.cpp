@@ -1,4 +1,4 @@
-#include "OrvikInfrastructure/macOS/SimulatorMetadataReader.h"
+#include "OrvikInfrastructure/AppleMetadata/SimulatorMetadataReader.h"
 
 #include <algorithm>
 #include <array>
@@ -11,9 +11,9 @@
 #include "OrvikApplication/Text/UnicodeText.h"
 #include "OrvikApplication/Text/Uuid.h"
 #include "OrvikDomain/LexicalPath.h"
+#include "OrvikInfrastructure/Posix/ObservedFileAccess.h"
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
 #include "OrvikInfrastructure/PropertyList/PropertyListReader.h"
-#include "OrvikInfrastructure/macOS/ObservedFileAccess.h"
 
 #include <utf8proc.h>
 

@@ -30,10 +30,10 @@ namespace orvik
 //   once the walk's thread has ended.
 //
 // Stateless: any number of instances and concurrent scans may exist.
-class MacFileSystemReader final : public FileSystemReading
+class FileSystemScanner final : public FileSystemReading
 {
 public:
-    MacFileSystemReader() = default;
+    FileSystemScanner() = default;
 
     [[nodiscard]] ScanSummary scan(const ScanRequest &request,
         const ObservationCallback &onObservation,

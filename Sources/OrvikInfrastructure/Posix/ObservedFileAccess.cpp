@@ -1,4 +1,4 @@
-#include "OrvikInfrastructure/macOS/ObservedFileAccess.h"
+#include "OrvikInfrastructure/Posix/ObservedFileAccess.h"
 
 #include <cerrno>
 #include <cstdint>

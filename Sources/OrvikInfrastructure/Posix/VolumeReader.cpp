@@ -1,4 +1,4 @@
-#include "OrvikInfrastructure/macOS/MacVolumeReader.h"
+#include "OrvikInfrastructure/Posix/VolumeReader.h"
 
 #include <cstdint>
 #include <limits>
@@ -23,7 +23,7 @@ std::int64_t saturatingProduct(std::uint64_t count, std::uint64_t unit) noexcept
 
 } // namespace
 
-std::optional<VolumeSnapshot> MacVolumeReader::snapshot(std::string_view path) const
+std::optional<VolumeSnapshot> VolumeReader::snapshot(std::string_view path) const
 {
     if (path.find('\0') != std::string_view::npos) {
         return std::nullopt;

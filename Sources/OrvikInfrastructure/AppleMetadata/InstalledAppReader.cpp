@@ -1,4 +1,4 @@
-#include "OrvikInfrastructure/macOS/InstalledAppReader.h"
+#include "OrvikInfrastructure/AppleMetadata/InstalledAppReader.h"
 
 #include <algorithm>
 #include <array>

@@ -12,10 +12,10 @@ namespace orvik
 // free = blocks available to unprivileged users × fragment size, each capped at the largest
 // 64-bit value. Absent when the path cannot be asked about (missing, refused, NUL byte).
 // Synchronous and stateless: call it from a background thread; any number of calls may run at once.
-class MacVolumeReader final : public VolumeReading
+class VolumeReader final : public VolumeReading
 {
 public:
-    MacVolumeReader() = default;
+    VolumeReader() = default;
     [[nodiscard]] std::optional<VolumeSnapshot> snapshot(std::string_view path) const override;
 };
 

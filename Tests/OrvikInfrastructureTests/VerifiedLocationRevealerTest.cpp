@@ -1,4 +1,4 @@
-#include "OrvikInfrastructure/macOS/FinderLocationRevealer.h"
+#include "OrvikInfrastructure/Posix/VerifiedLocationRevealer.h"
 
 #include <atomic>
 #include <cstdio>
@@ -24,13 +24,13 @@ using testing::TempTree;
 struct Recording {
     std::vector<std::string> shown;
     bool answer = true;
-    FinderLocationRevealer revealer{"/home/someone", [this](const std::string &path) {
-                                        shown.push_back(path);
-                                        return answer;
-                                    }};
+    VerifiedLocationRevealer revealer{"/home/someone", [this](const std::string &path) {
+                                          shown.push_back(path);
+                                          return answer;
+                                      }};
 };
 
-TEST(FinderLocationRevealerTest, ShowsAVerifiedFolderOrFileByItsPath)
+TEST(VerifiedLocationRevealerTest, ShowsAVerifiedFolderOrFileByItsPath)
 {
     const TempTree tree;
     const std::string folder = tree.makeDirectory("Caches/App");
@@ -43,10 +43,10 @@ TEST(FinderLocationRevealerTest, ShowsAVerifiedFolderOrFileByItsPath)
     // No file manager to ask, or one that could not take the request: nothing was shown.
     recording.answer = false;
     EXPECT_FALSE(recording.revealer.reveal({folder, identityOf(folder)}));
-    EXPECT_FALSE(FinderLocationRevealer("/home/someone", nullptr).reveal({folder, identityOf(folder)}));
+    EXPECT_FALSE(VerifiedLocationRevealer("/home/someone", nullptr).reveal({folder, identityOf(folder)}));
 }
 
-TEST(FinderLocationRevealerTest, ShowsNothingWhenTheLocationChangedSinceItWasMeasured)
+TEST(VerifiedLocationRevealerTest, ShowsNothingWhenTheLocationChangedSinceItWasMeasured)
 {
     struct Case {
         const char *name;
@@ -104,7 +104,7 @@ TEST(FinderLocationRevealerTest, ShowsNothingWhenTheLocationChangedSinceItWasMea
     EXPECT_TRUE(recording.revealer.reveal({folder, identityOf(folder)}));
 }
 
-TEST(FinderLocationRevealerTest, RefusesARelativeOrDottedPathWithoutAnySystemCall)
+TEST(VerifiedLocationRevealerTest, RefusesARelativeOrDottedPathWithoutAnySystemCall)
 {
     const TempTree tree;
     const std::string folder = tree.makeDirectory("a/b");

@@ -17,12 +17,12 @@ namespace orvik
 // Asking the file manager is the platform's business and is handed in as a function: it gets the
 // verified absolute path (as measured, never through a shell) and answers whether the request
 // could be made. Without one nothing is ever shown.
-class FinderLocationRevealer final : public LocationRevealing
+class VerifiedLocationRevealer final : public LocationRevealing
 {
 public:
     using ShowInFileManager = std::function<bool(const std::string &path)>;
 
-    FinderLocationRevealer(std::string_view home, ShowInFileManager showInFileManager);
+    VerifiedLocationRevealer(std::string_view home, ShowInFileManager showInFileManager);
 
     // True when the location passed the check and the file manager was asked to show it; false
     // when the check failed (the location is gone, was replaced, is or lies behind a link, is

@@ -1,4 +1,4 @@
-#include "OrvikInfrastructure/macOS/MacFileSystemReader.h"
+#include "OrvikInfrastructure/Posix/FileSystemScanner.h"
 
 #include <algorithm>
 #include <atomic>
@@ -92,7 +92,7 @@ void expectSameRun(const ScanRun &run, const ScanRun &reference)
     EXPECT_EQ(run.progress.back(), reference.progress.back());
 }
 
-TEST(MacFileSystemReaderTest, ObservesEveryEntryBelowTheRootInPreOrder)
+TEST(FileSystemScannerTest, ObservesEveryEntryBelowTheRootInPreOrder)
 {
     const TempTree tree;
     const std::string root = tree.makeDirectory("area");
@@ -185,7 +185,7 @@ TEST(MacFileSystemReaderTest, ObservesEveryEntryBelowTheRootInPreOrder)
     EXPECT_EQ(run.progress.back(), (ScanProgress{7, 3, measured, std::string(kBuildingExplanation)}));
 }
 
-TEST(MacFileSystemReaderTest, CountsSymbolicLinksAndNeverFollowsThem)
+TEST(FileSystemScannerTest, CountsSymbolicLinksAndNeverFollowsThem)
 {
     const TempTree tree;
     tree.makeFile("big/1", 4096);
@@ -208,7 +208,7 @@ TEST(MacFileSystemReaderTest, CountsSymbolicLinksAndNeverFollowsThem)
     EXPECT_TRUE(run.summary.issues.empty());
 }
 
-TEST(MacFileSystemReaderTest, ReportsEveryRootThatCannotBeWalked)
+TEST(FileSystemScannerTest, ReportsEveryRootThatCannotBeWalked)
 {
     const TempTree tree;
     const ScopedEnvironment home("HOME", "/nonexistent-home");
@@ -255,7 +255,7 @@ TEST(MacFileSystemReaderTest, ReportsEveryRootThatCannotBeWalked)
     }
 }
 
-TEST(MacFileSystemReaderTest, WritesTheHomeFolderAsTildeInIssuesReadingItAfresh)
+TEST(FileSystemScannerTest, WritesTheHomeFolderAsTildeInIssuesReadingItAfresh)
 {
     const TempTree tree;
     tree.makeFile("home", 1);
@@ -272,7 +272,7 @@ TEST(MacFileSystemReaderTest, WritesTheHomeFolderAsTildeInIssuesReadingItAfresh)
     EXPECT_EQ(runScan(request).summary.issues.front().path, tree.path("home"));
 }
 
-TEST(MacFileSystemReaderTest, AnEmptyRequestStillReportsTheFinalProgress)
+TEST(FileSystemScannerTest, AnEmptyRequestStillReportsTheFinalProgress)
 {
     const ScanRun run = runScan(requestFor({}));
     EXPECT_TRUE(run.observations.empty());
@@ -284,7 +284,7 @@ TEST(MacFileSystemReaderTest, AnEmptyRequestStillReportsTheFinalProgress)
     EXPECT_GE(run.summary.duration, 0.0);
 }
 
-TEST(MacFileSystemReaderTest, MapsSystemErrorsToIssuesAndWalksOn)
+TEST(FileSystemScannerTest, MapsSystemErrorsToIssuesAndWalksOn)
 {
     const TempTree tree;
     const std::string root = tree.makeDirectory("area");
@@ -352,7 +352,7 @@ TEST(MacFileSystemReaderTest, MapsSystemErrorsToIssuesAndWalksOn)
     }
 }
 
-TEST(MacFileSystemReaderTest, KeepsTheFirst250IssuesAndCountsThemAll)
+TEST(FileSystemScannerTest, KeepsTheFirst250IssuesAndCountsThemAll)
 {
     const TempTree tree;
     const std::string root = tree.makeDirectory("area");
@@ -380,7 +380,7 @@ TEST(MacFileSystemReaderTest, KeepsTheFirst250IssuesAndCountsThemAll)
     }
 }
 
-TEST(MacFileSystemReaderTest, ReportsProgressAtMostEveryFifthOfASecond)
+TEST(FileSystemScannerTest, ReportsProgressAtMostEveryFifthOfASecond)
 {
     const TempTree tree;
     const std::string root = tree.makeDirectory("area");
@@ -406,7 +406,7 @@ TEST(MacFileSystemReaderTest, ReportsProgressAtMostEveryFifthOfASecond)
         run.progress.back(), (ScanProgress{150, 0, run.summary.measuredBytes, std::string(kBuildingExplanation)}));
 }
 
-TEST(MacFileSystemReaderTest, HandsOverObservationsWhileASlowWalkIsStillGoing)
+TEST(FileSystemScannerTest, HandsOverObservationsWhileASlowWalkIsStillGoing)
 {
     const TempTree tree;
     const std::string root = tree.makeDirectory("area");
@@ -436,7 +436,7 @@ TEST(MacFileSystemReaderTest, HandsOverObservationsWhileASlowWalkIsStillGoing)
     EXPECT_LT(measuredAtFirstFile, 20);
 }
 
-TEST(MacFileSystemReaderTest, AStopDuringTheThirdRootDeliversTheFirstTwoAndNoSummary)
+TEST(FileSystemScannerTest, AStopDuringTheThirdRootDeliversTheFirstTwoAndNoSummary)
 {
     const TempTree tree;
     ScanRequest request;
@@ -480,7 +480,7 @@ TEST(MacFileSystemReaderTest, AStopDuringTheThirdRootDeliversTheFirstTwoAndNoSum
     }
 }
 
-TEST(MacFileSystemReaderTest, AStopBeforeTheStartDeliversNothing)
+TEST(FileSystemScannerTest, AStopBeforeTheStartDeliversNothing)
 {
     const TempTree tree;
     tree.makeFile("area/f", 1);
@@ -492,7 +492,7 @@ TEST(MacFileSystemReaderTest, AStopBeforeTheStartDeliversNothing)
     EXPECT_TRUE(run.progress.empty());
 }
 
-TEST(MacFileSystemReaderTest, ACallbackThatThrowsEndsTheScanWithItsOwnError)
+TEST(FileSystemScannerTest, ACallbackThatThrowsEndsTheScanWithItsOwnError)
 {
     const TempTree tree;
     const std::string root = tree.makeDirectory("area");
@@ -503,7 +503,7 @@ TEST(MacFileSystemReaderTest, ACallbackThatThrowsEndsTheScanWithItsOwnError)
         SCOPED_TRACE(fromProgress ? "progress" : "observation");
         int observations = 0;
         try {
-            const MacFileSystemReader reader;
+            const FileSystemScanner reader;
             (void)reader.scan(
                 requestFor({rootAt(root)}),
                 [&](const StorageObservation &) {
@@ -527,7 +527,7 @@ TEST(MacFileSystemReaderTest, ACallbackThatThrowsEndsTheScanWithItsOwnError)
     }
 }
 
-TEST(MacFileSystemReaderTest, WalksAFolderChainFarBeyondPathMaxWithTheDefaultDescriptorLimit)
+TEST(FileSystemScannerTest, WalksAFolderChainFarBeyondPathMaxWithTheDefaultDescriptorLimit)
 {
     const TempTree tree;
     const std::string root = tree.makeDirectory("area");
@@ -560,7 +560,7 @@ TEST(MacFileSystemReaderTest, WalksAFolderChainFarBeyondPathMaxWithTheDefaultDes
     EXPECT_EQ(run.observations[kDepth].path(), deepest);
 }
 
-TEST(MacFileSystemReaderTest, ADeepWalkFindsItsWayBackWhenDotDotCannotBeUsed)
+TEST(FileSystemScannerTest, ADeepWalkFindsItsWayBackWhenDotDotCannotBeUsed)
 {
     const TempTree tree;
     const std::string root = tree.makeDirectory("area");
@@ -583,7 +583,7 @@ TEST(MacFileSystemReaderTest, ADeepWalkFindsItsWayBackWhenDotDotCannotBeUsed)
     EXPECT_NE(run.find(root + "/last"), nullptr);
 }
 
-TEST(MacFileSystemReaderTest, MeasuresANameThatIsNotUtf8LikeAnyOther)
+TEST(FileSystemScannerTest, MeasuresANameThatIsNotUtf8LikeAnyOther)
 {
     const TempTree tree;
     const std::string root = tree.makeDirectory("area");
@@ -600,7 +600,7 @@ TEST(MacFileSystemReaderTest, MeasuresANameThatIsNotUtf8LikeAnyOther)
     EXPECT_EQ(run.summary.logicalBytes, 30);
 }
 
-TEST(MacFileSystemReaderTest, SumsSaturateInsteadOfOverflowing)
+TEST(FileSystemScannerTest, SumsSaturateInsteadOfOverflowing)
 {
     // tmpfs takes files of the largest size; most disk file systems refuse them.
     const ScopedEnvironment temporary("TMPDIR", "/dev/shm");
@@ -622,7 +622,7 @@ TEST(MacFileSystemReaderTest, SumsSaturateInsteadOfOverflowing)
     EXPECT_GE(run.summary.measuredBytes, 0);
 }
 
-TEST(MacFileSystemReaderTest, LeavesOutATimeStampTheClockCannotHold)
+TEST(FileSystemScannerTest, LeavesOutATimeStampTheClockCannotHold)
 {
     const TempTree tree;
     const std::string root = tree.makeDirectory("area");
@@ -640,7 +640,7 @@ TEST(MacFileSystemReaderTest, LeavesOutATimeStampTheClockCannotHold)
     EXPECT_EQ(run.find(now)->modificationDate(), modifiedOf(now));
 }
 
-TEST(MacFileSystemReaderTest, GivesTheSameResultWithoutStatxAndThroughInterruptedCalls)
+TEST(FileSystemScannerTest, GivesTheSameResultWithoutStatxAndThroughInterruptedCalls)
 {
     const TempTree tree;
     const std::string root = tree.makeDirectory("area");
@@ -740,7 +740,7 @@ private:
     std::vector<std::thread::id> m_threads;
 };
 
-TEST(MacFileSystemReaderTest, MeasuresAheadOnASecondThreadWithTheResultOfTheOneThreadWalk)
+TEST(FileSystemScannerTest, MeasuresAheadOnASecondThreadWithTheResultOfTheOneThreadWalk)
 {
     const TempTree tree;
     const std::string root = tree.makeDirectory("area");
@@ -819,7 +819,7 @@ TEST(MacFileSystemReaderTest, MeasuresAheadOnASecondThreadWithTheResultOfTheOneT
     EXPECT_EQ(plain.summary.measuredBytes, reference.summary.measuredBytes);
 }
 
-TEST(MacFileSystemReaderTest, ReadsTheNextFoldersAheadOfASlowWalkWithTheResultOfTheOneThreadWalk)
+TEST(FileSystemScannerTest, ReadsTheNextFoldersAheadOfASlowWalkWithTheResultOfTheOneThreadWalk)
 {
     const TempTree tree;
     const std::string root = tree.makeDirectory("area");
@@ -881,7 +881,7 @@ TEST(MacFileSystemReaderTest, ReadsTheNextFoldersAheadOfASlowWalkWithTheResultOf
         2);
 }
 
-TEST(MacFileSystemReaderTest, MeasuresWhatAWideFolderHoldsWhenItsEntriesChangeAfterTheListing)
+TEST(FileSystemScannerTest, MeasuresWhatAWideFolderHoldsWhenItsEntriesChangeAfterTheListing)
 {
     // Two equal trees: one is walked on one thread, the other with measuring ahead. In both, the
     // folder changes after it was listed and before any of its entries is measured.

@@ -1,4 +1,4 @@
-#include "OrvikInfrastructure/macOS/MacFileSystemReader.h"
+#include "OrvikInfrastructure/Posix/FileSystemScanner.h"
 
 #include <algorithm>
 #include <array>
@@ -30,10 +30,13 @@
 
 #include "OrvikDomain/ByteCount.h"
 #include "OrvikDomain/LexicalPath.h"
+#include "OrvikInfrastructure/Posix/ObservationRing.h"
+#include "OrvikInfrastructure/Posix/ObservedFileAccess.h"
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
-#include "OrvikInfrastructure/macOS/MacEnvironment.h"
-#include "OrvikInfrastructure/macOS/ObservationRing.h"
-#include "OrvikInfrastructure/macOS/ObservedFileAccess.h"
+#include "OrvikInfrastructure/Posix/UserEnvironment.h"
+#if defined(__linux__)
+#include "OrvikInfrastructure/Linux/LinuxCalls.h"
+#endif
 
 namespace orvik
 {
@@ -944,7 +947,7 @@ private:
         if (m_totals.issues.size() < kMaxKeptIssues) {
             // The home folder is read anew for every issue.
             m_totals.issues.push_back(
-                ScanIssue{kind, abbreviateHome(path, MacEnvironment::homePath()), std::string(message)});
+                ScanIssue{kind, abbreviateHome(path, UserEnvironment::homePath()), std::string(message)});
         }
     }
 
@@ -1402,7 +1405,7 @@ struct WalkOutcome {
 
 } // namespace
 
-ScanSummary MacFileSystemReader::scan(const ScanRequest &request,
+ScanSummary FileSystemScanner::scan(const ScanRequest &request,
     const ObservationCallback &onObservation,
     const ProgressCallback &onProgress,
     std::stop_token stop) const

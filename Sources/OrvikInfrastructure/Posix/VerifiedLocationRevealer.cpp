@@ -1,17 +1,17 @@
-#include "OrvikInfrastructure/macOS/FinderLocationRevealer.h"
+#include "OrvikInfrastructure/Posix/VerifiedLocationRevealer.h"
 
-#include "OrvikInfrastructure/macOS/ObservedFileAccess.h"
+#include "OrvikInfrastructure/Posix/ObservedFileAccess.h"
 
 namespace orvik
 {
 
-FinderLocationRevealer::FinderLocationRevealer(std::string_view home, ShowInFileManager showInFileManager)
+VerifiedLocationRevealer::VerifiedLocationRevealer(std::string_view home, ShowInFileManager showInFileManager)
     : m_homePath(home)
     , m_show(std::move(showInFileManager))
 {
 }
 
-bool FinderLocationRevealer::reveal(const ObservedLocation &location) const
+bool VerifiedLocationRevealer::reveal(const ObservedLocation &location) const
 {
     // The descriptor stays open until the request has been made, so the checked item cannot be
     // removed and its inode given to another in between.

@@ -1,4 +1,4 @@
-#include "OrvikInfrastructure/macOS/MacVolumeReader.h"
+#include "OrvikInfrastructure/Posix/VolumeReader.h"
 
 #include <cerrno>
 #include <string>
@@ -15,32 +15,32 @@ namespace orvik
 namespace
 {
 
-TEST(MacVolumeReaderTest, ReportsTheCapacityOfTheVolumeHoldingThePath)
+TEST(VolumeReaderTest, ReportsTheCapacityOfTheVolumeHoldingThePath)
 {
     const testing::TempTree tree;
     const std::string folder = tree.makeDirectory("folder");
     struct statvfs expected = {};
     ASSERT_EQ(::statvfs(folder.c_str(), &expected), 0);
 
-    const auto snapshot = MacVolumeReader().snapshot(folder);
+    const auto snapshot = VolumeReader().snapshot(folder);
     ASSERT_TRUE(snapshot.has_value());
     EXPECT_EQ(snapshot->totalBytes(), static_cast<std::int64_t>(expected.f_blocks * expected.f_frsize));
     EXPECT_GT(snapshot->totalBytes(), 0);
     EXPECT_LE(snapshot->freeBytes(), snapshot->totalBytes());
 }
 
-TEST(MacVolumeReaderTest, IsAbsentWhenThePathCannotBeAskedAbout)
+TEST(VolumeReaderTest, IsAbsentWhenThePathCannotBeAskedAbout)
 {
     const testing::TempTree tree;
     const std::string cases[] = {tree.path("missing"), "", std::string("/tmp\0x", 6)};
     for (const auto &path : cases) {
         SCOPED_TRACE(path);
-        EXPECT_FALSE(MacVolumeReader().snapshot(path).has_value());
+        EXPECT_FALSE(VolumeReader().snapshot(path).has_value());
     }
     const posix::ScopedFaultInjection refused([](posix::Call call, std::string_view) {
         return call == posix::Call::fileSystemStatus ? EACCES : 0;
     });
-    EXPECT_FALSE(MacVolumeReader().snapshot(tree.root()).has_value());
+    EXPECT_FALSE(VolumeReader().snapshot(tree.root()).has_value());
 }
 
 } // namespace

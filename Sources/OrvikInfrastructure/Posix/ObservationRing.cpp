@@ -1,4 +1,4 @@
-#include "OrvikInfrastructure/macOS/ObservationRing.h"
+#include "OrvikInfrastructure/Posix/ObservationRing.h"
 
 #include <chrono>
 

@@ -44,7 +44,7 @@ bool containsPrefix(const std::vector<std::string> &all, const std::string &pref
     });
 }
 
-TEST(MacFileSystemReaderSystemTest, RecordsWhatAnUnprivilegedUserMayNotReadAndWalksOn)
+TEST(FileSystemScannerSystemTest, RecordsWhatAnUnprivilegedUserMayNotReadAndWalksOn)
 {
     const TempTree tree;
     tree.setMode("", 0755);
@@ -105,7 +105,7 @@ TEST(MacFileSystemReaderSystemTest, RecordsWhatAnUnprivilegedUserMayNotReadAndWa
 
 // A tmpfs mounted below the root, and a folder bind-mounted inside itself (same device, other
 // mount: only the mount tells the boundary, and walking it would never end).
-TEST(MacFileSystemReaderSystemTest, StopsAtOtherVolumesAndNeverWalksACycle)
+TEST(FileSystemScannerSystemTest, StopsAtOtherVolumesAndNeverWalksACycle)
 {
     const TempTree tree;
     const std::string root = tree.makeDirectory("area");
