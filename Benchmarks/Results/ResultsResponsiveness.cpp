@@ -11,12 +11,13 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "AppModel.h"
+#include "Fakes.h"
+#include "MainWindow.h"
 #include "OrvikApplication/ScanStorageUseCase.h"
 #include "ResultsListModel.h"
 #include "Support.h"
@@ -27,31 +28,6 @@ namespace
 {
 
 using namespace orvik;
-
-class NoFileSystem : public FileSystemReading
-{
-public:
-    ScanSummary scan(
-        const ScanRequest &, const ObservationCallback &, const ProgressCallback &, std::stop_token) const override
-    {
-        return {};
-    }
-};
-class NoVolumes : public VolumeReading
-{
-public:
-    std::optional<VolumeSnapshot> snapshot(std::string_view) const override { return std::nullopt; }
-};
-class NoClassifier : public StorageClassifying
-{
-public:
-    Classification classify(const StorageObservation &) const override { return {}; }
-};
-class NoRevealer : public LocationRevealing
-{
-public:
-    bool reveal(const ObservedLocation &) const override { return false; }
-};
 
 ExplanationReport largeReport(int items)
 {
@@ -105,26 +81,25 @@ double median(std::vector<double> values)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-    const NoFileSystem fileSystem;
-    const NoVolumes volumes;
-    const NoClassifier classifier;
+    lumidor::setUpWindowApplication();
+    // The report is there from the start: no check runs.
+    const testing::FakeFileSystem fileSystem;
+    const testing::FakeVolumeReader volumes;
+    const testing::FakeClassifier classifier([](const StorageObservation &) {
+        return Classification{};
+    });
     const ScanStorageUseCase useCase(fileSystem, volumes, classifier, nullptr);
-    const NoRevealer revealer;
+    const testing::NoRevealer revealer;
     lumidor::AppModel model(useCase, ScanRequest{}, revealer, largeReport(10'000));
     lumidor::SupportContact support([](const QUrl &) {
         return false;
     });
 
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.setInitialProperties({{QStringLiteral("appModel"), QVariant::fromValue(&model)},
-        {QStringLiteral("supportContact"), QVariant::fromValue(&support)}});
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Lumidor/qml/Main.qml")));
-    if (engine.rootObjects().isEmpty()) {
+    QQuickWindow *window = lumidor::loadMainWindow(engine, model, support);
+    if (window == nullptr) {
         return 1;
     }
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     auto *results = window->findChild<lumidor::ResultsListModel *>();
     if (results == nullptr) {
         return 1;

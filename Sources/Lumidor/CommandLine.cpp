@@ -21,7 +21,8 @@ using namespace orvik;
 namespace
 {
 
-constexpr const char *kVersion = "0.1.0";
+// The project version, as the build states it.
+constexpr const char *kVersion = LUMIDOR_VERSION;
 
 struct UsageError {
     std::string message;

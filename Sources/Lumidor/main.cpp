@@ -10,18 +10,16 @@
 
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "CommandLine.h"
 #include "LumidorApp.h"
 #include "Platform/FileManager.h"
 #include "Presentation/AppModel.h"
+#include "Presentation/MainWindow.h"
 #include "Presentation/Support.h"
-#include "Presentation/SymbolCatalog.h"
 
 #include <pthread.h>
 
@@ -88,11 +86,7 @@ int runWindow(int argc, char **argv, lumidor::LumidorApp &app)
     }
 #endif
     QGuiApplication gui(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("Lumidor"));
-    QGuiApplication::setApplicationName(QStringLiteral("Lumidor"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Lumidor"));
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-    lumidor::SymbolCatalog::loadIconFont();
+    lumidor::setUpWindowApplication();
 
     // The revealer verifies the location, then asks the desktop's file manager to show it.
     app.setFileManagerCall(&lumidor::showInFileManager);
@@ -100,19 +94,7 @@ int runWindow(int argc, char **argv, lumidor::LumidorApp &app)
     lumidor::SupportContact support;
 
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.setInitialProperties({{QStringLiteral("appModel"), QVariant::fromValue(&model)},
-        {QStringLiteral("supportContact"), QVariant::fromValue(&support)}});
-    QObject::connect(
-        &engine,
-        &QQmlApplicationEngine::objectCreationFailed,
-        &gui,
-        [] {
-            QCoreApplication::exit(1);
-        },
-        Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Lumidor/qml/Main.qml")));
-    if (engine.rootObjects().isEmpty()) {
+    if (lumidor::loadMainWindow(engine, model, support) == nullptr) {
         return 1;
     }
     const int status = QGuiApplication::exec();

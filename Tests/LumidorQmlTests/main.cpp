@@ -1,8 +1,6 @@
 // Runs the tst_*.qml files against the application's QML module. Each test reaches a fake check
 // through the context property `harness`: a model whose walk waits at a gate the test opens.
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include <QQmlContext>
@@ -25,59 +23,6 @@ namespace
 {
 
 using namespace orvik;
-
-// Reports a few files, then waits until the gate opens (or a stop arrives).
-class GatedFileSystem : public FileSystemReading
-{
-public:
-    ScanSummary scan(const ScanRequest &request,
-        const ObservationCallback &onObservation,
-        const ProgressCallback &onProgress,
-        std::stop_token stop) const override
-    {
-        for (int index = 0; index < 3; ++index) {
-            onObservation(
-                testing::fileObservation("/root/cache/file" + std::to_string(index), 1'500'000, 1'500'000, "/root"));
-        }
-        onProgress(ScanProgress{3, 1, 4'500'000, "Library"});
-        {
-            std::unique_lock guard(m_lock);
-            std::stop_callback wake(stop, [this] {
-                m_changed.notify_all();
-            });
-            m_changed.wait(guard, [&] {
-                return m_open || stop.stop_requested();
-            });
-            m_open = false;
-        }
-        if (stop.stop_requested()) {
-            throw ScanCancelled();
-        }
-        ScanSummary summary;
-        summary.roots = request.roots;
-        summary.filesObserved = 3;
-        summary.directoriesObserved = 1;
-        summary.measuredBytes = 4'500'000;
-        return summary;
-    }
-    void open() const
-    {
-        const std::lock_guard guard(m_lock);
-        m_open = true;
-        m_changed.notify_all();
-    }
-
-private:
-    mutable std::mutex m_lock;
-    mutable std::condition_variable_any m_changed;
-    mutable bool m_open = false;
-};
-
-class NoRevealer : public LocationRevealing
-{
-public:
-    bool reveal(const ObservedLocation &) const override { return false; }
-};
 
 // Two categories: developer tools with six items (one to keep, one without a verified location,
 // the rest revealable) and caches with one item; one permission issue.
@@ -121,6 +66,12 @@ class Harness : public QObject
 public:
     Harness()
     {
+        // Three files in the caches, then the walk waits at the gate.
+        m_fileSystem.files = 3;
+        m_fileSystem.bytesPerFile = 1'500'000;
+        m_fileSystem.folder = "/root/cache";
+        m_fileSystem.currentArea = "Library";
+        m_fileSystem.gated = true;
         ScanRequest request;
         request.roots.push_back(ScanRoot{"/root", "root", false});
         m_model = std::make_unique<lumidor::AppModel>(m_useCase, request, m_revealer);
@@ -140,7 +91,7 @@ public:
     }
 
 private:
-    GatedFileSystem m_fileSystem;
+    testing::GatedFileSystem m_fileSystem;
     testing::FakeVolumeReader m_volumes;
     testing::FakeClassifier m_classifier{[](const StorageObservation &) {
         return testing::ClassificationBuilder("caches.example", StorageCategory::cachesAndLogs)
@@ -149,7 +100,7 @@ private:
             .build();
     }};
     ScanStorageUseCase m_useCase{m_fileSystem, m_volumes, m_classifier, nullptr};
-    NoRevealer m_revealer;
+    testing::NoRevealer m_revealer;
     lumidor::SupportContact m_support{[](const QUrl &) {
         return false;
     }};

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Lumidor
+import "Find.js" as Find
 
 // One check through the window: the opening screen, the button, the working screen with its Stop
 // button, and the results phase once the check ends.
@@ -20,22 +21,6 @@ Item {
         when: windowShown
         visible: true
 
-        function findByText(item, text) {
-            if (item.text === text)
-                return item
-            for (let i = 0; i < item.children.length; ++i) {
-                const found = findByText(item.children[i], text)
-                if (found)
-                    return found
-            }
-            if (item.contentItem && item.contentItem !== item) {
-                const inContent = findByText(item.contentItem, text)
-                if (inContent)
-                    return inContent
-            }
-            return null
-        }
-
         // The opening screen's button is reachable with Tab and starts the check with Space.
         function test_aKeyboardStart() {
             let reached = false
@@ -54,17 +39,17 @@ Item {
         function test_explainThenResults() {
             harness.model.returnToStart()
             compare(harness.model.phase, AppModel.Phase.onboarding)
-            const explain = findByText(content, "Explain My System Data")
+            const explain = Find.byText(content, "Explain My System Data")
             verify(explain, "the opening screen's button")
             mouseClick(explain)
             compare(harness.model.phase, AppModel.Phase.working)
-            tryVerify(() => findByText(content, "Finding the answer…") !== null)
-            tryVerify(() => findByText(content, "Checking Library") !== null)
-            verify(findByText(content, "Stop") !== null)
+            tryVerify(() => Find.byText(content, "Finding the answer…") !== null)
+            tryVerify(() => Find.byText(content, "Checking Library") !== null)
+            verify(Find.byText(content, "Stop") !== null)
 
             harness.openGate()
             tryCompare(harness.model, "phase", AppModel.Phase.results)
-            verify(findByText(content, "Check Again") !== null)
+            verify(Find.byText(content, "Check Again") !== null)
         }
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Lumidor
+import "Find.js" as Find
 
 // The results screen on a fixed report: categories and items opening one at a time, show more
 // and fewer, the reveal line and its alert, the coverage texts and the support invitation.
@@ -22,35 +23,28 @@ Item {
         when: windowShown
         visible: true
 
-        function findAll(item, predicate, found) {
-            if (predicate(item))
-                found.push(item)
-            for (let i = 0; i < item.children.length; ++i)
-                findAll(item.children[i], predicate, found)
-            if (item.contentItem && item.contentItem !== item)
-                findAll(item.contentItem, predicate, found)
-            return found
-        }
-        function byText(text) {
-            const found = findAll(content, (item) => item.text === text && item.visible, [])
-            return found.length > 0 ? found[0] : null
-        }
-        function byName(name) {
-            const found = findAll(content, (item) => item.objectName === name, [])
-            return found.length > 0 ? found[0] : null
-        }
+        function byText(text) { return Find.byText(content, text) }
+        function byName(name) { return Find.byName(content, name) }
         function cockpit() { return byName("cockpit") }
-        // Scrolls the results so the row of `key` is on screen (the test window is small).
-        function dump(tag) {
-            const list = byName("resultsList")
-            for (let i = 0; i < list.count; ++i) { const r = list.itemAtIndex(i); console.log(tag, i, JSON.stringify(list.model.rowData(i).key), r ? r.mapToItem(null,0,0).y : "-", r ? r.height : "-") }
-        }
+        // Scrolls the results so the row of `key` is on screen (the test window is small), and
+        // waits until the list holds still: an item that has just opened grows as its detail is
+        // laid out, and the rows around it move.
         function bringIntoView(key) {
             const list = byName("resultsList")
-            wait(100)
-            list.forceLayout()
-            list.positionViewAtIndex(list.model.rowOfKey(key), ListView.Contain)
-            wait(100)
+            const row = list.model.rowOfKey(key)
+            verify(row >= 0, "a row " + JSON.stringify(key))
+            let last = ""
+            tryVerify(() => {
+                list.forceLayout()
+                list.positionViewAtIndex(row, ListView.Contain)
+                const item = list.itemAtIndex(row)
+                if (item === null)
+                    return false
+                const place = [item.mapToItem(list, 0, 0).y, item.height, list.contentY, list.contentHeight].join()
+                const still = place === last
+                last = place
+                return still
+            }, 5000, "the row " + JSON.stringify(key) + " holds still on screen")
         }
 
         function init() {
@@ -58,7 +52,7 @@ Item {
             Preferences.hideDevelopmentSupportInvitation = false
             cockpit().expandedCategoryID = ""
             cockpit().expandedItemID = ""
-            wait(0)
+            waitForItemPolished(byName("resultsList")) // the list has built the new report's rows
         }
 
         function test_coverageTexts() {
@@ -115,7 +109,7 @@ Item {
             bringIntoView("open-item:developerTools\ndeveloperTools0")
             mouseClick(byText("Show this item in Finder")) // the revealer refuses
             tryCompare(cockpit(), "showRevealError", true)
-            const alertTitle = findAll(root.Window.contentItem, (item) => item.text === "Finder could not open this location" && item.visible, [])
+            const alertTitle = Find.all(root.Window.contentItem, (item) => item.text === "Finder could not open this location" && item.visible)
             verify(alertTitle.length > 0, "the alert is shown")
             keyClick(Qt.Key_Return)
             tryCompare(cockpit(), "showRevealError", false)

@@ -3,9 +3,7 @@
 // awaited with QTRY_*.
 #include "AppModel.h"
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 
 #include <QSignalSpy>
@@ -21,81 +19,6 @@ using namespace orvik;
 
 namespace
 {
-
-// A walk that reports `files` files of 100 bytes each, then, when `gated`, waits at the gate until
-// the test opens it. While waiting it honours a stop (like a real walk) unless `ignoresStop`, in
-// which case it finishes normally once the gate opens, as a walk that was already past its last
-// stop check does. `failure` is thrown at the end when set.
-class GatedFileSystem : public FileSystemReading
-{
-public:
-    int files = 0;
-    bool gated = false;
-    bool ignoresStop = false;
-    std::exception_ptr failure;
-
-    ScanSummary scan(const ScanRequest &request,
-        const ObservationCallback &onObservation,
-        const ProgressCallback &onProgress,
-        std::stop_token stop) const override
-    {
-        {
-            const std::lock_guard guard(m_lock);
-            ++m_scans;
-        }
-        for (int index = 0; index < files; ++index) {
-            onObservation(testing::fileObservation("/root/file" + std::to_string(index), 100, 100, "/root"));
-        }
-        onProgress(ScanProgress{files, 1, files * 100, "Walking"});
-        if (gated) {
-            std::unique_lock guard(m_lock);
-            m_waiting = true;
-            m_changed.notify_all();
-            std::stop_callback wake(stop, [this] {
-                m_changed.notify_all();
-            });
-            m_changed.wait(guard, [&] {
-                return m_open || (!ignoresStop && stop.stop_requested());
-            });
-        }
-        if (!ignoresStop && stop.stop_requested()) {
-            throw ScanCancelled();
-        }
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-        ScanSummary summary;
-        summary.roots = request.roots;
-        summary.filesObserved = files;
-        summary.directoriesObserved = 1;
-        summary.measuredBytes = files * 100;
-        return summary;
-    }
-
-    void open() const
-    {
-        const std::lock_guard guard(m_lock);
-        m_open = true;
-        m_changed.notify_all();
-    }
-    [[nodiscard]] bool waiting() const
-    {
-        const std::lock_guard guard(m_lock);
-        return m_waiting;
-    }
-    [[nodiscard]] int scans() const
-    {
-        const std::lock_guard guard(m_lock);
-        return m_scans;
-    }
-
-private:
-    mutable std::mutex m_lock;
-    mutable std::condition_variable_any m_changed;
-    mutable bool m_open = false;
-    mutable bool m_waiting = false;
-    mutable int m_scans = 0;
-};
 
 class RecordingRevealer : public LocationRevealing
 {
@@ -118,7 +41,7 @@ ScanRequest requestWithRoot()
 
 // Everything a model needs, with the model built last.
 struct Harness {
-    GatedFileSystem fileSystem;
+    testing::GatedFileSystem fileSystem;
     testing::FakeVolumeReader volumes;
     testing::FakeClassifier classifier{[](const StorageObservation &observation) {
         return testing::ClassificationBuilder("rule.files")

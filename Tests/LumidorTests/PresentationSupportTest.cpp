@@ -42,5 +42,31 @@ TEST(PresentationSupportTest, CountsAndDisplayText)
     EXPECT_EQ(displayText("bad\xff name"), "bad\xef\xbf\xbd name");
 }
 
+// Every kind has a line in the text report and a label in the window; the two are worded apart
+// on purpose.
+TEST(PresentationSupportTest, IssueKindWordingOfEveryKind)
+{
+    using orvik::ScanIssueKind;
+    struct Case {
+        ScanIssueKind kind;
+        std::string_view reportLine;
+        std::string_view windowLabel;
+    };
+    const Case cases[] = {
+        {ScanIssueKind::unavailableRoot, "Areas not available", "Location unavailable"},
+        {ScanIssueKind::permissionDenied, "Places the system did not allow to be read", "Access not allowed"},
+        {ScanIssueKind::transientFileChange, "Files that changed during the check", "Items changed during checking"},
+        {ScanIssueKind::volumeBoundarySkipped, "Other volumes skipped", "Other disks not included"},
+        {ScanIssueKind::metadataUnavailable, "Places that could not be examined", "Details unavailable"},
+        {ScanIssueKind::cancelled, "Check stopped early", "Check stopped early"},
+    };
+    static_assert(std::size(cases) == orvik::kAllScanIssueKinds.size());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(orvik::toRawValue(c.kind));
+        EXPECT_EQ(issueKindWording(c.kind).reportLine, c.reportLine);
+        EXPECT_EQ(issueKindWording(c.kind).windowLabel, c.windowLabel);
+    }
+}
+
 } // namespace
 } // namespace lumidor

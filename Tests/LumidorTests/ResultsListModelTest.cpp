@@ -21,12 +21,6 @@ using namespace orvik;
 namespace
 {
 
-class NoRevealer : public LocationRevealing
-{
-public:
-    bool reveal(const ObservedLocation &) const override { return false; }
-};
-
 ExplanationItem makeItem(const std::string &id, std::int64_t bytes, RiskLevel risk = RiskLevel::review)
 {
     ExplanationItem item;
@@ -68,7 +62,7 @@ struct Screen {
         return Classification{};
     }};
     ScanStorageUseCase useCase{fileSystem, volumes, classifier, nullptr};
-    NoRevealer revealer;
+    testing::NoRevealer revealer;
     AppModel model;
     ResultsListModel results;
 

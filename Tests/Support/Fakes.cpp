@@ -3,6 +3,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "RecordBuilders.h"
+
 namespace orvik::testing
 {
 
@@ -45,6 +47,64 @@ std::vector<ScanRequest> FakeFileSystem::requests() const
 {
     const std::lock_guard guard(m_lock);
     return m_requests;
+}
+
+ScanSummary GatedFileSystem::scan(const ScanRequest &request,
+    const ObservationCallback &onObservation,
+    const ProgressCallback &onProgress,
+    std::stop_token stop) const
+{
+    {
+        const std::lock_guard guard(m_lock);
+        ++m_scans;
+    }
+    for (int index = 0; index < files; ++index) {
+        onObservation(fileObservation(folder + "/file" + std::to_string(index), bytesPerFile, bytesPerFile, "/root"));
+    }
+    onProgress(ScanProgress{files, 1, files * bytesPerFile, currentArea});
+    if (gated) {
+        std::unique_lock guard(m_lock);
+        m_waiting = true;
+        m_changed.notify_all();
+        std::stop_callback wake(stop, [this] {
+            m_changed.notify_all();
+        });
+        m_changed.wait(guard, [&] {
+            return m_open || (!ignoresStop && stop.stop_requested());
+        });
+        m_open = false;
+    }
+    if (!ignoresStop && stop.stop_requested()) {
+        throw ScanCancelled();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    ScanSummary summary;
+    summary.roots = request.roots;
+    summary.filesObserved = files;
+    summary.directoriesObserved = 1;
+    summary.measuredBytes = files * bytesPerFile;
+    return summary;
+}
+
+void GatedFileSystem::open() const
+{
+    const std::lock_guard guard(m_lock);
+    m_open = true;
+    m_changed.notify_all();
+}
+
+bool GatedFileSystem::waiting() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_waiting;
+}
+
+int GatedFileSystem::scans() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_scans;
 }
 
 std::optional<VolumeSnapshot> FakeVolumeReader::snapshot(std::string_view path) const

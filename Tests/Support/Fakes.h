@@ -1,5 +1,7 @@
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
@@ -12,8 +14,9 @@
 
 #include "OrvikApplication/ReadOnlyServices.h"
 
-// Fakes of the ports for the use-case tests. Each records what it was asked, under a lock, so a
-// test can read it after the call it made returns (whatever thread the port was called on).
+// Fakes of the ports for the tests (and for the programs that drive the window without a real
+// check). Each records what it was asked, under a lock, so a test can read it after the call it
+// made returns (whatever thread the port was called on).
 namespace orvik::testing
 {
 
@@ -43,6 +46,43 @@ public:
 private:
     mutable std::mutex m_lock;
     mutable std::vector<ScanRequest> m_requests;
+};
+
+// A walk a test holds at a gate. It reports `files` files of `bytesPerFile` bytes each in
+// `folder` (below the root "/root") and one progress report naming `currentArea`, then, when
+// `gated`, waits at the gate until the test opens it. One opening lets one walk through, whether
+// it is already waiting or comes later; the gate closes behind it. While waiting the walk honours
+// a stop (like a real walk) unless `ignoresStop`, in which case it finishes normally once the gate
+// opens, as a walk that was already past its last stop check does. `failure`, when set, is thrown
+// at the end. Set the fields before a walk starts.
+class GatedFileSystem : public FileSystemReading
+{
+public:
+    int files = 0;
+    std::int64_t bytesPerFile = 100;
+    std::string folder = "/root";
+    std::string currentArea = "Walking";
+    bool gated = false;
+    bool ignoresStop = false;
+    std::exception_ptr failure;
+
+    ScanSummary scan(const ScanRequest &request,
+        const ObservationCallback &onObservation,
+        const ProgressCallback &onProgress,
+        std::stop_token stop) const override;
+
+    void open() const;
+    // Whether a walk has reached the gate.
+    [[nodiscard]] bool waiting() const;
+    // How many walks have started.
+    [[nodiscard]] int scans() const;
+
+private:
+    mutable std::mutex m_lock;
+    mutable std::condition_variable_any m_changed;
+    mutable bool m_open = false;
+    mutable bool m_waiting = false;
+    mutable int m_scans = 0;
 };
 
 // Answers every path with the same snapshot (absent by default) and records the paths asked.
@@ -85,6 +125,13 @@ public:
 private:
     mutable std::mutex m_lock;
     mutable std::vector<ObservedLocation> m_locations;
+};
+
+// Shows nothing: every reveal answers false.
+class NoRevealer : public LocationRevealing
+{
+public:
+    bool reveal(const ObservedLocation &) const override { return false; }
 };
 
 } // namespace orvik::testing

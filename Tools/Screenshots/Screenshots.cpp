@@ -18,11 +18,11 @@
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "Fakes.h"
 #include "OrvikApplication/ScanStorageUseCase.h"
 #include "OrvikEngine/ClassificationEngine.h"
 #include "OrvikInfrastructure/AppleMetadata/SimulatorMetadataReader.h"
@@ -31,9 +31,9 @@
 #include "OrvikInfrastructure/Posix/UserEnvironment.h"
 #include "OrvikInfrastructure/Posix/VolumeReader.h"
 #include "Presentation/AppModel.h"
+#include "Presentation/MainWindow.h"
 #include "Presentation/Preferences.h"
 #include "Presentation/Support.h"
-#include "Presentation/SymbolCatalog.h"
 
 Q_IMPORT_QML_PLUGIN(LumidorPlugin)
 
@@ -63,12 +63,6 @@ private:
     const orvik::FileSystemReading &m_inner;
 };
 
-class NoRevealer : public orvik::LocationRevealing
-{
-public:
-    bool reveal(const orvik::ObservedLocation &) const override { return false; }
-};
-
 // Runs `step` after `milliseconds`, then the next one, and so on.
 void after(int milliseconds, std::function<void()> step)
 {
@@ -80,9 +74,7 @@ void after(int milliseconds, std::function<void()> step)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("Lumidor"));
-    QGuiApplication::setApplicationName(QStringLiteral("Lumidor"));
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    lumidor::setUpWindowApplication();
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("root"), QStringLiteral("Folder to check."), QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the pictures."), QStringLiteral("DIR")});
@@ -99,7 +91,6 @@ int main(int argc, char **argv)
     QDir().mkpath(outFolder);
     const QString prefix = parser.value(QStringLiteral("prefix"));
     lumidor::Preferences().setReadingScale(parser.value(QStringLiteral("scale")).toDouble());
-    lumidor::SymbolCatalog::loadIconFont();
 
     const std::string home = orvik::UserEnvironment::homePath();
     const orvik::ClassificationEngine engine(home, {});
@@ -113,19 +104,15 @@ int main(int argc, char **argv)
         const std::string root = QDir(parser.value(QStringLiteral("root"))).absolutePath().toStdString();
         request.roots = {orvik::ScanRoot{root, QDir(QString::fromStdString(root)).dirName().toStdString(), false}};
     }
-    const NoRevealer revealer;
+    const orvik::testing::NoRevealer revealer;
     lumidor::AppModel model(useCase, request, revealer);
     lumidor::SupportContact support;
 
     QQmlApplicationEngine qml;
-    qml.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    qml.setInitialProperties({{QStringLiteral("appModel"), QVariant::fromValue(&model)},
-        {QStringLiteral("supportContact"), QVariant::fromValue(&support)}});
-    qml.load(QUrl(QStringLiteral("qrc:/qt/qml/Lumidor/qml/Main.qml")));
-    if (qml.rootObjects().isEmpty()) {
+    QQuickWindow *window = lumidor::loadMainWindow(qml, model, support);
+    if (window == nullptr) {
         return 1;
     }
-    auto *window = qobject_cast<QQuickWindow *>(qml.rootObjects().constFirst());
     int failures = 0;
     const auto grab = [&](const QString &name) {
         const QString path = outFolder + QLatin1Char('/') + prefix + name + QStringLiteral(".png");

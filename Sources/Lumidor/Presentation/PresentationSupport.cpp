@@ -74,4 +74,24 @@ std::string displayText(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toStdString();
 }
 
+IssueKindWording issueKindWording(orvik::ScanIssueKind kind)
+{
+    using orvik::ScanIssueKind;
+    switch (kind) {
+    case ScanIssueKind::unavailableRoot:
+        return {"Areas not available", "Location unavailable"};
+    case ScanIssueKind::permissionDenied:
+        return {"Places the system did not allow to be read", "Access not allowed"};
+    case ScanIssueKind::transientFileChange:
+        return {"Files that changed during the check", "Items changed during checking"};
+    case ScanIssueKind::volumeBoundarySkipped:
+        return {"Other volumes skipped", "Other disks not included"};
+    case ScanIssueKind::metadataUnavailable:
+        return {"Places that could not be examined", "Details unavailable"};
+    case ScanIssueKind::cancelled:
+        return {"Check stopped early", "Check stopped early"};
+    }
+    return {};
+}
+
 } // namespace lumidor

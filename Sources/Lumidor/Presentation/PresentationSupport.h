@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "OrvikDomain/ScanModels.h"
+
 namespace lumidor
 {
 
@@ -17,5 +19,14 @@ std::string countText(std::int64_t count);
 // Text that is safe to show or put into JSON: bytes that are not valid UTF-8 (file names are
 // bytes) become U+FFFD; valid text is returned unchanged.
 std::string displayText(std::string_view text);
+
+// How a kind of scan issue is named where its count is shown: the text report gives each count
+// a line that says what was missed, the window a short label beside the count. The two wordings
+// differ on purpose and are kept side by side here so that neither changes alone.
+struct IssueKindWording {
+    std::string_view reportLine;
+    std::string_view windowLabel;
+};
+IssueKindWording issueKindWording(orvik::ScanIssueKind kind);
 
 } // namespace lumidor

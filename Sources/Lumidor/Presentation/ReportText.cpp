@@ -65,25 +65,6 @@ std::string shareText(std::int64_t part, std::int64_t whole)
     return buffer.data();
 }
 
-std::string_view issueKindText(ScanIssueKind kind)
-{
-    switch (kind) {
-    case ScanIssueKind::unavailableRoot:
-        return "Areas not available";
-    case ScanIssueKind::permissionDenied:
-        return "Places the system did not allow to be read";
-    case ScanIssueKind::transientFileChange:
-        return "Files that changed during the check";
-    case ScanIssueKind::volumeBoundarySkipped:
-        return "Other volumes skipped";
-    case ScanIssueKind::metadataUnavailable:
-        return "Places that could not be examined";
-    case ScanIssueKind::cancelled:
-        return "Check stopped early";
-    }
-    return {};
-}
-
 std::string timeText(TimePoint time)
 {
     const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
@@ -158,7 +139,7 @@ std::string reportText(const ExplanationReport &report, const ReportTextOptions 
         out += "\nThis report is partial (" + countText(summary.issueCount()) + " issues):\n";
         for (const auto &[kind, count] : summary.issueCounts) {
             out += "  ";
-            out += issueKindText(kind);
+            out += issueKindWording(kind).reportLine;
             out += " (" + std::string(toRawValue(kind)) + "): " + countText(count) + "\n";
         }
     }

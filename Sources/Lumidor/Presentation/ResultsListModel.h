@@ -140,9 +140,6 @@ public:
     // Empty when the volume is not known.
     [[nodiscard]] QString freeSpaceText() const;
 
-    // The issue-kind label users read.
-    [[nodiscard]] static QString issueKindLabel(orvik::ScanIssueKind kind);
-
 signals:
     void appModelChanged();
     void expansionChanged();
@@ -150,6 +147,9 @@ signals:
     void reportChanged();
 
 private:
+    // A closed list shows this many items of a category; the list toggle shows the rest.
+    static constexpr std::size_t kFirstItems = 5;
+
     struct Row {
         RowKind kind;
         std::size_t category = 0; // index into the report's categories
@@ -157,6 +157,7 @@ private:
     };
 
     [[nodiscard]] const orvik::ExplanationReport *report() const;
+    [[nodiscard]] static QString idOf(const orvik::CategorySummary &category);
     [[nodiscard]] std::vector<Row> buildRows() const;
     [[nodiscard]] QString keyOf(const Row &row) const;
     [[nodiscard]] QVariant itemRoleData(const orvik::CategorySummary &category, std::size_t itemIndex, Role role) const;

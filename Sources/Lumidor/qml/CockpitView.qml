@@ -66,6 +66,10 @@ Item {
         }
     }
 
+    // The phase screens, each built by the loader above inside this file's context, where
+    // `cockpit` and `resultsModel` resolve. qmllint 6.4 cannot tell: only `pragma
+    // ComponentBehavior: Bound` would say so, and Qt 6.4's Loader refuses to build bound
+    // components. Hence `qmllint disable unqualified` on the lines that use those ids.
     Component {
         id: scrollingOpening
         Flickable {
@@ -79,7 +83,7 @@ Item {
                 id: opening
                 y: 22
                 width: flick.width
-                onBegin: cockpit.model.startExplanation()
+                onBegin: cockpit.model.startExplanation() // qmllint disable unqualified
             }
         }
     }
@@ -87,30 +91,30 @@ Item {
     Component {
         id: plainOpening
         OpeningState {
-            onBegin: cockpit.model.startExplanation()
+            onBegin: cockpit.model.startExplanation() // qmllint disable unqualified
         }
     }
 
     Component {
         id: working
         WorkingState {
-            model: cockpit.model
+            model: cockpit.model // qmllint disable unqualified
         }
     }
 
     Component {
         id: failure
         FailureState {
-            message: cockpit.model.hasErrorMessage ? cockpit.model.errorMessage : "The check could not finish."
-            onTryAgain: cockpit.model.startExplanation()
-            onGoBack: cockpit.model.returnToStart()
+            message: cockpit.model.hasErrorMessage ? cockpit.model.errorMessage : "The check could not finish." // qmllint disable unqualified
+            onTryAgain: cockpit.model.startExplanation() // qmllint disable unqualified
+            onGoBack: cockpit.model.returnToStart() // qmllint disable unqualified
         }
     }
 
     Component {
         id: results
         ResultsOverview {
-            results: resultsModel
+            results: resultsModel // qmllint disable unqualified
             onRevealRequested: function (itemId) { cockpit.revealInFinder(itemId) }
         }
     }

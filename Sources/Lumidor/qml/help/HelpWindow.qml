@@ -20,8 +20,10 @@ Window {
         if (!visible)
             return
         content.refresh()
+        // `screen` holds the window's screen information; qmllint 6.4 knows it only as a QObject
+        // and cannot find its virtualX (hence `qmllint disable type`).
         if (!placed) {
-            x = screen.virtualX + (screen.width - width) / 2
+            x = screen.virtualX + (screen.width - width) / 2 // qmllint disable type
             y = screen.virtualY + (screen.height - height) / 2
             placed = true
         }

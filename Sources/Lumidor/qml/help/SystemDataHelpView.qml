@@ -97,6 +97,7 @@ FocusScope {
                           text: "macOS may ask for access to some folders. You may decline. Those locations may be missing from the result." }
                     ]
                     delegate: RowLayout {
+                        id: topic
                         required property var modelData
                         Layout.fillWidth: true
                         spacing: 12
@@ -107,7 +108,7 @@ FocusScope {
                             SymbolIcon {
                                 id: icon
                                 anchors.horizontalCenter: parent.horizontalCenter
-                                name: modelData.symbol
+                                name: topic.modelData.symbol
                                 size: 15
                                 color: Kit.orvikBlue
                             }
@@ -117,19 +118,19 @@ FocusScope {
                             Layout.alignment: Qt.AlignTop
                             spacing: 5
                             ReadingText {
-                                text: modelData.title
+                                text: topic.modelData.title
                                 size: 14
                                 medium: true
                             }
                             ReadingText {
-                                visible: modelData.text.length > 0
+                                visible: topic.modelData.text.length > 0
                                 Layout.fillWidth: true
-                                text: modelData.text
+                                text: topic.modelData.text
                                 size: 13
                                 color: Kit.orvikMuted
                             }
                             ColumnLayout {
-                                visible: modelData.text.length === 0
+                                visible: topic.modelData.text.length === 0
                                 Layout.fillWidth: true
                                 spacing: 8
                                 Repeater {

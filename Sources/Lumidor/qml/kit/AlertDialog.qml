@@ -26,7 +26,11 @@ Dialog {
         border.color: Kit.separator
     }
 
-    contentItem: ColumnLayout {
+    // The default button has an id so that it takes the keyboard focus each time the alert opens.
+    // The id makes the dialog build its content at once rather than when first needed, which
+    // changes nothing for content that is always shown (hence `qmllint disable
+    // deferred-property-id`).
+    contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: 10
         Text {
             Layout.fillWidth: true

@@ -23,30 +23,44 @@ Button {
     Keys.onReturnPressed: if (enabled) clicked()
     Keys.onEnterPressed: if (enabled) clicked()
 
-    contentItem: Item {
-        implicitWidth: face.implicitWidth
-        implicitHeight: face.implicitHeight
-    Row {
+    // The symbol and the text, centred in the content area. The face is a component of its own
+    // so that no id sits inside the content item, which the control builds only when needed.
+    component Face: Item {
         id: face
-        anchors.centerIn: parent
-        spacing: 6
-        SymbolIcon {
-            visible: button.symbolName.length > 0
-            name: button.symbolName
-            size: button.textSize
-            color: label.color
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        ReadingText {
-            id: label
-            text: button.text
-            size: button.textSize
-            medium: button.medium
-            wrapMode: Text.NoWrap
-            color: button.enabled ? Kit.orvikInk : Kit.orvikMuted
-            anchors.verticalCenter: parent.verticalCenter
+        property string symbolName
+        property string text
+        property real textSize
+        property bool medium
+        property color color
+        implicitWidth: row.implicitWidth
+        implicitHeight: row.implicitHeight
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 6
+            SymbolIcon {
+                visible: face.symbolName.length > 0
+                name: face.symbolName
+                size: face.textSize
+                color: face.color
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            ReadingText {
+                text: face.text
+                size: face.textSize
+                medium: face.medium
+                wrapMode: Text.NoWrap
+                color: face.color
+                anchors.verticalCenter: parent.verticalCenter
+            }
         }
     }
+    contentItem: Face {
+        symbolName: button.symbolName
+        text: button.text
+        textSize: button.textSize
+        medium: button.medium
+        color: button.enabled ? Kit.orvikInk : Kit.orvikMuted
     }
     background: Rectangle {
         radius: 8

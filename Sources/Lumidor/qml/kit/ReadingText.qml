@@ -12,7 +12,9 @@ Text {
     color: Kit.orvikInk
     font.pointSize: size * scale * Kit.pointsPerUnit
     font.weight: medium ? Font.Medium : Font.Normal
-    font.family: monospaced ? "monospace" : Qt.application.font.family
+    // Qt.application is the Qt Quick application object, which has a font; qmllint 6.4 takes it
+    // for the plain QML one, which has none (hence `qmllint disable type`).
+    font.family: monospaced ? "monospace" : Qt.application.font.family // qmllint disable type
     wrapMode: Text.Wrap
     textFormat: Text.PlainText
     Accessible.role: Accessible.StaticText

@@ -14,7 +14,9 @@ TextEdit {
     color: Kit.orvikMuted
     selectionColor: Kit.orvikBlue
     font.pointSize: size * Kit.readingScale * Kit.pointsPerUnit
-    font.family: monospaced ? "monospace" : Qt.application.font.family
+    // Qt.application is the Qt Quick application object, which has a font; qmllint 6.4 takes it
+    // for the plain QML one, which has none (hence `qmllint disable type`).
+    font.family: monospaced ? "monospace" : Qt.application.font.family // qmllint disable type
     Accessible.role: Accessible.StaticText
     Accessible.name: text
 }

@@ -10,7 +10,9 @@ Text {
 
     text: SymbolCatalog.glyph(name)
     color: Kit.orvikInk
-    font.family: SymbolCatalog.fontAvailable ? SymbolCatalog.fontFamily : Qt.application.font.family
+    // Qt.application is the Qt Quick application object, which has a font; qmllint 6.4 takes it
+    // for the plain QML one, which has none (hence `qmllint disable type`).
+    font.family: SymbolCatalog.fontAvailable ? SymbolCatalog.fontFamily : Qt.application.font.family // qmllint disable type
     font.pointSize: size * (scaled ? Kit.readingScale : 1.0) * Kit.pointsPerUnit * (SymbolCatalog.fontAvailable ? 1.15 : 1.0)
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter

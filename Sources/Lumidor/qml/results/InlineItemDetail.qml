@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Lumidor
 
@@ -38,17 +37,18 @@ ColumnLayout {
                 { heading: "Next step", body: detail.row.nextStep }
             ] : []
             delegate: ColumnLayout {
+                id: guidanceSection
                 required property var modelData
                 Layout.fillWidth: true
                 spacing: 5
                 ReadingText {
-                    text: modelData.heading
+                    text: guidanceSection.modelData.heading
                     size: 12
                     color: Kit.orvikMuted
                 }
                 ReadingText {
                     Layout.fillWidth: true
-                    text: modelData.body
+                    text: guidanceSection.modelData.body
                     size: 13
                 }
             }
@@ -104,20 +104,21 @@ ColumnLayout {
             Repeater {
                 model: detail.row.fallbackSteps
                 delegate: RowLayout {
+                    id: fallbackStep
                     required property string modelData
                     required property int index
                     Layout.fillWidth: true
                     spacing: 12
                     ReadingText {
                         Layout.alignment: Qt.AlignTop
-                        text: (index + 1) + "."
+                        text: (fallbackStep.index + 1) + "."
                         size: 13
                         color: Kit.orvikMuted
                     }
                     ReadingText {
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignTop
-                        text: modelData
+                        text: fallbackStep.modelData
                         size: 13
                     }
                 }

@@ -138,15 +138,19 @@ Item {
                 }
             }
 
+            // The detail is built by this loader inside this file's context, where `accordion` and
+            // `detailLoader` resolve. qmllint 6.4 cannot tell: only `pragma ComponentBehavior:
+            // Bound` would say so, and Qt 6.4's Loader refuses to build bound components. Hence
+            // `qmllint disable unqualified` on the lines that use those ids.
             Loader {
                 id: detailLoader
                 Layout.fillWidth: true
                 active: accordion.isExpanded
                 visible: active
                 sourceComponent: InlineItemDetail {
-                    width: detailLoader.width
-                    row: accordion.details
-                    onRevealRequested: accordion.revealRequested(accordion.itemId)
+                    width: detailLoader.width // qmllint disable unqualified
+                    row: accordion.details // qmllint disable unqualified
+                    onRevealRequested: accordion.revealRequested(accordion.itemId) // qmllint disable unqualified
                 }
                 onLoaded: {
                     if (Kit.reduceMotion)

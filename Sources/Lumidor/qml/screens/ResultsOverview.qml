@@ -39,6 +39,10 @@ ListView {
         NumberAnimation { property: "y"; duration: 240; easing.type: Easing.OutCubic }
     }
 
+    // The rows are built by the list inside this file's context, where `overview` resolves. The
+    // Qt 6.4 qmllint cannot tell: only `pragma ComponentBehavior: Bound` would say so, and Qt
+    // 6.4's Loader refuses to build bound components, so the pragma is not used in this module.
+    // Hence `qmllint disable unqualified` on the lines that use that id.
     delegate: DelegateChooser {
         role: "kind"
 
@@ -46,7 +50,7 @@ ListView {
             roleValue: ResultsListModel.RowKind.hero
             ResultHero {
                 width: ListView.view.width
-                results: overview.results
+                results: overview.results // qmllint disable unqualified
             }
         }
         DelegateChoice {
@@ -57,7 +61,7 @@ ListView {
                 ReadingText {
                     id: notice
                     width: parent.width
-                    text: overview.results.noticeText
+                    text: overview.results.noticeText // qmllint disable unqualified
                     size: 13
                     color: Kit.orvikMuted
                 }
@@ -103,14 +107,14 @@ ListView {
             roleValue: ResultsListModel.RowKind.categoryHeader
             CategoryHeader {
                 width: ListView.view.width
-                results: overview.results
+                results: overview.results // qmllint disable unqualified
             }
         }
         DelegateChoice {
             roleValue: ResultsListModel.RowKind.item
             ItemAccordion {
                 width: ListView.view.width
-                results: overview.results
+                results: overview.results // qmllint disable unqualified
                 onRevealRequested: function (itemId) { overview.revealRequested(itemId) }
             }
         }
@@ -136,8 +140,8 @@ ListView {
                     activeFocusOnTab: true
                     Accessible.role: Accessible.Button
                     Accessible.name: toggleRow.toggleText
-                    Keys.onSpacePressed: overview.results.toggleShowAllItems(toggleRow.categoryId)
-                    Keys.onReturnPressed: overview.results.toggleShowAllItems(toggleRow.categoryId)
+                    Keys.onSpacePressed: overview.results.toggleShowAllItems(toggleRow.categoryId) // qmllint disable unqualified
+                    Keys.onReturnPressed: overview.results.toggleShowAllItems(toggleRow.categoryId) // qmllint disable unqualified
                     Rectangle {
                         anchors.fill: parent
                         radius: 8
@@ -158,7 +162,7 @@ ListView {
                         anchors.fill: parent
                         hoverEnabled: true
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: overview.results.toggleShowAllItems(toggleRow.categoryId)
+                        onClicked: overview.results.toggleShowAllItems(toggleRow.categoryId) // qmllint disable unqualified
                     }
                 }
             }
@@ -180,7 +184,7 @@ ListView {
             roleValue: ResultsListModel.RowKind.disclosure
             VisibilityDisclosure {
                 width: ListView.view.width
-                results: overview.results
+                results: overview.results // qmllint disable unqualified
             }
         }
         DelegateChoice {

@@ -30,24 +30,25 @@ Rectangle {
                 { raw: "after", name: "After", figure: "75.34 GB" }
             ]
             delegate: ColumnLayout {
+                id: sample
                 required property var modelData
                 Layout.fillWidth: true
                 spacing: 6
                 Accessible.role: Accessible.StaticText
-                Accessible.name: modelData.name + ": " + modelData.figure + " of System Data on my Mac"
+                Accessible.name: sample.modelData.name + ": " + sample.modelData.figure + " of System Data on my Mac"
 
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 8
                     ReadingText {
-                        text: modelData.name
+                        text: sample.modelData.name
                         size: 13
                         Accessible.ignored: true
                         Layout.alignment: Qt.AlignBaseline
                     }
                     Item { Layout.fillWidth: true }
                     ReadingText {
-                        text: modelData.figure
+                        text: sample.modelData.figure
                         size: 15
                         medium: true
                         wrapMode: Text.NoWrap
@@ -57,8 +58,8 @@ Rectangle {
                 }
                 // The pictures carry their own rounded corners. A missing picture leaves no line.
                 Image {
-                    readonly property url picture: Artwork.exampleImage(modelData.raw)
-                    visible: picture.toString().length > 0 && status !== Image.Error
+                    readonly property url picture: Artwork.exampleImage(sample.modelData.raw)
+                    visible: String(picture).length > 0 && status !== Image.Error
                     source: picture
                     Layout.fillWidth: true
                     Layout.preferredHeight: sourceSize.width > 0 ? width * sourceSize.height / sourceSize.width : 0

@@ -1,0 +1,45 @@
+#include "MainWindow.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+
+#include "AppModel.h"
+#include "Support.h"
+#include "SymbolCatalog.h"
+
+namespace lumidor
+{
+
+void setUpWindowApplication()
+{
+    QGuiApplication::setOrganizationName(QStringLiteral("Lumidor"));
+    QGuiApplication::setApplicationName(QStringLiteral("Lumidor"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Lumidor"));
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    SymbolCatalog::loadIconFont();
+}
+
+QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine, AppModel &model, SupportContact &support)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.setInitialProperties({{QStringLiteral("appModel"), QVariant::fromValue(&model)},
+        {QStringLiteral("supportContact"), QVariant::fromValue(&support)}});
+    QObject::connect(
+        &engine,
+        &QQmlApplicationEngine::objectCreationFailed,
+        &engine,
+        [] {
+            QCoreApplication::exit(1);
+        },
+        Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Lumidor/qml/Main.qml")));
+    if (engine.rootObjects().isEmpty()) {
+        return nullptr;
+    }
+    return qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+}
+
+} // namespace lumidor

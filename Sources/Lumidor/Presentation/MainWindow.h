@@ -1,0 +1,23 @@
+#pragma once
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+namespace lumidor
+{
+
+class AppModel;
+class SupportContact;
+
+// How every program that shows the main window starts it: the application itself, the screenshots
+// tool and the responsiveness benchmark set up the same window the same way.
+
+// Names the application (its preferences are kept under these names), selects the Basic style and
+// loads the icon font. Call once, after the QGuiApplication is created and before any window.
+void setUpWindowApplication();
+
+// Builds the main window on `engine` for `model` and `support`, which must outlive the window.
+// Returns null when the window could not be built (the engine has said why).
+[[nodiscard]] QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine, AppModel &model, SupportContact &support);
+
+} // namespace lumidor

@@ -1,0 +1,326 @@
+// What the results list says: each row's texts by role, the headline card, the completeness
+// notice and the visibility disclosure. Which rows exist is in ResultsListModel.cpp.
+#include <algorithm>
+
+#include <QLocale>
+#include <QUrl>
+
+#include "PresentationSupport.h"
+#include "ResultsListModel.h"
+
+namespace lumidor
+{
+
+using namespace orvik;
+
+namespace
+{
+
+QString fromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Names that come from the file system may hold bytes that are not UTF-8.
+QString fromBytes(std::string_view text)
+{
+    return QString::fromStdString(displayText(text));
+}
+
+QString bytes(std::int64_t count)
+{
+    return QString::fromStdString(byteText(count));
+}
+
+std::string_view riskSymbol(RiskLevel risk)
+{
+    switch (risk) {
+    case RiskLevel::expected:
+        return "checkmark.circle";
+    case RiskLevel::rebuildable:
+        return "arrow.triangle.2.circlepath";
+    case RiskLevel::review:
+        return "eye";
+    case RiskLevel::unknown:
+        return "questionmark.circle";
+    }
+    return "questionmark.circle";
+}
+
+bool isStopped(const ExplanationReport &report)
+{
+    const auto &counts = report.scan.summary.issueCounts;
+    const auto cancelled = counts.find(ScanIssueKind::cancelled);
+    return cancelled != counts.end() && cancelled->second > 0;
+}
+
+// A guide address is shown only when it is a web address a browser can open.
+QString webAddress(const std::optional<Text> &source)
+{
+    if (!source) {
+        return {};
+    }
+    const QUrl url(fromView(*source), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()
+        || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
+        return {};
+    }
+    return url.toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+QVariant ResultsListModel::data(const QModelIndex &index, int roleValue) const
+{
+    if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= m_rows.size()) {
+        return {};
+    }
+    const Row &row = m_rows[static_cast<std::size_t>(index.row())];
+    const auto role = static_cast<Role>(roleValue);
+    if (role == Role::kind) {
+        return QVariant::fromValue(row.kind);
+    }
+    if (role == Role::key) {
+        return keyOf(row);
+    }
+    const ExplanationReport *shown = report();
+    if (shown == nullptr || row.category >= shown->categories.size()) {
+        return {};
+    }
+    const CategorySummary &category = shown->categories[row.category];
+    const QString categoryId = idOf(category);
+    switch (row.kind) {
+    case RowKind::categoryHeader:
+        if (role == Role::categoryId) {
+            return categoryId;
+        }
+        if (role == Role::title) {
+            return fromView(title(category.category));
+        }
+        if (role == Role::summaryText) {
+            return fromView(summary(category.category));
+        }
+        if (role == Role::symbolName) {
+            return fromView(symbolName(category.category));
+        }
+        if (role == Role::bytesText) {
+            return bytes(category.measuredBytes);
+        }
+        if (role == Role::isExpanded) {
+            return categoryId == m_expandedCategoryID;
+        }
+        return {};
+    case RowKind::item:
+        if (role == Role::categoryId) {
+            return categoryId;
+        }
+        return itemRoleData(category, row.item, role);
+    case RowKind::listToggle:
+        if (role == Role::categoryId) {
+            return categoryId;
+        }
+        if (role == Role::toggleText) {
+            const auto found = m_showAllItems.find(categoryId);
+            if (found != m_showAllItems.end() && found->second) {
+                return QStringLiteral("Show fewer");
+            }
+            return QStringLiteral("Show %1 more").arg(category.items.size() - kFirstItems);
+        }
+        return {};
+    case RowKind::categoryEnd:
+        return role == Role::categoryId ? QVariant(categoryId) : QVariant();
+    case RowKind::hero:
+    case RowKind::notice:
+    case RowKind::heading:
+    case RowKind::line:
+    case RowKind::disclosure:
+    case RowKind::invitation:
+        return {};
+    }
+    return {};
+}
+
+QVariant ResultsListModel::itemRoleData(const CategorySummary &category, std::size_t itemIndex, Role role) const
+{
+    const ExplanationItem &item = category.items[itemIndex];
+    const Classification &classification = item.classification;
+    const std::optional<ReviewGuidance> &guidance = classification.guidance;
+    const bool isSimulatorDevice = guidance && guidance->kind == ReviewKind::simulatorDevice;
+    switch (role) {
+    case Role::itemId:
+        return QString::fromStdString(item.id);
+    case Role::title:
+        return fromBytes(item.title());
+    case Role::subtitle:
+        if (classification.displayName.view() != item.title()) {
+            return fromBytes(classification.displayName);
+        }
+        if (isSimulatorDevice) {
+            return QStringLiteral("Saved test data");
+        }
+        return fromView(title(classification.risk));
+    case Role::symbolName:
+        return fromView(riskSymbol(classification.risk));
+    case Role::bytesText:
+    case Role::measuredText:
+        return bytes(item.measuredBytes);
+    case Role::isExpanded:
+        return QString::fromStdString(item.id) == m_expandedItemID;
+    case Role::isFirstItem:
+        return itemIndex == 0;
+    case Role::hasGuidance:
+        return guidance.has_value();
+    case Role::summaryText:
+        return guidance ? fromView(guidance->summary) : QString();
+    case Role::consequence:
+        return guidance ? fromView(guidance->consequence) : QString();
+    case Role::recovery:
+        return guidance ? fromView(guidance->recovery) : QString();
+    case Role::nextStep:
+        return guidance ? fromView(guidance->nextStep) : QString();
+    case Role::revealMode:
+        if (classification.risk == RiskLevel::expected) {
+            return QStringLiteral("keep");
+        }
+        return item.location ? QStringLiteral("button") : QStringLiteral("unverified");
+    case Role::revealHint:
+        return QStringLiteral("Selects ") + fromBytes(item.title()) + QStringLiteral(". Does not delete it.");
+    case Role::fallbackTitle:
+        return guidance ? fromView(guidance->fallbackTitle) : QString();
+    case Role::fallbackSteps: {
+        QStringList steps;
+        if (guidance) {
+            for (const Text &step : guidance->fallbackSteps) {
+                steps << fromView(step);
+            }
+        }
+        return steps;
+    }
+    case Role::showsSimulatorNote:
+        return isSimulatorDevice;
+    case Role::owner:
+        return classification.owner ? fromBytes(*classification.owner) : QString();
+    case Role::deviceName:
+        return item.simulator ? fromBytes(item.simulator->name) : QString();
+    case Role::runtimeText:
+        return item.simulator && item.simulator->runtime
+            ? QStringLiteral("Software reference: ") + fromBytes(*item.simulator->runtime)
+            : QString();
+    case Role::deviceNameMissing:
+        return !item.simulator && isSimulatorDevice;
+    case Role::reviewPath:
+        return classification.reviewPath ? fromBytes(*classification.reviewPath) : QString();
+    case Role::sourceUrl:
+        return guidance ? webAddress(guidance->sourceURL) : QString();
+    case Role::kind:
+    case Role::key:
+    case Role::categoryId:
+    case Role::toggleText:
+        return {};
+    }
+    return {};
+}
+
+QString ResultsListModel::totalText() const
+{
+    const ExplanationReport *shown = report();
+    return bytes(shown != nullptr ? shown->scan.measuredBytes : 0);
+}
+
+bool ResultsListModel::hasCategories() const
+{
+    const ExplanationReport *shown = report();
+    return shown != nullptr && !shown->categories.empty();
+}
+
+QString ResultsListModel::startWithText() const
+{
+    if (!hasCategories()) {
+        return {};
+    }
+    return QStringLiteral("Start with ") + fromView(title(report()->categories.front().category)).toLower()
+        + QLatin1Char('.');
+}
+
+QString ResultsListModel::topCategorySymbol() const
+{
+    return hasCategories() ? fromView(symbolName(report()->categories.front().category)) : QString();
+}
+
+QString ResultsListModel::topCategoryBytesText() const
+{
+    return hasCategories() ? bytes(report()->categories.front().measuredBytes) : QString();
+}
+
+QString ResultsListModel::topCategoryTitle() const
+{
+    return hasCategories() ? fromView(title(report()->categories.front().category)) : QString();
+}
+
+QString ResultsListModel::noticeText() const
+{
+    const ExplanationReport *shown = report();
+    if (shown == nullptr || shown->scan.summary.issueCount() < 1) {
+        return {};
+    }
+    return isStopped(*shown) ? QStringLiteral("The check stopped early. These are the findings collected so far.")
+                             : QStringLiteral("Some storage couldn’t be checked. Sizes may be incomplete.");
+}
+
+QString ResultsListModel::disclosureTitle() const
+{
+    const ExplanationReport *shown = report();
+    return shown != nullptr && shown->scan.summary.issueCount() > 0 ? QStringLiteral("Some storage couldn’t be checked")
+                                                                    : QStringLiteral("About these results");
+}
+
+QString ResultsListModel::disclosureSymbol() const
+{
+    const ExplanationReport *shown = report();
+    return shown != nullptr && shown->scan.summary.issueCount() > 0 ? QStringLiteral("eye.slash")
+                                                                    : QStringLiteral("info.circle");
+}
+
+QString ResultsListModel::partialText() const
+{
+    const ExplanationReport *shown = report();
+    if (shown == nullptr || shown->scan.summary.issueCount() < 1) {
+        return {};
+    }
+    return isStopped(*shown)
+        ? QStringLiteral("These are partial findings from the locations reached before you stopped the check. You "
+                         "can run it again to check everything.")
+        : QStringLiteral("Some sizes may be incomplete. You can keep these results and check again after changing "
+                         "access.");
+}
+
+QVariantList ResultsListModel::issueRows() const
+{
+    QVariantList rows;
+    const ExplanationReport *shown = report();
+    if (shown == nullptr || shown->scan.summary.issueCount() < 1) {
+        return rows;
+    }
+    std::vector<std::pair<std::string_view, ScanIssueKind>> kinds;
+    for (const auto &[kind, count] : shown->scan.summary.issueCounts) {
+        kinds.emplace_back(toRawValue(kind), kind);
+    }
+    std::sort(kinds.begin(), kinds.end());
+    for (const auto &[raw, kind] : kinds) {
+        rows << QVariantMap{{QStringLiteral("label"), fromView(issueKindWording(kind).windowLabel)},
+            {QStringLiteral("count"),
+                QLocale().toString(static_cast<qlonglong>(shown->scan.summary.issueCounts.at(kind)))}};
+    }
+    return rows;
+}
+
+QString ResultsListModel::freeSpaceText() const
+{
+    const ExplanationReport *shown = report();
+    if (shown == nullptr || !shown->scan.volume) {
+        return {};
+    }
+    return bytes(shown->scan.volume->freeBytes());
+}
+
+} // namespace lumidor
