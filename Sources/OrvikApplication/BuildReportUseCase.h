@@ -32,6 +32,8 @@ public:
     BuildReportUseCase() = default;
     BuildReportUseCase(const BuildReportUseCase &) = delete;
     BuildReportUseCase &operator=(const BuildReportUseCase &) = delete;
+    BuildReportUseCase(BuildReportUseCase &&) = delete;
+    BuildReportUseCase &operator=(BuildReportUseCase &&) = delete;
     ~BuildReportUseCase() = default;
 
     // Aggregates one observation. Cheap: one map lookup, a walk over the evidence and at most a

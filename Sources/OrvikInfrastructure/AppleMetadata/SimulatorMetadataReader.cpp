@@ -23,7 +23,7 @@ namespace orvik
 namespace
 {
 
-constexpr std::string_view kDeviceParents[] = {
+constexpr std::array<std::string_view, 2> kDeviceParents{
     "/Library/Developer/CoreSimulator/Devices", "/Library/Developer/XCTestDevices"};
 constexpr std::int64_t kMaximumDescriptionSize = 65536;
 constexpr std::size_t kNameLimit = 120;

@@ -275,7 +275,8 @@ public:
             }
         }
     }
-    bool try_lock() noexcept
+    // The standard library's Lockable names (std::unique_lock calls try_lock).
+    bool try_lock() noexcept // NOLINT(readability-identifier-naming)
     {
         return !m_locked.load(std::memory_order_relaxed) && !m_locked.exchange(true, std::memory_order_acquire);
     }
@@ -317,13 +318,16 @@ struct Listing {
     Listing() = default;
     Listing(const Listing &) = delete;
     Listing &operator=(const Listing &) = delete;
+    Listing(Listing &&) = delete;
+    Listing &operator=(Listing &&) = delete;
     ~Listing() { countOutOfWaiting(); }
 
     std::vector<char> names; // the names, each followed by a NUL
     std::vector<std::size_t> starts{0}; // where each name begins in `names`, then names.size()
-    std::unique_ptr<EntryRecord[]> records; // one per name while shared
+    // Runtime-sized arrays that keep their capacity from folder to folder (see resetRecords).
+    std::unique_ptr<EntryRecord[]> records; // NOLINT(modernize-avoid-c-arrays): one per name while shared
     // One per name while shared: the subfolder's listing when it was read ahead.
-    std::unique_ptr<std::shared_ptr<Listing>[]> readAhead;
+    std::unique_ptr<std::shared_ptr<Listing>[]> readAhead; // NOLINT(modernize-avoid-c-arrays)
     std::size_t recordCapacity = 0;
     std::size_t recordsInUse = 0;
 
@@ -373,8 +377,8 @@ struct Listing {
         if (recordCapacity < count) {
             records.reset();
             readAhead.reset();
-            records = std::make_unique<EntryRecord[]>(count);
-            readAhead = std::make_unique<std::shared_ptr<Listing>[]>(count);
+            records = std::make_unique<EntryRecord[]>(count); // NOLINT(modernize-avoid-c-arrays)
+            readAhead = std::make_unique<std::shared_ptr<Listing>[]>(count); // NOLINT(modernize-avoid-c-arrays)
             recordCapacity = count;
             return;
         }
@@ -827,6 +831,8 @@ struct ReadAheadUnused {
     }
     ReadAheadUnused(const ReadAheadUnused &) = delete;
     ReadAheadUnused &operator=(const ReadAheadUnused &) = delete;
+    ReadAheadUnused(ReadAheadUnused &&) = delete;
+    ReadAheadUnused &operator=(ReadAheadUnused &&) = delete;
     ~ReadAheadUnused()
     {
         if (listing) {

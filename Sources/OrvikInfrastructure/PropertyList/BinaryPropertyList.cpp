@@ -100,7 +100,7 @@ public:
 
     // The object a reference names; absent when the reference or its offset is out of bounds or
     // the object's header is damaged.
-    std::optional<Object> object(std::uint64_t reference) const
+    [[nodiscard]] std::optional<Object> object(std::uint64_t reference) const
     {
         if (reference >= m_objectCount) {
             return std::nullopt;
@@ -139,7 +139,7 @@ public:
     }
 
     // True when `count` units of `unitSize` bytes fit between `start` and the offset table.
-    bool fits(const Object &object, std::size_t unitSize) const noexcept
+    [[nodiscard]] bool fits(const Object &object, std::size_t unitSize) const noexcept
     {
         return object.data <= m_tableOffset && object.count <= (m_tableOffset - object.data) / unitSize;
     }
@@ -147,7 +147,7 @@ public:
     [[nodiscard]] std::size_t referenceWidth() const noexcept { return m_referenceWidth; }
 
     // The index-th reference of a container whose references fit().
-    std::uint64_t reference(const Object &container, std::uint64_t index) const noexcept
+    [[nodiscard]] std::uint64_t reference(const Object &container, std::uint64_t index) const noexcept
     {
         return unsignedAt(container.data + static_cast<std::size_t>(index) * m_referenceWidth, m_referenceWidth);
     }
