@@ -10,6 +10,7 @@
 #include <QMetaObject>
 
 #include "PresentationSupport.h"
+#include "QtText.h"
 
 namespace lumidor
 {
@@ -18,11 +19,6 @@ using namespace orvik;
 
 namespace
 {
-
-QString qText(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 

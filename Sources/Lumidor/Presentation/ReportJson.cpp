@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QString>
 
+#include "QtText.h"
+
 namespace lumidor
 {
 
@@ -14,11 +16,6 @@ using namespace orvik;
 
 namespace
 {
-
-QString qText(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 template<typename T>
 QJsonValue optionalText(const std::optional<T> &value)

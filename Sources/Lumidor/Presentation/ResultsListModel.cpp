@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "QtText.h"
+
 namespace lumidor
 {
 
@@ -51,8 +53,7 @@ const ExplanationReport *ResultsListModel::report() const
 
 QString ResultsListModel::idOf(const CategorySummary &category)
 {
-    const std::string_view id = category.id();
-    return QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()));
+    return qText(category.id());
 }
 
 int ResultsListModel::rowCount(const QModelIndex &parent) const

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "PresentationSupport.h"
+#include "QtText.h"
 #include "ResultsListModel.h"
 
 namespace lumidor
@@ -15,11 +16,6 @@ using namespace orvik;
 
 namespace
 {
-
-QString fromView(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Names that come from the file system may hold bytes that are not UTF-8.
 QString fromBytes(std::string_view text)
@@ -60,7 +56,7 @@ QString webAddress(const std::optional<Text> &source)
     if (!source) {
         return {};
     }
-    const QUrl url(fromView(*source), QUrl::StrictMode);
+    const QUrl url(qText(*source), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()
         || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
         return {};
@@ -95,13 +91,13 @@ QVariant ResultsListModel::data(const QModelIndex &index, int roleValue) const
             return categoryId;
         }
         if (role == Role::title) {
-            return fromView(title(category.category));
+            return qText(title(category.category));
         }
         if (role == Role::summaryText) {
-            return fromView(summary(category.category));
+            return qText(summary(category.category));
         }
         if (role == Role::symbolName) {
-            return fromView(symbolName(category.category));
+            return qText(symbolName(category.category));
         }
         if (role == Role::bytesText) {
             return bytes(category.measuredBytes);
@@ -158,9 +154,9 @@ QVariant ResultsListModel::itemRoleData(const CategorySummary &category, std::si
         if (isSimulatorDevice) {
             return QStringLiteral("Saved test data");
         }
-        return fromView(title(classification.risk));
+        return qText(title(classification.risk));
     case Role::symbolName:
-        return fromView(riskSymbol(classification.risk));
+        return qText(riskSymbol(classification.risk));
     case Role::bytesText:
     case Role::measuredText:
         return bytes(item.measuredBytes);
@@ -171,13 +167,13 @@ QVariant ResultsListModel::itemRoleData(const CategorySummary &category, std::si
     case Role::hasGuidance:
         return guidance.has_value();
     case Role::summaryText:
-        return guidance ? fromView(guidance->summary) : QString();
+        return guidance ? qText(guidance->summary) : QString();
     case Role::consequence:
-        return guidance ? fromView(guidance->consequence) : QString();
+        return guidance ? qText(guidance->consequence) : QString();
     case Role::recovery:
-        return guidance ? fromView(guidance->recovery) : QString();
+        return guidance ? qText(guidance->recovery) : QString();
     case Role::nextStep:
-        return guidance ? fromView(guidance->nextStep) : QString();
+        return guidance ? qText(guidance->nextStep) : QString();
     case Role::revealMode:
         if (classification.risk == RiskLevel::expected) {
             return QStringLiteral("keep");
@@ -186,12 +182,12 @@ QVariant ResultsListModel::itemRoleData(const CategorySummary &category, std::si
     case Role::revealHint:
         return QStringLiteral("Selects ") + fromBytes(item.title()) + QStringLiteral(". Does not delete it.");
     case Role::fallbackTitle:
-        return guidance ? fromView(guidance->fallbackTitle) : QString();
+        return guidance ? qText(guidance->fallbackTitle) : QString();
     case Role::fallbackSteps: {
         QStringList steps;
         if (guidance) {
             for (const Text &step : guidance->fallbackSteps) {
-                steps << fromView(step);
+                steps << qText(step);
             }
         }
         return steps;
@@ -238,13 +234,13 @@ QString ResultsListModel::startWithText() const
     if (!hasCategories()) {
         return {};
     }
-    return QStringLiteral("Start with ") + fromView(title(report()->categories.front().category)).toLower()
+    return QStringLiteral("Start with ") + qText(title(report()->categories.front().category)).toLower()
         + QLatin1Char('.');
 }
 
 QString ResultsListModel::topCategorySymbol() const
 {
-    return hasCategories() ? fromView(symbolName(report()->categories.front().category)) : QString();
+    return hasCategories() ? qText(symbolName(report()->categories.front().category)) : QString();
 }
 
 QString ResultsListModel::topCategoryBytesText() const
@@ -254,7 +250,7 @@ QString ResultsListModel::topCategoryBytesText() const
 
 QString ResultsListModel::topCategoryTitle() const
 {
-    return hasCategories() ? fromView(title(report()->categories.front().category)) : QString();
+    return hasCategories() ? qText(title(report()->categories.front().category)) : QString();
 }
 
 QString ResultsListModel::noticeText() const
@@ -307,7 +303,7 @@ QVariantList ResultsListModel::issueRows() const
     }
     std::sort(kinds.begin(), kinds.end());
     for (const auto &[raw, kind] : kinds) {
-        rows << QVariantMap{{QStringLiteral("label"), fromView(issueKindWording(kind).windowLabel)},
+        rows << QVariantMap{{QStringLiteral("label"), qText(issueKindWording(kind).windowLabel)},
             {QStringLiteral("count"),
                 QLocale().toString(static_cast<qlonglong>(shown->scan.summary.issueCounts.at(kind)))}};
     }
