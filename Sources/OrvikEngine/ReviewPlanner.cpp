@@ -31,8 +31,9 @@ bool isUUID(std::string_view text) noexcept
     return true;
 }
 
-// Ids of the generic areas name an app folder: those that mention Docker (such as
-// "generic.containers.com.docker.docker") are Docker's stored environments.
+// An id that is not in the rule table and mentions Docker stands for Docker's stored
+// environments: the generic areas name their ids after the app folder, such as
+// "generic.containers.com.docker.docker".
 bool mentionsDocker(std::string_view ruleID) noexcept
 {
     return ruleID.find("docker") != std::string_view::npos;
