@@ -129,15 +129,21 @@ int runReport(const std::vector<std::string> &arguments,
 
     int status = kExitSuccess;
     std::optional<ExplanationReport> report;
-    try {
-        report = services.scan.execute(request, onProgress, services.stop);
-    } catch (const ScanCancelledError &stopped) {
-        report = stopped.partialReport();
+    ScanOutcome outcome = services.scan.run(request, onProgress, services.stop);
+    if (auto *completed = std::get_if<ScanCompleted>(&outcome)) {
+        report = std::move(completed->report);
+    } else if (auto *stopped = std::get_if<ScanStopped>(&outcome)) {
+        report = std::move(stopped->partialReport);
         status = kExitInterrupted;
-    } catch (const std::exception &failure) {
-        clearProgress();
-        err << "lumidor: the check failed: " << failure.what() << "\n";
-        return kExitFailure;
+    } else {
+        // A standard exception is reported; anything else goes on to the caller.
+        try {
+            std::rethrow_exception(std::get<ScanFailed>(outcome).error);
+        } catch (const std::exception &failure) {
+            clearProgress();
+            err << "lumidor: the check failed: " << failure.what() << "\n";
+            return kExitFailure;
+        }
     }
     clearProgress();
     if (parser.isSet(json)) {

@@ -9,7 +9,7 @@
 
 #include "OrvikDomain/Classification.h"
 #include "OrvikDomain/ExplanationReport.h"
-#include "OrvikDomain/ReviewGuidance.h"
+#include "OrvikDomain/ObservedLocation.h"
 #include "OrvikDomain/ScanModels.h"
 #include "OrvikDomain/StorageObservation.h"
 #include "OrvikDomain/Text.h"

@@ -7,8 +7,9 @@
 #include <string_view>
 
 #include "OrvikDomain/Classification.h"
-#include "OrvikDomain/ReviewGuidance.h"
+#include "OrvikDomain/ObservedLocation.h"
 #include "OrvikDomain/ScanModels.h"
+#include "OrvikDomain/SimulatorMetadata.h"
 #include "OrvikDomain/StorageObservation.h"
 
 namespace orvik

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 #include "OrvikApplication/BuildReportUseCase.h"
@@ -10,12 +9,6 @@
 
 namespace orvik
 {
-
-ScanCancelledError::ScanCancelledError(ExplanationReport partial)
-    : std::runtime_error(std::string(ScanStorageUseCase::kCancelledMessage))
-    , m_partialReport(std::make_shared<const ExplanationReport>(std::move(partial)))
-{
-}
 
 // The latest progress of the running check, so that a stop can tell how far the walk had got.
 // Written on the scanner's thread, read by the check's own thread after the walk.
@@ -52,7 +45,19 @@ ScanStorageUseCase::ScanStorageUseCase(const FileSystemReading &fileSystem,
 {
 }
 
-ExplanationReport ScanStorageUseCase::execute(
+ScanOutcome ScanStorageUseCase::run(
+    const ScanRequest &request, const ProgressCallback &onProgress, std::stop_token stop) const
+{
+    try {
+        return check(request, onProgress, std::move(stop));
+    } catch (const std::exception &error) {
+        return ScanFailed{std::current_exception(), error.what()};
+    } catch (...) {
+        return ScanFailed{std::current_exception(), "The check could not run."};
+    }
+}
+
+ScanOutcome ScanStorageUseCase::check(
     const ScanRequest &request, const ProgressCallback &onProgress, std::stop_token stop) const
 {
     const ScanRequest walk{ScanRootNormalizer::normalize(request.roots), request.stayOnVolume};
@@ -79,7 +84,7 @@ ExplanationReport ScanStorageUseCase::execute(
             logical,
             {std::move(issue)},
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        return ScanCancelledError(builder.build(summary, readVolume()));
+        return ScanStopped{builder.build(summary, readVolume())};
     };
 
     std::optional<ScanSummary> summary;
@@ -104,37 +109,16 @@ ExplanationReport ScanStorageUseCase::execute(
         // in flight.
     }
     if (!summary) {
-        throw stopped();
+        return stopped();
     }
 
     ExplanationReport report = builder.build(*summary, readVolume());
-    if (m_simulatorReader == nullptr) {
-        return report;
+    // Reading device descriptions touches the disk once per device; it watches the check's own
+    // stop, so a stop reaches it at its next item.
+    if (m_simulatorReader != nullptr && !attachSimulatorNames(report, stop)) {
+        return stopped();
     }
-
-    // Reading device descriptions touches the disk once per device; it runs on its own thread
-    // and watches the check's own stop, so a stop reaches it at its next item. (Forwarding the
-    // stop to the thread's token through a callback registered after the thread started could
-    // miss a stop that arrived in between.)
-    bool attached = false;
-    std::exception_ptr failure;
-    {
-        std::jthread task([&] {
-            try {
-                attached = attachSimulatorNames(report, stop);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-        task.join();
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
-    if (!attached) {
-        throw stopped();
-    }
-    return report;
+    return ScanCompleted{std::move(report)};
 }
 
 bool ScanStorageUseCase::attachSimulatorNames(ExplanationReport &report, std::stop_token stop) const
@@ -161,20 +145,6 @@ bool ScanStorageUseCase::attachSimulatorNames(ExplanationReport &report, std::st
         device.item->simulator = std::move(device.metadata);
     }
     return true;
-}
-
-ScanOutcome ScanStorageUseCase::run(
-    const ScanRequest &request, const ProgressCallback &onProgress, std::stop_token stop) const
-{
-    try {
-        return ScanCompleted{execute(request, onProgress, std::move(stop))};
-    } catch (const ScanCancelledError &error) {
-        return ScanStopped{error.partialReport()};
-    } catch (const std::exception &error) {
-        return ScanFailed{std::current_exception(), error.what()};
-    } catch (...) {
-        return ScanFailed{std::current_exception(), "The check could not run."};
-    }
 }
 
 } // namespace orvik

@@ -1,13 +1,10 @@
 #pragma once
 
 #include <exception>
-#include <memory>
-#include <optional>
-#include <stdexcept>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <variant>
-#include <vector>
 
 #include "OrvikApplication/ExplainStorageUseCase.h"
 #include "OrvikApplication/ReadOnlyServices.h"
@@ -17,21 +14,7 @@
 namespace orvik
 {
 
-// The error that ends a stopped check. It carries the report of everything gathered before the
-// stop, marked by a single `cancelled` issue whose path is the area of the last progress.
-class ScanCancelledError : public std::runtime_error
-{
-public:
-    explicit ScanCancelledError(ExplanationReport partial);
-
-    [[nodiscard]] const ExplanationReport &partialReport() const noexcept { return *m_partialReport; }
-
-private:
-    // Shared so that copying the error (as exception handling may) cannot throw.
-    std::shared_ptr<const ExplanationReport> m_partialReport;
-};
-
-// The outcome of a check as a value, for callers that prefer not to catch.
+// The outcome of a check.
 struct ScanCompleted {
     ExplanationReport report;
 };
@@ -59,16 +42,14 @@ public:
     // Normalises the request's roots (see ScanRootNormalizer), walks them, classifying and
     // aggregating every observation as it arrives, reads the capacity of the volume that holds
     // the first root ("/" when there is none), builds the report and attaches simulator names to
-    // the simulator-device items that have a measured location.
+    // the simulator-device items that have a measured location. Runs on the calling thread.
     //
     // `onProgress` (may be empty) receives every progress of the walk, on the scanner's thread.
     // A stop requested through `stop` — seen by the walk or while names are attached — ends the
-    // check with ScanCancelledError carrying the partial report (without simulator names). Any
-    // other exception of the file-system port is passed on unchanged.
-    [[nodiscard]] ExplanationReport execute(
-        const ScanRequest &request, const ProgressCallback &onProgress, std::stop_token stop) const;
-
-    // execute() with its outcome as a value; never throws for a stop or a failed walk.
+    // check with ScanStopped: the report of everything gathered before the stop (without
+    // simulator names), marked by a single `cancelled` issue whose path is the area of the last
+    // progress. An exception of a port (or any other) ends it with ScanFailed holding that very
+    // exception. Never throws for a stop or a failed walk.
     [[nodiscard]] ScanOutcome run(
         const ScanRequest &request, const ProgressCallback &onProgress, std::stop_token stop) const;
 
@@ -80,6 +61,10 @@ public:
 
 private:
     class ProgressSnapshot;
+
+    // run() without its handling of exceptions: a failure of a port is thrown.
+    [[nodiscard]] ScanOutcome check(
+        const ScanRequest &request, const ProgressCallback &onProgress, std::stop_token stop) const;
 
     // Fills in the simulator of every simulator-device item with a location; false, with `report`
     // unchanged, when `stop` was requested before all items were looked at.

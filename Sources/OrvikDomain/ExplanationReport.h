@@ -7,8 +7,9 @@
 
 #include "OrvikDomain/Classification.h"
 #include "OrvikDomain/HashSupport.h"
-#include "OrvikDomain/ReviewGuidance.h"
+#include "OrvikDomain/ObservedLocation.h"
 #include "OrvikDomain/ScanModels.h"
+#include "OrvikDomain/SimulatorMetadata.h"
 #include "OrvikDomain/StorageCategory.h"
 #include "OrvikDomain/StorageObservation.h"
 

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,31 +11,6 @@
 
 namespace orvik
 {
-
-// Device and inode of an entry: makes sure a path still names the very entry that was measured.
-struct FileIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-
-    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
-    friend auto operator<=>(const FileIdentity &, const FileIdentity &) = default;
-};
-
-// A measured place the user may ask to reveal.
-struct ObservedLocation {
-    std::string path;
-    FileIdentity identity;
-
-    friend bool operator==(const ObservedLocation &, const ObservedLocation &) = default;
-};
-
-// The readable description of a simulator device folder.
-struct SimulatorMetadata {
-    std::string name;
-    std::optional<std::string> runtime;
-
-    friend bool operator==(const SimulatorMetadata &, const SimulatorMetadata &) = default;
-};
 
 enum class ReviewKind {
     simulatorDevice,
@@ -117,24 +90,6 @@ struct ReviewGuidance {
 
 } // namespace orvik
 
-template<>
-struct std::hash<orvik::FileIdentity> {
-    std::size_t operator()(const orvik::FileIdentity &v) const noexcept { return orvik::hashValues(v.device, v.inode); }
-};
-template<>
-struct std::hash<orvik::ObservedLocation> {
-    std::size_t operator()(const orvik::ObservedLocation &v) const noexcept
-    {
-        return orvik::hashValues(v.path, v.identity);
-    }
-};
-template<>
-struct std::hash<orvik::SimulatorMetadata> {
-    std::size_t operator()(const orvik::SimulatorMetadata &v) const noexcept
-    {
-        return orvik::hashValues(v.name, v.runtime);
-    }
-};
 template<>
 struct std::hash<orvik::ReviewGuidance> {
     std::size_t operator()(const orvik::ReviewGuidance &v) const noexcept

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "OrvikDomain/FileIdentity.h"
 #include "OrvikDomain/HashSupport.h"
 #include "OrvikDomain/RawValue.h"
-#include "OrvikDomain/ReviewGuidance.h"
 
 namespace orvik
 {

@@ -4,13 +4,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "OrvikApplication/ReadOnlyServices.h"
 #include "OrvikDomain/AppIdentity.h"
 #include "OrvikDomain/Classification.h"
 #include "OrvikDomain/StorageObservation.h"
-#include "OrvikEngine/PathRule.h"
 
 namespace orvik
 {
@@ -26,6 +24,10 @@ namespace orvik
 // number of threads at once. The catalogue is built once per process on first use; everything
 // that depends on the home folder or the installed apps (each rule's full prefix and evidence, the
 // texts naming each app) is prepared once, when the engine is built.
+//
+// The parts, each in its own file: PreparedRules (the catalogue for this home folder),
+// GenericAreas, UnidentifiedEntries, and the per-thread ClassificationCache of the last generic
+// and unidentified results.
 class ClassificationEngine final : public StorageClassifying
 {
 public:
@@ -43,8 +45,6 @@ public:
 
     // The home folder, normalised. Empty when none was given: nothing is then below it.
     [[nodiscard]] const std::string &homePath() const noexcept;
-    // The rule catalogue, in the order in which rules are tried.
-    [[nodiscard]] const std::vector<PathRule> &rules() const noexcept;
 
 private:
     struct State;

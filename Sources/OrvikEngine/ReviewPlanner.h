@@ -12,11 +12,22 @@
 namespace orvik
 {
 
+namespace ReviewRecipes
+{
+struct RuleReview;
+}
+
+// How the items a rule stands for are told apart below its folder: not at all (the rule's folder
+// is reviewed as one), simulator devices (one UUID-named folder each), one folder per item, or
+// archives (the bundle inside its date folder).
+enum class ItemNaming { none, simulatorDevice, folder, archive };
+
 // Completes classifications before they leave the classification engine: the folder to review
 // (reviewPath), the name of the one thing an item stands for (reviewName: a simulator device, a
 // backup, a project's build folder, a virtual machine, an archive...), and the review guidance,
 // chosen by rule id, else by category, else a generic inspection recipe. The guidance's next
-// step becomes the classification's nextStep. Pure; safe to call from any thread.
+// step becomes the classification's nextStep. Pure; safe to call from any thread. The recipes and
+// the rules known by id are in ReviewRecipes.h.
 namespace ReviewPlanner
 {
 
@@ -48,17 +59,19 @@ public:
     void complete(Classification &classification, const Text &base, std::string_view path) &&;
 
     // True when review path and name depend on the observed path (the per-item rules).
-    [[nodiscard]] bool namesItems() const noexcept { return m_naming != Naming::none; }
+    [[nodiscard]] bool namesItems() const noexcept { return m_naming != ItemNaming::none; }
 
 private:
-    enum class Naming { none, simulatorDevice, folder, archive };
+    // `rule`: the planner's entry for the classification's id, or null.
+    PreparedReview(const Classification &classification, const ReviewRecipes::RuleReview *rule);
+
     enum class Choice { recipe, supportFileInspection, devicesFolderInspection };
 
     // Sets review path and name for the observed path and says which guidance applies.
     Choice plan(Classification &classification, const Text &base, std::string_view path) const;
     [[nodiscard]] const ReviewGuidance &chosen(Choice choice) const noexcept;
 
-    Naming m_naming = Naming::none;
+    ItemNaming m_naming = ItemNaming::none;
     ReviewGuidance m_recipe;
     // Simulator devices: a folder that is not a device, and the devices folder itself.
     std::optional<ReviewGuidance> m_supportFileInspection;

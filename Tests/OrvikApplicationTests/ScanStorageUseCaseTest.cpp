@@ -102,7 +102,10 @@ TEST_F(ScanStorageUseCaseTest, WalksNormalisedRootsAndReturnsTheReportAsBuiltWit
                                   {"/Users/ann/Library/", "Library", false},
                                   {"/Library", "Shared", false}},
         false};
-    const ExplanationReport report = useCase.execute(request, onProgress, {});
+    const ScanOutcome outcome = useCase.run(request, onProgress, {});
+
+    ASSERT_TRUE(std::holds_alternative<ScanCompleted>(outcome));
+    const ExplanationReport &report = std::get<ScanCompleted>(outcome).report;
 
     EXPECT_EQ(fileSystem.requests(), (std::vector<ScanRequest>{{roots, false}}));
     ASSERT_EQ(reported.size(), 3U);
@@ -139,7 +142,7 @@ TEST_F(ScanStorageUseCaseTest, ReadsTheVolumeOfTheFirstNormalisedRootOrOfSlash)
         SCOPED_TRACE(c.name);
         testing::FakeVolumeReader volumes;
         const ScanStorageUseCase useCase(fileSystem, volumes, classifier, &simulatorReader);
-        (void)useCase.execute({c.roots, true}, {}, {});
+        (void)useCase.run({c.roots, true}, {}, {});
         EXPECT_EQ(volumes.paths(), std::vector<std::string>{c.expected});
     }
 }
@@ -190,28 +193,26 @@ TEST_F(ScanStorageUseCaseTest, StopDuringTheWalkGivesAPartialReportFromTheLastPr
         if (c.stopBeforeStart) {
             source.request_stop();
         }
-        try {
-            (void)useCase.execute({{{"/r/", "R", false}}, true}, {}, source.get_token());
-            ADD_FAILURE() << "the check was not stopped";
-        } catch (const ScanCancelledError &error) {
-            const ExplanationReport &partial = error.partialReport();
-            const ScanSummary &summary = partial.scan.summary;
-            EXPECT_EQ(summary.roots, (std::vector<ScanRoot>{{"/r", "R", false}}));
-            EXPECT_EQ(summary.filesObserved, c.expectedProgress.filesObserved);
-            EXPECT_EQ(summary.directoriesObserved, c.expectedProgress.directoriesObserved);
-            EXPECT_EQ(summary.measuredBytes, c.expectedProgress.measuredBytes);
-            EXPECT_EQ(summary.symbolicLinksSkipped, 0);
-            EXPECT_EQ(summary.logicalBytes, c.expectedLogicalBytes);
-            EXPECT_EQ(summary.issues,
-                (std::vector<ScanIssue>{{ScanIssueKind::cancelled,
-                    c.expectedProgress.currentArea,
-                    "The check was stopped before every selected location was examined."}}));
-            EXPECT_EQ(summary.issueCount(), 1);
-            EXPECT_GE(summary.duration, 0.0);
-            EXPECT_TRUE(partial.isPartial());
-            EXPECT_EQ(partial.scan.measuredBytes, c.expectedItemBytes);
-            EXPECT_EQ(partial.scan.volume, VolumeSnapshot(50, 20));
-        }
+        const ScanOutcome outcome = useCase.run({{{"/r/", "R", false}}, true}, {}, source.get_token());
+
+        ASSERT_TRUE(std::holds_alternative<ScanStopped>(outcome)) << "the check was not stopped";
+        const ExplanationReport &partial = std::get<ScanStopped>(outcome).partialReport;
+        const ScanSummary &summary = partial.scan.summary;
+        EXPECT_EQ(summary.roots, (std::vector<ScanRoot>{{"/r", "R", false}}));
+        EXPECT_EQ(summary.filesObserved, c.expectedProgress.filesObserved);
+        EXPECT_EQ(summary.directoriesObserved, c.expectedProgress.directoriesObserved);
+        EXPECT_EQ(summary.measuredBytes, c.expectedProgress.measuredBytes);
+        EXPECT_EQ(summary.symbolicLinksSkipped, 0);
+        EXPECT_EQ(summary.logicalBytes, c.expectedLogicalBytes);
+        EXPECT_EQ(summary.issues,
+            (std::vector<ScanIssue>{{ScanIssueKind::cancelled,
+                c.expectedProgress.currentArea,
+                "The check was stopped before every selected location was examined."}}));
+        EXPECT_EQ(summary.issueCount(), 1);
+        EXPECT_GE(summary.duration, 0.0);
+        EXPECT_TRUE(partial.isPartial());
+        EXPECT_EQ(partial.scan.measuredBytes, c.expectedItemBytes);
+        EXPECT_EQ(partial.scan.volume, VolumeSnapshot(50, 20));
     }
     EXPECT_TRUE(simulatorReader.locations().empty());
 }
@@ -291,25 +292,23 @@ TEST_F(ScanStorageUseCaseTest, AttachesNamesOnlyToSimulatorDeviceItemsWithALocat
 
 TEST_F(ScanStorageUseCaseTest, PassesOtherFailuresOfTheWalkOnUnchanged)
 {
-    const std::exception_ptr failures[] = {
-        std::make_exception_ptr(WalkFailure("The walk could not start.")),
-        std::make_exception_ptr(std::system_error(std::make_error_code(std::errc::io_error))),
-        std::make_exception_ptr(42),
+    const std::system_error ioError(std::make_error_code(std::errc::io_error));
+    const struct {
+        std::exception_ptr failure;
+        std::string message;
+    } cases[] = {
+        {std::make_exception_ptr(WalkFailure("The walk could not start.")), "The walk could not start."},
+        {std::make_exception_ptr(ioError), ioError.what()},
+        {std::make_exception_ptr(42), "The check could not run."},
     };
-    for (const auto &failure : failures) {
-        fileSystem.failure = failure;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        fileSystem.failure = c.failure;
         const ScanStorageUseCase useCase(fileSystem, volumeReader, classifier, &simulatorReader);
-        try {
-            (void)useCase.execute({}, {}, {});
-            ADD_FAILURE() << "no failure";
-        } catch (const ScanCancelledError &) {
-            ADD_FAILURE() << "a failure was reported as a stop";
-        } catch (...) {
-            EXPECT_EQ(std::current_exception(), failure);
-        }
         const ScanOutcome outcome = useCase.run({}, {}, {});
-        ASSERT_TRUE(std::holds_alternative<ScanFailed>(outcome));
-        EXPECT_EQ(std::get<ScanFailed>(outcome).error, failure);
+        ASSERT_TRUE(std::holds_alternative<ScanFailed>(outcome)) << "the failure was not reported as one";
+        EXPECT_EQ(std::get<ScanFailed>(outcome).error, c.failure);
+        EXPECT_EQ(std::get<ScanFailed>(outcome).message, c.message);
     }
     EXPECT_TRUE(volumeReader.paths().empty());
     EXPECT_TRUE(simulatorReader.locations().empty());

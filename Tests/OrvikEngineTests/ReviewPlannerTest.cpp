@@ -1,9 +1,14 @@
 #include "OrvikEngine/ReviewPlanner.h"
 
+#include <algorithm>
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "OrvikEngine/ClassificationEngine.h"
+#include "OrvikEngine/DetectorCatalog.h"
 #include "OrvikEngine/DocumentationSites.h"
+#include "OrvikEngine/ReviewRecipes.h"
 #include "PrintTo.h"
 #include "RecordBuilders.h"
 
@@ -358,6 +363,20 @@ TEST(ReviewPlannerTest, RecipesByRuleThenCategory)
         if (guidance.sourceURL && c.sourceURL) {
             EXPECT_EQ(*guidance.sourceURL, *c.sourceURL);
         }
+    }
+}
+
+TEST(ReviewPlannerTest, EveryRuleKnownByIdIsACatalogueRuleListedOnce)
+{
+    // A rule renamed without its entry would silently lose its recipe and item naming.
+    const auto &rules = DetectorCatalog::rules();
+    std::set<std::string_view> listed;
+    for (const auto &review : ReviewRecipes::kRuleReviews) {
+        SCOPED_TRACE(review.ruleID);
+        EXPECT_TRUE(listed.insert(review.ruleID).second) << "listed twice";
+        EXPECT_TRUE(std::any_of(rules.begin(), rules.end(), [&](const PathRule &rule) {
+            return rule.id.view() == review.ruleID;
+        })) << "no catalogue rule has this id";
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-#include "OrvikDomain/ReviewGuidance.h"
+#include "OrvikDomain/FileIdentity.h"
 
 namespace orvik::testing
 {

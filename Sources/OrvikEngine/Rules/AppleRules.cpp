@@ -1,3 +1,4 @@
+#include "OrvikEngine/Rules/RuleIds.h"
 #include "OrvikEngine/Rules/RuleSets.h"
 
 namespace orvik::AppleRules
@@ -10,7 +11,7 @@ const std::vector<PathRule> &all()
 {
     static const std::vector<PathRule> rules = {
         literalRule({
-            .id = "apple.mobile-device-backups",
+            .id = RuleIds::kAppleMobileDeviceBackups,
             .matcher = RuleMatcher::homePrefix("Library/Application Support/MobileSync/Backup"),
             .category = StorageCategory::deviceBackups,
             .displayName = "iPhone & iPad Backups",
@@ -22,7 +23,7 @@ const std::vector<PathRule> &all()
                 "A backup can contain most of a device's settings and local data, and multiple backups may be present.",
         }),
         literalRule({
-            .id = "apple.mobile-software-updates",
+            .id = RuleIds::kAppleMobileSoftwareUpdates,
             .matcher = RuleMatcher::homePrefix("Library/iTunes/iPhone Software Updates"),
             .category = StorageCategory::deviceBackups,
             .displayName = "Device Software Updates",
@@ -33,7 +34,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Complete device software images are several gigabytes each.",
         }),
         literalRule({
-            .id = "apple.messages.attachments",
+            .id = RuleIds::kAppleMessagesAttachments,
             .matcher = RuleMatcher::homePrefix("Library/Messages/Attachments"),
             .category = StorageCategory::messagesAndMail,
             .displayName = "Messages Attachments",
@@ -44,7 +45,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Conversation media accumulates over time, especially videos and shared photo libraries.",
         }),
         literalRule({
-            .id = "apple.messages.data",
+            .id = RuleIds::kAppleMessagesData,
             .matcher = RuleMatcher::homePrefix("Library/Messages"),
             .category = StorageCategory::messagesAndMail,
             .displayName = "Messages Data",
@@ -55,7 +56,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Long conversation histories and synced data can grow gradually.",
         }),
         literalRule({
-            .id = "apple.mail.data",
+            .id = RuleIds::kAppleMailData,
             .matcher = RuleMatcher::homePrefix("Library/Mail"),
             .category = StorageCategory::messagesAndMail,
             .displayName = "Mail Data",
@@ -67,7 +68,7 @@ const std::vector<PathRule> &all()
                 "Multiple accounts, long histories, and downloaded attachments can require substantial local storage.",
         }),
         literalRule({
-            .id = "apple.icloud.mobile-documents",
+            .id = RuleIds::kAppleIcloudMobileDocuments,
             .matcher = RuleMatcher::homePrefix("Library/Mobile Documents"),
             .category = StorageCategory::cloudData,
             .displayName = "iCloud Local Data",
@@ -78,7 +79,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Cloud files may remain downloaded locally for availability and performance.",
         }),
         literalRule({
-            .id = "apple.safari.caches",
+            .id = RuleIds::kAppleSafariCaches,
             .matcher = RuleMatcher::homePrefix("Library/Caches/com.apple.Safari"),
             .category = StorageCategory::cachesAndLogs,
             .displayName = "Safari Caches",
@@ -89,7 +90,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Media-heavy sites and long browsing histories can grow the cache.",
         }),
         literalRule({
-            .id = "apple.user-logs",
+            .id = RuleIds::kAppleUserLogs,
             .matcher = RuleMatcher::homePrefix("Library/Logs"),
             .category = StorageCategory::cachesAndLogs,
             .displayName = "Application Logs",
@@ -99,7 +100,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "A frequently running or malfunctioning app can produce many log files over time.",
         }),
         literalRule({
-            .id = "apple.webkit-data",
+            .id = RuleIds::kAppleWebkitData,
             .matcher = RuleMatcher::homePrefix("Library/WebKit"),
             .category = StorageCategory::applicationData,
             .displayName = "Web Content Used by Apps",
@@ -110,7 +111,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Apps can save downloaded page data, images, sign-in state, and offline content here.",
         }),
         literalRule({
-            .id = "apple.http-storage",
+            .id = RuleIds::kAppleHttpStorage,
             .matcher = RuleMatcher::homePrefix("Library/HTTPStorages"),
             .category = StorageCategory::applicationData,
             .displayName = "Website Data Used by Apps",
@@ -121,7 +122,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Apps that load a lot of online content can build up local website data.",
         }),
         literalRule({
-            .id = "apple.preferences",
+            .id = RuleIds::kApplePreferences,
             .matcher = RuleMatcher::homePrefix("Library/Preferences"),
             .category = StorageCategory::applicationData,
             .displayName = "App Settings",
@@ -131,7 +132,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "This area normally stays small, but many installed apps leave settings behind.",
         }),
         literalRule({
-            .id = "apple.saved-application-state",
+            .id = RuleIds::kAppleSavedApplicationState,
             .matcher = RuleMatcher::homePrefix("Library/Saved Application State"),
             .category = StorageCategory::applicationData,
             .displayName = "Saved App Windows",
@@ -141,7 +142,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Many apps can keep separate window-restoration data.",
         }),
         literalRule({
-            .id = "apple.metadata-indexes",
+            .id = RuleIds::kAppleMetadataIndexes,
             .matcher = RuleMatcher::homePrefix("Library/Metadata"),
             .category = StorageCategory::systemManaged,
             .displayName = "Search & App Indexes",
@@ -152,7 +153,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Indexes grow as more files, mail, photos, and app data become searchable.",
         }),
         literalRule({
-            .id = "apple.autosave-information",
+            .id = RuleIds::kAppleAutosaveInformation,
             .matcher = RuleMatcher::homePrefix("Library/Autosave Information"),
             .category = StorageCategory::applicationData,
             .displayName = "Unsaved Work Recovery",

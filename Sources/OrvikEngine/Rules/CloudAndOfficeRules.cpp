@@ -1,3 +1,4 @@
+#include "OrvikEngine/Rules/RuleIds.h"
 #include "OrvikEngine/Rules/RuleSets.h"
 
 namespace orvik::CloudAndOfficeRules
@@ -10,7 +11,7 @@ const std::vector<PathRule> &all()
 {
     static const std::vector<PathRule> rules = {
         literalRule({
-            .id = "microsoft.outlook.data",
+            .id = RuleIds::kMicrosoftOutlookData,
             .matcher = RuleMatcher::homePrefix("Library/Group Containers/UBF8T346G9.Office/Outlook"),
             .category = StorageCategory::applicationData,
             .displayName = "Microsoft Outlook",
@@ -21,7 +22,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Large mailboxes and downloaded attachments can create a substantial local database.",
         }),
         literalRule({
-            .id = "microsoft.office.shared",
+            .id = RuleIds::kMicrosoftOfficeShared,
             .matcher = RuleMatcher::homePrefix("Library/Group Containers/UBF8T346G9.Office"),
             .category = StorageCategory::applicationData,
             .displayName = "Microsoft Office Data",
@@ -32,7 +33,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Several Office applications may share local databases, templates, and document support data.",
         }),
         literalRule({
-            .id = "cloud.dropbox.support",
+            .id = RuleIds::kCloudDropboxSupport,
             .matcher = RuleMatcher::homePrefix("Library/Application Support/Dropbox"),
             .category = StorageCategory::cloudData,
             .displayName = "Dropbox Data",
@@ -43,7 +44,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Local indexes and files selected for offline use can grow with the Dropbox account.",
         }),
         literalRule({
-            .id = "cloud.google-drive.support",
+            .id = RuleIds::kCloudGoogleDriveSupport,
             .matcher = RuleMatcher::homePrefix("Library/Application Support/Google/DriveFS"),
             .category = StorageCategory::cloudData,
             .displayName = "Google Drive Data",
@@ -54,7 +55,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Offline files and streamed-file caches can retain substantial local data.",
         }),
         literalRule({
-            .id = "cloud.onedrive.support",
+            .id = RuleIds::kCloudOnedriveSupport,
             .matcher = RuleMatcher::homePrefix("Library/Group Containers/UBF8T346G9.OneDriveStandaloneSuite"),
             .category = StorageCategory::cloudData,
             .displayName = "OneDrive Data",
@@ -65,7 +66,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Files kept available offline and synchronization databases consume local storage.",
         }),
         literalRule({
-            .id = "office.slack.data",
+            .id = RuleIds::kOfficeSlackData,
             .matcher = RuleMatcher::homePrefix("Library/Containers/com.tinyspeck.slackmacgap"),
             .category = StorageCategory::applicationData,
             .displayName = "Slack Data",

@@ -1,3 +1,4 @@
+#include "OrvikEngine/Rules/RuleIds.h"
 #include "OrvikEngine/Rules/RuleSets.h"
 
 namespace orvik::CreativeRules
@@ -10,7 +11,7 @@ const std::vector<PathRule> &all()
 {
     static const std::vector<PathRule> rules = {
         literalRule({
-            .id = "creative.adobe.caches",
+            .id = RuleIds::kCreativeAdobeCaches,
             .matcher = RuleMatcher::homePrefix("Library/Caches/Adobe"),
             .category = StorageCategory::creativeData,
             .displayName = "Adobe Media Caches",
@@ -21,7 +22,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "High-resolution video, photo, and design projects can generate large reusable previews.",
         }),
         literalRule({
-            .id = "creative.adobe.common-media-cache",
+            .id = RuleIds::kCreativeAdobeCommonMediaCache,
             .matcher = RuleMatcher::homePrefix("Library/Application Support/Adobe/Common/Media Cache Files"),
             .category = StorageCategory::creativeData,
             .displayName = "Adobe Video & Audio Cache",
@@ -32,7 +33,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Long, high-resolution projects can create many preview and conformed-audio files.",
         }),
         literalRule({
-            .id = "creative.adobe.application-support",
+            .id = RuleIds::kCreativeAdobeApplicationSupport,
             .matcher = RuleMatcher::homePrefix("Library/Application Support/Adobe"),
             .category = StorageCategory::creativeData,
             .displayName = "Adobe Working Data",
@@ -44,7 +45,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Multiple Adobe applications may store shared assets, models, plug-ins, and media databases.",
         }),
         literalRule({
-            .id = "creative.final-cut.caches",
+            .id = RuleIds::kCreativeFinalCutCaches,
             .matcher = RuleMatcher::homePrefix("Library/Caches/com.apple.FinalCut"),
             .category = StorageCategory::creativeData,
             .displayName = "Final Cut Pro Caches",
@@ -55,7 +56,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Video analysis, thumbnails, and previews grow with the number and resolution of projects.",
         }),
         literalRule({
-            .id = "creative.logic.support",
+            .id = RuleIds::kCreativeLogicSupport,
             .matcher = RuleMatcher::homePrefix("Library/Application Support/Logic"),
             .category = StorageCategory::creativeData,
             .displayName = "Logic Pro Content",
@@ -66,7 +67,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Audio libraries contain many high-quality samples and instruments.",
         }),
         literalRule({
-            .id = "creative.garageband.support",
+            .id = RuleIds::kCreativeGaragebandSupport,
             .matcher = RuleMatcher::homePrefix("Library/Application Support/GarageBand"),
             .category = StorageCategory::creativeData,
             .displayName = "GarageBand Content",
@@ -77,7 +78,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Downloaded sound libraries contain many audio samples.",
         }),
         literalRule({
-            .id = "creative.apple-audio-loops",
+            .id = RuleIds::kCreativeAppleAudioLoops,
             .matcher = RuleMatcher::absolutePrefix("/Library/Audio/Apple Loops"),
             .category = StorageCategory::creativeData,
             .displayName = "Apple Audio Loops",

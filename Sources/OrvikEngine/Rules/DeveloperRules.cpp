@@ -1,3 +1,4 @@
+#include "OrvikEngine/Rules/RuleIds.h"
 #include "OrvikEngine/Rules/RuleSets.h"
 
 namespace orvik::DeveloperRules
@@ -11,7 +12,7 @@ const std::vector<PathRule> &all()
 {
     static const std::vector<PathRule> rules = {
         literalRule({
-            .id = "developer.xcode.runtimes",
+            .id = RuleIds::kDeveloperXcodeRuntimes,
             .matcher = RuleMatcher::absolutePrefix("/Library/Developer/CoreSimulator/Profiles/Runtimes"),
             .category = StorageCategory::developerTools,
             .displayName = "Simulator Software",
@@ -22,7 +23,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Each installed system version can take several gigabytes.",
         }),
         literalRule({
-            .id = "developer.xcode.runtime-images",
+            .id = RuleIds::kDeveloperXcodeRuntimeImages,
             .matcher = RuleMatcher::absolutePrefix("/Library/Developer/CoreSimulator/Images"),
             .category = StorageCategory::developerTools,
             .displayName = "Simulator Software Downloads",
@@ -33,7 +34,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Several downloaded system versions can be kept here.",
         }),
         literalRule({
-            .id = "developer.xcode.derived-data",
+            .id = RuleIds::kDeveloperXcodeDerivedData,
             .matcher = RuleMatcher::homePrefix("Library/Developer/Xcode/DerivedData"),
             .category = StorageCategory::developerTools,
             .displayName = "Xcode Derived Data",
@@ -46,7 +47,7 @@ const std::vector<PathRule> &all()
                 "Quit Xcode. In Finder, folders begin with project names. Remove only projects you can build again.",
         }),
         literalRule({
-            .id = "developer.xcode.archives",
+            .id = RuleIds::kDeveloperXcodeArchives,
             .matcher = RuleMatcher::homePrefix("Library/Developer/Xcode/Archives"),
             .category = StorageCategory::developerTools,
             .displayName = "Xcode Archives",
@@ -58,7 +59,7 @@ const std::vector<PathRule> &all()
                 "Every saved build contains a full copy of the app plus information needed to diagnose problems.",
         }),
         literalRule({
-            .id = "developer.xcode.device-support",
+            .id = RuleIds::kDeveloperXcodeDeviceSupport,
             .matcher = RuleMatcher::homePrefix("Library/Developer/Xcode/iOS DeviceSupport"),
             .category = StorageCategory::developerTools,
             .displayName = "iPhone Device Support",
@@ -71,7 +72,7 @@ const std::vector<PathRule> &all()
                         "that device again.",
         }),
         literalRule({
-            .id = "developer.xcode.simulator-devices",
+            .id = RuleIds::kDeveloperXcodeSimulatorDevices,
             .matcher = RuleMatcher::homePrefix("Library/Developer/CoreSimulator/Devices"),
             .category = StorageCategory::developerTools,
             .displayName = "iPhone & iPad Simulators",
@@ -85,7 +86,7 @@ const std::vector<PathRule> &all()
                         "from the UUID folders in Finder.",
         }),
         literalRule({
-            .id = "developer.xcode.simulator-caches",
+            .id = RuleIds::kDeveloperXcodeSimulatorCaches,
             .matcher = RuleMatcher::homePrefix("Library/Developer/CoreSimulator/Caches"),
             .category = StorageCategory::developerTools,
             .displayName = "Simulator Caches",
@@ -96,7 +97,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Testing many device types and software versions creates more temporary copies.",
         }),
         literalRule({
-            .id = "developer.xcode.simulator-data",
+            .id = RuleIds::kDeveloperXcodeSimulatorData,
             .matcher = RuleMatcher::homePrefix("Library/Developer/CoreSimulator"),
             .category = StorageCategory::developerTools,
             .displayName = "Simulator Support Data",
@@ -109,7 +110,7 @@ const std::vector<PathRule> &all()
                         "Xcode's Devices and Simulators window for individual test devices.",
         }),
         literalRule({
-            .id = "developer.xcode.test-devices",
+            .id = RuleIds::kDeveloperXcodeTestDevices,
             .matcher = RuleMatcher::homePrefix("Library/Developer/XCTestDevices"),
             .category = StorageCategory::developerTools,
             .displayName = "Xcode Test Devices",
@@ -122,7 +123,7 @@ const std::vector<PathRule> &all()
                         "alone unless you no longer use automated Xcode tests.",
         }),
         literalRule({
-            .id = "developer.xcode.other",
+            .id = RuleIds::kDeveloperXcodeOther,
             .matcher = RuleMatcher::homePrefix("Library/Developer/Xcode"),
             .category = StorageCategory::developerTools,
             .displayName = "Xcode Data",
@@ -133,7 +134,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Many projects and Apple software versions can leave separate files here.",
         }),
         literalRule({
-            .id = "developer.docker.group-data",
+            .id = RuleIds::kDeveloperDockerGroupData,
             .matcher = RuleMatcher::homePrefix("Library/Group Containers/group.com.docker"),
             .category = StorageCategory::developerTools,
             .displayName = "Docker Data",
@@ -145,7 +146,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Docker projects can keep whole operating-system parts, databases, and large saved files.",
         }),
         literalRule({
-            .id = "developer.docker.container-data",
+            .id = RuleIds::kDeveloperDockerContainerData,
             .matcher = RuleMatcher::homePrefix("Library/Containers/com.docker.docker"),
             .category = StorageCategory::developerTools,
             .displayName = "Docker Desktop Data",
@@ -156,7 +157,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "The virtual drive grows as you download software and save data in Docker projects.",
         }),
         literalRule({
-            .id = "developer.gradle.caches",
+            .id = RuleIds::kDeveloperGradleCaches,
             .matcher = RuleMatcher::homePrefix(".gradle/caches"),
             .category = StorageCategory::developerTools,
             .displayName = "Gradle Caches",
@@ -167,7 +168,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Many projects can keep different versions of the same packages and built files.",
         }),
         literalRule({
-            .id = "developer.android.sdk",
+            .id = RuleIds::kDeveloperAndroidSdk,
             .matcher = RuleMatcher::homePrefix("Library/Android/sdk"),
             .category = StorageCategory::developerTools,
             .displayName = "Android SDK",
@@ -178,7 +179,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Each Android version and emulator system image can require several gigabytes.",
         }),
         literalRule({
-            .id = "developer.android.virtual-devices",
+            .id = RuleIds::kDeveloperAndroidVirtualDevices,
             .matcher = RuleMatcher::homePrefix(".android/avd"),
             .category = StorageCategory::developerTools,
             .displayName = "Android Virtual Devices",
@@ -189,7 +190,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Every virtual device includes a writable device image and snapshots.",
         }),
         literalRule({
-            .id = "developer.homebrew.cellar",
+            .id = RuleIds::kDeveloperHomebrewCellar,
             .matcher = RuleMatcher::absolutePrefix("/opt/homebrew/Cellar"),
             .category = StorageCategory::developerTools,
             .displayName = "Homebrew Packages",
@@ -202,7 +203,7 @@ const std::vector<PathRule> &all()
                         "depend on them.",
         }),
         literalRule({
-            .id = "developer.homebrew.intel-cellar",
+            .id = RuleIds::kDeveloperHomebrewIntelCellar,
             .matcher = RuleMatcher::absolutePrefix("/usr/local/Homebrew/Cellar"),
             .category = StorageCategory::developerTools,
             .displayName = "Homebrew Packages",
@@ -215,7 +216,7 @@ const std::vector<PathRule> &all()
                         "depend on them.",
         }),
         literalRule({
-            .id = "developer.homebrew.caches",
+            .id = RuleIds::kDeveloperHomebrewCaches,
             .matcher = RuleMatcher::homePrefix("Library/Caches/Homebrew"),
             .category = StorageCategory::developerTools,
             .displayName = "Homebrew Downloads",
@@ -226,7 +227,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Package archives can accumulate across upgrades and installations.",
         }),
         literalRule({
-            .id = "developer.swift-package-manager",
+            .id = RuleIds::kDeveloperSwiftPackageManager,
             .matcher = RuleMatcher::homePrefix("Library/Caches/org.swift.swiftpm"),
             .category = StorageCategory::developerTools,
             .displayName = "Swift Package Caches",
@@ -237,7 +238,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Many packages and version histories can be retained locally.",
         }),
         literalRule({
-            .id = "developer.gradle-wrapper-downloads",
+            .id = RuleIds::kDeveloperGradleWrapperDownloads,
             .matcher = RuleMatcher::homePrefix(".gradle/wrapper/dists"),
             .category = StorageCategory::developerTools,
             .displayName = "Downloaded Gradle Versions",
@@ -248,7 +249,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Projects can request different Gradle versions, and each version is stored separately.",
         }),
         literalRule({
-            .id = "developer.gradle-downloaded-jdks",
+            .id = RuleIds::kDeveloperGradleDownloadedJdks,
             .matcher = RuleMatcher::homePrefix(".gradle/jdks"),
             .category = StorageCategory::developerTools,
             .displayName = "Java Versions Downloaded by Gradle",
@@ -259,7 +260,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Each Java version is a complete development kit and can take hundreds of megabytes.",
         }),
         literalRule({
-            .id = "developer.gradle-other",
+            .id = RuleIds::kDeveloperGradleOther,
             .matcher = RuleMatcher::homePrefix(".gradle"),
             .category = StorageCategory::developerTools,
             .displayName = "Other Gradle Files",
@@ -270,7 +271,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Multiple projects and Gradle versions can leave files here over time.",
         }),
         literalRule({
-            .id = "developer.android-other",
+            .id = RuleIds::kDeveloperAndroidOther,
             .matcher = RuleMatcher::homePrefix(".android"),
             .category = StorageCategory::developerTools,
             .displayName = "Other Android Development Files",
@@ -281,7 +282,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Emulator settings, snapshots, keys, and tool data can build up across projects.",
         }),
         literalRule({
-            .id = "developer.npm-cache",
+            .id = RuleIds::kDeveloperNpmCache,
             .matcher = RuleMatcher::homePrefix(".npm/_cacache"),
             .category = StorageCategory::developerTools,
             .displayName = "npm Package Downloads",
@@ -294,7 +295,7 @@ const std::vector<PathRule> &all()
                         "the other npm files.",
         }),
         literalRule({
-            .id = "developer.npm-other",
+            .id = RuleIds::kDeveloperNpmOther,
             .matcher = RuleMatcher::homePrefix(".npm"),
             .category = StorageCategory::developerTools,
             .displayName = "Other npm Files",
@@ -305,7 +306,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Many package installs and old log files can accumulate here.",
         }),
         literalRule({
-            .id = "developer.docker-home",
+            .id = RuleIds::kDeveloperDockerHome,
             .matcher = RuleMatcher::homePrefix(".docker"),
             .category = StorageCategory::developerTools,
             .displayName = "Docker Settings & Support Files",
@@ -316,7 +317,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Plug-ins, build settings, and support data can grow across Docker projects.",
         }),
         literalRule({
-            .id = "developer.homebrew.caskroom",
+            .id = RuleIds::kDeveloperHomebrewCaskroom,
             .matcher = RuleMatcher::absolutePrefix("/opt/homebrew/Caskroom"),
             .category = StorageCategory::developerTools,
             .displayName = "Apps Installed by Homebrew",
@@ -327,7 +328,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Homebrew may keep installed app packages and versions here.",
         }),
         literalRule({
-            .id = "developer.homebrew.other",
+            .id = RuleIds::kDeveloperHomebrewOther,
             .matcher = RuleMatcher::absolutePrefix("/opt/homebrew"),
             .category = StorageCategory::developerTools,
             .displayName = "Other Homebrew Files",
@@ -339,7 +340,7 @@ const std::vector<PathRule> &all()
                         "package folder.",
         }),
         literalRule({
-            .id = "developer.homebrew.intel-other",
+            .id = RuleIds::kDeveloperHomebrewIntelOther,
             .matcher = RuleMatcher::absolutePrefix("/usr/local/Homebrew"),
             .category = StorageCategory::developerTools,
             .displayName = "Other Homebrew Files",
@@ -351,7 +352,7 @@ const std::vector<PathRule> &all()
                         "package folder.",
         }),
         literalRule({
-            .id = "developer.cocoapods-cache",
+            .id = RuleIds::kDeveloperCocoapodsCache,
             .matcher = RuleMatcher::homePrefix("Library/Caches/CocoaPods"),
             .category = StorageCategory::developerTools,
             .displayName = "CocoaPods Downloads",
@@ -362,7 +363,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Many projects and library versions can remain cached for faster installs.",
         }),
         literalRule({
-            .id = "developer.user-library-other",
+            .id = RuleIds::kDeveloperUserLibraryOther,
             .matcher = RuleMatcher::homePrefix("Library/Developer"),
             .category = StorageCategory::developerTools,
             .displayName = "Other Developer Tool Files",
@@ -372,7 +373,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Build tools, device support, documentation, and testing tools can keep large working sets.",
         }),
         literalRule({
-            .id = "developer.shared-library",
+            .id = RuleIds::kDeveloperSharedLibrary,
             .matcher = RuleMatcher::absolutePrefix("/Library/Developer"),
             .category = StorageCategory::developerTools,
             .displayName = "Shared Developer Tools",

@@ -1,3 +1,4 @@
+#include "OrvikEngine/Rules/RuleIds.h"
 #include "OrvikEngine/Rules/RuleSets.h"
 
 namespace orvik::ProductivityRules
@@ -10,7 +11,7 @@ const std::vector<PathRule> &all()
 {
     static const std::vector<PathRule> rules = {
         literalRule({
-            .id = "productivity.vscode.data",
+            .id = RuleIds::kProductivityVscodeData,
             .matcher = RuleMatcher::homePrefix("Library/Application Support/Code"),
             .category = StorageCategory::developerTools,
             .displayName = "Visual Studio Code Data",
@@ -21,7 +22,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Extensions, workspace history, and local editor databases grow across projects.",
         }),
         literalRule({
-            .id = "productivity.vscode-extensions",
+            .id = RuleIds::kProductivityVscodeExtensions,
             .matcher = RuleMatcher::homePrefix(".vscode/extensions"),
             .category = StorageCategory::developerTools,
             .displayName = "Visual Studio Code Extensions",
@@ -34,7 +35,7 @@ const std::vector<PathRule> &all()
                         "confirm where they are stored.",
         }),
         literalRule({
-            .id = "productivity.cursor.data",
+            .id = RuleIds::kProductivityCursorData,
             .matcher = RuleMatcher::homePrefix("Library/Application Support/Cursor"),
             .category = StorageCategory::developerTools,
             .displayName = "Cursor Editor Data",
@@ -45,7 +46,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Extensions and workspace history grow as more projects are opened.",
         }),
         literalRule({
-            .id = "productivity.jetbrains.caches",
+            .id = RuleIds::kProductivityJetbrainsCaches,
             .matcher = RuleMatcher::homePrefix("Library/Caches/JetBrains"),
             .category = StorageCategory::developerTools,
             .displayName = "JetBrains IDE Caches",
@@ -56,7 +57,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Each IDE version and project can create its own indexes and local history.",
         }),
         literalRule({
-            .id = "productivity.jetbrains.support",
+            .id = RuleIds::kProductivityJetbrainsSupport,
             .matcher = RuleMatcher::homePrefix("Library/Application Support/JetBrains"),
             .category = StorageCategory::developerTools,
             .displayName = "JetBrains IDE Settings & Plug-ins",
@@ -67,7 +68,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Several IDE versions can keep separate plug-ins and settings.",
         }),
         literalRule({
-            .id = "productivity.chrome.data",
+            .id = RuleIds::kProductivityChromeData,
             .matcher = RuleMatcher::homePrefix("Library/Application Support/Google/Chrome"),
             .category = StorageCategory::applicationData,
             .displayName = "Google Chrome Data",
@@ -78,7 +79,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Multiple profiles, extensions, offline websites, and browsing data can grow over time.",
         }),
         literalRule({
-            .id = "productivity.firefox.data",
+            .id = RuleIds::kProductivityFirefoxData,
             .matcher = RuleMatcher::homePrefix("Library/Application Support/Firefox"),
             .category = StorageCategory::applicationData,
             .displayName = "Firefox Data",
@@ -89,7 +90,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Multiple profiles, extensions, and offline website data can grow over time.",
         }),
         literalRule({
-            .id = "productivity.notion.data",
+            .id = RuleIds::kProductivityNotionData,
             .matcher = RuleMatcher::homePrefix("Library/Application Support/Notion"),
             .category = StorageCategory::applicationData,
             .displayName = "Notion Data",
@@ -100,7 +101,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Large workspaces and media-rich pages can keep substantial local copies.",
         }),
         literalRule({
-            .id = "creative.figma.data",
+            .id = RuleIds::kCreativeFigmaData,
             .matcher = RuleMatcher::homePrefix("Library/Application Support/Figma"),
             .category = StorageCategory::creativeData,
             .displayName = "Figma Data",

@@ -46,7 +46,7 @@ namespace RuleSetSupport
 // A rule written with string literals. Every text must have static storage duration: the rule
 // refers to it instead of copying it. An empty owner or next step means the rule has none.
 struct LiteralRule {
-    std::string_view id = {};
+    std::string_view id = {}; // one of RuleIds
     RuleMatcher matcher;
     StorageCategory category = StorageCategory::unclassified;
     std::string_view displayName = {};

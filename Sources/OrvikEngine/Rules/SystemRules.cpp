@@ -1,3 +1,4 @@
+#include "OrvikEngine/Rules/RuleIds.h"
 #include "OrvikEngine/Rules/RuleSets.h"
 
 namespace orvik::SystemRules
@@ -11,7 +12,7 @@ const std::vector<PathRule> &all()
 {
     static const std::vector<PathRule> rules = {
         literalRule({
-            .id = "system.virtual-memory",
+            .id = RuleIds::kSystemVirtualMemory,
             .matcher = RuleMatcher::absolutePrefix("/private/var/vm"),
             .category = StorageCategory::systemManaged,
             .displayName = "Extra Working Memory for macOS",
@@ -22,7 +23,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "It grows when many apps are open or an app needs more memory than is available.",
         }),
         literalRule({
-            .id = "system.logs",
+            .id = RuleIds::kSystemLogs,
             .matcher = RuleMatcher::absolutePrefix("/private/var/log"),
             .category = StorageCategory::systemManaged,
             .displayName = "macOS Activity Records",
@@ -33,7 +34,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "A repeating problem or a service that runs often can create many records.",
         }),
         literalRule({
-            .id = "system.temporary-caches",
+            .id = RuleIds::kSystemTemporaryCaches,
             .matcher = RuleMatcher::absolutePrefix("/private/var/folders"),
             .category = StorageCategory::systemManaged,
             .displayName = "macOS Temporary Data",
@@ -44,7 +45,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Many apps use this shared area while they are running.",
         }),
         literalRule({
-            .id = "system.databases",
+            .id = RuleIds::kSystemDatabases,
             .matcher = RuleMatcher::absolutePrefix("/private/var/db"),
             .category = StorageCategory::systemManaged,
             .displayName = "macOS Search & Service Records",
@@ -55,7 +56,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "These records grow as macOS learns about more files, apps, and activity.",
         }),
         literalRule({
-            .id = "system.runtime-other",
+            .id = RuleIds::kSystemRuntimeOther,
             .matcher = RuleMatcher::absolutePrefix("/private/var"),
             .category = StorageCategory::systemManaged,
             .displayName = "Other Files macOS Is Using",
@@ -66,7 +67,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Many parts of macOS and installed apps share this area while they run.",
         }),
         literalRule({
-            .id = "system.library-caches",
+            .id = RuleIds::kSystemLibraryCaches,
             .matcher = RuleMatcher::absolutePrefix("/Library/Caches"),
             .category = StorageCategory::cachesAndLogs,
             .displayName = "Shared Application Caches",
@@ -76,7 +77,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Apps can keep generated or downloaded copies here for later use.",
         }),
         literalRule({
-            .id = "system.update-files",
+            .id = RuleIds::kSystemUpdateFiles,
             .matcher = RuleMatcher::absolutePrefix("/Library/Updates"),
             .category = StorageCategory::systemManaged,
             .displayName = "macOS Update Files",
@@ -87,7 +88,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Operating-system updates can require several gigabytes of staged data.",
         }),
         literalRule({
-            .id = "system.shared-frameworks",
+            .id = RuleIds::kSystemSharedFrameworks,
             .matcher = RuleMatcher::absolutePrefix("/Library/Frameworks"),
             .category = StorageCategory::applicationData,
             .displayName = "Shared Software Parts",
@@ -97,7 +98,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Creative tools, developer tools, and device software can install large shared frameworks.",
         }),
         literalRule({
-            .id = "system.shared-fonts",
+            .id = RuleIds::kSystemSharedFonts,
             .matcher = RuleMatcher::absolutePrefix("/Library/Fonts"),
             .category = StorageCategory::applicationData,
             .displayName = "Fonts for All Users",
@@ -107,7 +108,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Professional font collections can contain thousands of font files.",
         }),
         literalRule({
-            .id = "system.shared-audio",
+            .id = RuleIds::kSystemSharedAudio,
             .matcher = RuleMatcher::absolutePrefix("/Library/Audio"),
             .category = StorageCategory::creativeData,
             .displayName = "Shared Audio Tools & Sounds",
@@ -117,7 +118,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Sound libraries and professional audio plug-ins can include large sample collections.",
         }),
         literalRule({
-            .id = "system.background-app-helpers",
+            .id = RuleIds::kSystemBackgroundAppHelpers,
             .matcher = RuleMatcher::absolutePrefix("/Library/LaunchAgents"),
             .category = StorageCategory::applicationData,
             .displayName = "Background App Helpers",
@@ -127,7 +128,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "This area normally stays small; many installed apps can leave helpers behind.",
         }),
         literalRule({
-            .id = "system.background-service-helpers",
+            .id = RuleIds::kSystemBackgroundServiceHelpers,
             .matcher = RuleMatcher::absolutePrefix("/Library/LaunchDaemons"),
             .category = StorageCategory::systemManaged,
             .displayName = "Background System Helpers",
@@ -137,7 +138,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "This area normally stays small and may include services from many apps.",
         }),
         literalRule({
-            .id = "system.java-tools",
+            .id = RuleIds::kSystemJavaTools,
             .matcher = RuleMatcher::absolutePrefix("/Library/Java"),
             .category = StorageCategory::developerTools,
             .displayName = "Java Development Tools",
@@ -148,7 +149,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Several Java versions can be installed side by side, each with a complete runtime and tools.",
         }),
         literalRule({
-            .id = "packages.installers-and-archives",
+            .id = RuleIds::kPackagesInstallersAndArchives,
             .matcher = RuleMatcher::fileExtensions({"dmg", "pkg", "zip", "xip"}),
             .category = StorageCategory::packagesAndArchives,
             .displayName = "Installers & Archives",

@@ -1,3 +1,4 @@
+#include "OrvikEngine/Rules/RuleIds.h"
 #include "OrvikEngine/Rules/RuleSets.h"
 
 namespace orvik::VirtualMachineRules
@@ -10,7 +11,7 @@ const std::vector<PathRule> &all()
 {
     static const std::vector<PathRule> rules = {
         literalRule({
-            .id = "virtualization.parallels",
+            .id = RuleIds::kVirtualizationParallels,
             .matcher = RuleMatcher::homePrefix("Parallels"),
             .category = StorageCategory::virtualMachines,
             .displayName = "Parallels Virtual Machines",
@@ -22,7 +23,7 @@ const std::vector<PathRule> &all()
                 "A virtual machine contains an entire operating system, applications, snapshots, and personal data.",
         }),
         literalRule({
-            .id = "virtualization.vmware",
+            .id = RuleIds::kVirtualizationVmware,
             .matcher = RuleMatcher::homePrefix("Virtual Machines.localized"),
             .category = StorageCategory::virtualMachines,
             .displayName = "VMware Virtual Machines",
@@ -33,7 +34,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Each machine stores a complete guest operating system and may include snapshots.",
         }),
         literalRule({
-            .id = "virtualization.utm",
+            .id = RuleIds::kVirtualizationUtm,
             .matcher = RuleMatcher::homePrefix("Library/Containers/com.utmapp.UTM"),
             .category = StorageCategory::virtualMachines,
             .displayName = "UTM Virtual Machines",
@@ -44,7 +45,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Guest operating systems and virtual disks can consume tens or hundreds of gigabytes.",
         }),
         literalRule({
-            .id = "virtualization.virtualbox",
+            .id = RuleIds::kVirtualizationVirtualbox,
             .matcher = RuleMatcher::homePrefix("VirtualBox VMs"),
             .category = StorageCategory::virtualMachines,
             .displayName = "VirtualBox Machines",
@@ -55,7 +56,7 @@ const std::vector<PathRule> &all()
             .whyLarge = "Each virtual disk contains a complete guest operating system and its data.",
         }),
         literalRule({
-            .id = "virtualization.disk-images",
+            .id = RuleIds::kVirtualizationDiskImages,
             .matcher = RuleMatcher::fileExtensions({"vmdk", "vdi", "qcow2", "pvm"}),
             .category = StorageCategory::virtualMachines,
             .displayName = "Virtual Disk Images",

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "OrvikDomain/ReviewGuidance.h"
+#include "OrvikDomain/ObservedLocation.h"
 #include "OrvikInfrastructure/Posix/UniqueFd.h"
 
 // The link-free, identity-checked way the system opens a path it was given. Stateless and

@@ -1,1 +1,0 @@
-#include "OrvikApplication/ReadOnlyServices.h"

@@ -1,0 +1,129 @@
+#include "OrvikEngine/UnidentifiedEntries.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "OrvikApplication/Text/UnicodeText.h"
+#include "OrvikDomain/LexicalPath.h"
+#include "OrvikEngine/ClassificationCache.h"
+#include "OrvikEngine/ClassificationSupport.h"
+#include "OrvikEngine/ReviewPlanner.h"
+#include "OrvikEngine/Rules/RuleIds.h"
+
+namespace orvik
+{
+namespace
+{
+
+using namespace std::string_view_literals;
+using ClassificationSupport::concat;
+using ClassificationSupport::literal;
+using ClassificationSupport::lookup;
+
+std::string_view lastComponent(std::string_view path) noexcept
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// Area names of unidentified entries, by the anchor's last component ("Library" is decided apart).
+constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kAreaNames{{
+    {"WebKit", "web content data"},
+    {"HTTPStorages", "website data"},
+    {"Preferences", "app settings"},
+    {"Saved Application State", "saved app windows"},
+    {"Metadata", "search and app indexes"},
+    {"Receipts", "installation records"},
+    {"Frameworks", "shared software parts"},
+    {"LaunchAgents", "background app helpers"},
+    {"LaunchDaemons", "background system helpers"},
+    {"PrivilegedHelperTools", "app helper tools"},
+    {"Fonts", "fonts"},
+    {"Audio", "audio files"},
+    {"Java", "Java tools"},
+    {"share", "Homebrew shared files"},
+    {"lib", "Homebrew libraries"},
+    {"var", "Homebrew service data"},
+    {".gradle", "Gradle files"},
+    {".android", "Android development files"},
+    {".npm", "Node package files"},
+}};
+
+// Areas below a root whose entries are anchored two levels deep (the app folder inside them).
+constexpr std::array kTwoLevelAreas{
+    "Application Support"sv, "Caches"sv, "Containers"sv, "Group Containers"sv, "CloudStorage"sv};
+
+} // namespace
+
+UnidentifiedEntries::UnidentifiedEntries(std::uint64_t owner, std::string_view homePath, const GenericAreas &names)
+    : m_owner(owner)
+    , m_homePath(homePath)
+    , m_names(&names)
+{
+}
+
+const Classification &UnidentifiedEntries::classify(const StorageObservation &observation, std::string_view path) const
+{
+    // The anchor: the root, or the first folder below it (the first two in the app areas).
+    std::string normalizedRoot;
+    std::string_view root = observation.rootPath();
+    if (!LexicalPath::isNormalized(root)) {
+        normalizedRoot = LexicalPath::normalize(root);
+        root = normalizedRoot;
+    }
+    std::string_view anchor = root;
+    if (path.size() > root.size() + 1 && path.starts_with(root) && path[root.size()] == '/') {
+        const std::size_t start = root.size() + 1;
+        const std::string_view rest = path.substr(start);
+        const std::size_t firstEnd = std::min(rest.find('/'), rest.size());
+        std::size_t keptEnd = firstEnd;
+        if (firstEnd < rest.size()
+            && std::find(kTwoLevelAreas.begin(), kTwoLevelAreas.end(), rest.substr(0, firstEnd))
+                != kTwoLevelAreas.end()) {
+            keptEnd = std::min(rest.find('/', firstEnd + 1), rest.size());
+        }
+        anchor = path.substr(0, start + keptEnd);
+    }
+
+    auto &cache = ClassificationCache::forThisThread();
+    if (const Classification *known = cache.find(m_owner, ClassificationCache::kUnidentifiedTag, anchor)) {
+        return *known;
+    }
+
+    const std::string_view last = lastComponent(anchor);
+    Text areaName;
+    if (last == "Library") {
+        // The user's own Library holds hidden app files; any other Library is shared.
+        const bool ownLibrary = !m_homePath.empty() && LexicalPath::isAtOrBelow(anchor, m_homePath);
+        areaName = literal(ownLibrary ? "hidden app files" : "shared app files");
+    } else if (const auto known = lookup(kAreaNames, last)) {
+        areaName = literal(*known);
+    } else {
+        const std::string lowercasedLast = UnicodeText::lowercased(last);
+        areaName = concat({m_names->friendlyName(last, lowercasedLast).view(), " files"});
+    }
+
+    Text evidence(abbreviateHome(anchor, m_homePath));
+    std::string ruleID(RuleIds::kUnknownPrefix);
+    UnicodeText::appendLowercased(ruleID, evidence.view());
+    std::string explanation("These files are in ");
+    UnicodeText::appendLowercased(explanation, areaName.view());
+    explanation.append(", but no reliable storage standard identifies their exact purpose.");
+
+    Classification classification;
+    classification.ruleID = Text(std::move(ruleID));
+    classification.category = StorageCategory::unclassified;
+    classification.displayName = concat({"Unidentified ", areaName.view()});
+    classification.explanation = Text(std::move(explanation));
+    classification.whyLarge =
+        literal("This location may contain files from an app or tool the current rule set does not recognize yet.");
+    classification.risk = RiskLevel::unknown;
+    classification.confidence = Confidence::low;
+    classification.level = ExplanationLevel::unknown;
+    classification.evidence = {StorageEvidence{EvidenceKind::path, std::move(evidence)}};
+    PreparedReview(classification).complete(classification, Text(anchor), path);
+    return cache.store(m_owner, ClassificationCache::kUnidentifiedTag, anchor, std::move(classification));
+}
+
+} // namespace orvik
