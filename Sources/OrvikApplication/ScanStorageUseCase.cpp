@@ -46,10 +46,10 @@ ScanStorageUseCase::ScanStorageUseCase(const FileSystemReading &fileSystem,
 }
 
 ScanOutcome ScanStorageUseCase::run(
-    const ScanRequest &request, const ProgressCallback &onProgress, std::stop_token stop) const
+    const ScanRequest &request, const ProgressCallback &onProgress, const std::stop_token &stop) const
 {
     try {
-        return check(request, onProgress, std::move(stop));
+        return check(request, onProgress, stop);
     } catch (const std::exception &error) {
         return ScanFailed{std::current_exception(), error.what()};
     } catch (...) {
@@ -58,7 +58,7 @@ ScanOutcome ScanStorageUseCase::run(
 }
 
 ScanOutcome ScanStorageUseCase::check(
-    const ScanRequest &request, const ProgressCallback &onProgress, std::stop_token stop) const
+    const ScanRequest &request, const ProgressCallback &onProgress, const std::stop_token &stop) const
 {
     const ScanRequest walk{ScanRootNormalizer::normalize(request.roots), request.stayOnVolume};
     BuildReportUseCase builder;
@@ -121,7 +121,7 @@ ScanOutcome ScanStorageUseCase::check(
     return ScanCompleted{std::move(report)};
 }
 
-bool ScanStorageUseCase::attachSimulatorNames(ExplanationReport &report, std::stop_token stop) const
+bool ScanStorageUseCase::attachSimulatorNames(ExplanationReport &report, const std::stop_token &stop) const
 {
     // Names are gathered first and attached only when every item was looked at, so a stop leaves
     // the report untouched, without copying it.

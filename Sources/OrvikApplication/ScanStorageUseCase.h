@@ -51,7 +51,7 @@ public:
     // progress. An exception of a port (or any other) ends it with ScanFailed holding that very
     // exception. Never throws for a stop or a failed walk.
     [[nodiscard]] ScanOutcome run(
-        const ScanRequest &request, const ProgressCallback &onProgress, std::stop_token stop) const;
+        const ScanRequest &request, const ProgressCallback &onProgress, const std::stop_token &stop) const;
 
     // Message of the issue that marks a stopped check.
     static constexpr std::string_view kCancelledMessage =
@@ -64,11 +64,11 @@ private:
 
     // run() without its handling of exceptions: a failure of a port is thrown.
     [[nodiscard]] ScanOutcome check(
-        const ScanRequest &request, const ProgressCallback &onProgress, std::stop_token stop) const;
+        const ScanRequest &request, const ProgressCallback &onProgress, const std::stop_token &stop) const;
 
     // Fills in the simulator of every simulator-device item with a location; false, with `report`
     // unchanged, when `stop` was requested before all items were looked at.
-    [[nodiscard]] bool attachSimulatorNames(ExplanationReport &report, std::stop_token stop) const;
+    [[nodiscard]] bool attachSimulatorNames(ExplanationReport &report, const std::stop_token &stop) const;
 
     const FileSystemReading *m_fileSystem;
     const VolumeReading *m_volumeReader;

@@ -32,7 +32,7 @@ constexpr std::string_view toRawValue(Confidence value) noexcept
 
 template<>
 struct EnumCases<Confidence> {
-    static constexpr auto values = kAllConfidences;
+    static constexpr auto kValues = kAllConfidences;
 };
 
 enum class ExplanationLevel { known, ownerKnown, unknown };
@@ -54,7 +54,7 @@ constexpr std::string_view toRawValue(ExplanationLevel value) noexcept
 
 template<>
 struct EnumCases<ExplanationLevel> {
-    static constexpr auto values = kAllExplanationLevels;
+    static constexpr auto kValues = kAllExplanationLevels;
 };
 
 enum class RiskLevel { expected, rebuildable, review, unknown };
@@ -78,7 +78,7 @@ constexpr std::string_view toRawValue(RiskLevel value) noexcept
 
 template<>
 struct EnumCases<RiskLevel> {
-    static constexpr auto values = kAllRiskLevels;
+    static constexpr auto kValues = kAllRiskLevels;
 };
 
 // The risk badge text.
@@ -118,7 +118,7 @@ constexpr std::string_view toRawValue(EvidenceKind value) noexcept
 
 template<>
 struct EnumCases<EvidenceKind> {
-    static constexpr auto values = kAllEvidenceKinds;
+    static constexpr auto kValues = kAllEvidenceKinds;
 };
 
 // One piece of evidence: the matched path prefix, bundle identifier, file extension or family.

@@ -17,13 +17,13 @@ struct EnumCases;
 template<typename E>
 concept RawValueEnum = std::is_enum_v<E> && requires
 {
-    EnumCases<E>::values;
+    EnumCases<E>::kValues;
 };
 
 template<RawValueEnum E>
 constexpr std::optional<E> fromRawValue(std::string_view raw) noexcept
 {
-    for (const E value : EnumCases<E>::values) {
+    for (const E value : EnumCases<E>::kValues) {
         if (toRawValue(value) == raw) {
             return value;
         }

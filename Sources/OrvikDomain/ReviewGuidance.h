@@ -71,7 +71,7 @@ constexpr std::string_view toRawValue(ReviewKind kind) noexcept
 
 template<>
 struct EnumCases<ReviewKind> {
-    static constexpr auto values = kAllReviewKinds;
+    static constexpr auto kValues = kAllReviewKinds;
 };
 
 // Careful advice attached to every classification that leaves the classification engine.

@@ -72,7 +72,7 @@ constexpr std::string_view toRawValue(ScanIssueKind kind) noexcept
 
 template<>
 struct EnumCases<ScanIssueKind> {
-    static constexpr auto values = kAllScanIssueKinds;
+    static constexpr auto kValues = kAllScanIssueKinds;
 };
 
 // One thing that went wrong during a scan. `path` carries the home folder as a leading "~".

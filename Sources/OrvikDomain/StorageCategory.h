@@ -69,7 +69,7 @@ constexpr std::string_view toRawValue(StorageCategory category) noexcept
 
 template<>
 struct EnumCases<StorageCategory> {
-    static constexpr auto values = kAllStorageCategories;
+    static constexpr auto kValues = kAllStorageCategories;
 };
 
 // The declaration index, 0 to 10.

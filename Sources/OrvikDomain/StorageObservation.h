@@ -51,7 +51,7 @@ constexpr std::string_view toRawValue(StorageEntryKind kind) noexcept
 
 template<>
 struct EnumCases<StorageEntryKind> {
-    static constexpr auto values = kAllStorageEntryKinds;
+    static constexpr auto kValues = kAllStorageEntryKinds;
 };
 
 // One entry seen and measured by the scanner. Sizes are never negative: the constructor (and

@@ -124,6 +124,8 @@ ReviewGuidance simulatorDevice()
         .fallbackTitle = literal("Not showing in Xcode?"),
         .fallbackSteps = literals({
             "This folder still takes space even if Xcode does not list it. That alone does not mean it is unused.",
+            // Long steps are written as adjacent literals on purpose.
+            // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
             "Compare the device name and software below with the Xcode version you use. Another Xcode, missing "
             "software, or test tools may explain the mismatch.",
             "Show in Finder selects this device only. Its data folder can contain unique test work; do not remove the "
@@ -195,9 +197,9 @@ ReviewGuidance buildFiles()
 
 ReviewGuidance downloads(const Classification &classification, std::optional<Text> source)
 {
-    static constexpr std::string_view before = "Review old downloads using ";
-    static constexpr std::string_view after = "’s storage controls. Keep versions still needed by your projects.";
-    static const Text withoutOwner = withoutOwnerSentence(before, "the tool", after);
+    static constexpr std::string_view kBefore = "Review old downloads using ";
+    static constexpr std::string_view kAfter = "’s storage controls. Keep versions still needed by your projects.";
+    static const Text withoutOwner = withoutOwnerSentence(kBefore, "the tool", kAfter);
     return ReviewGuidance{
         .kind = ReviewKind::downloads,
         .summary = classification.explanation,
@@ -205,7 +207,7 @@ ReviewGuidance downloads(const Classification &classification, std::optional<Tex
             literal("Builds may take longer or fail until the exact packages and tools are downloaded again."),
         .recovery = literal("Check network access, credentials, and availability of required versions first. Offline "
                             "copies may be valuable."),
-        .nextStep = ownerSentence(classification, before, after, withoutOwner),
+        .nextStep = ownerSentence(classification, kBefore, kAfter, withoutOwner),
         .fallbackTitle = literal("No storage control available?"),
         .fallbackSteps = literals({
             "The folder shown here contains downloads, not proof that every version is unnecessary.",
@@ -277,9 +279,9 @@ ReviewGuidance appArchive()
 
 ReviewGuidance storedEnvironments(const Classification &classification, std::optional<Text> source)
 {
-    static constexpr std::string_view before = "Open ";
-    static constexpr std::string_view after = " and match this device or project before removing it.";
-    static const Text withoutOwner = withoutOwnerSentence(before, "the owning app", after);
+    static constexpr std::string_view kBefore = "Open ";
+    static constexpr std::string_view kAfter = " and match this device or project before removing it.";
+    static const Text withoutOwner = withoutOwnerSentence(kBefore, "the owning app", kAfter);
     return ReviewGuidance{
         .kind = ReviewKind::persistentData,
         .summary = classification.explanation,
@@ -287,7 +289,7 @@ ReviewGuidance storedEnvironments(const Classification &classification, std::opt
             "This can contain an entire computer’s files or a project’s only database, not just downloaded software."),
         .recovery = literal(
             "Reinstalling the app does not restore these files. Export valuable data and verify a backup first."),
-        .nextStep = ownerSentence(classification, before, after, withoutOwner),
+        .nextStep = ownerSentence(classification, kBefore, kAfter, withoutOwner),
         .fallbackTitle = literal("The app does not list it?"),
         .fallbackSteps = literals({
             "Inspect the selected item’s name. Do not remove one file from the middle of a virtual disk or device "
@@ -358,17 +360,17 @@ ReviewGuidance systemFiles(const Classification &classification)
 
 ReviewGuidance inspection(const Classification &classification, std::optional<Text> summary)
 {
-    static constexpr std::string_view before = "Inspect this location to identify what you recognize. Use ";
-    static constexpr std::string_view after = "’s storage controls for items you no longer need.";
-    static const Text withoutOwner = withoutOwnerSentence(before, "the owning app", after);
+    static constexpr std::string_view kBefore = "Inspect this location to identify what you recognize. Use ";
+    static constexpr std::string_view kAfter = "’s storage controls for items you no longer need.";
+    static const Text withoutOwner = withoutOwnerSentence(kBefore, "the owning app", kAfter);
     return ReviewGuidance{
         .kind = classification.level == ExplanationLevel::unknown ? ReviewKind::unknown : ReviewKind::persistentData,
-        .summary = summary ? std::move(*summary) : classification.explanation,
+        .summary = std::move(summary).value_or(classification.explanation),
         .consequence = literal("This folder may mix temporary files with settings or saved work. Removing the whole "
                                "folder could lose data."),
         .recovery = literal("The app cannot confirm these files can be recreated. Important work needs a usable "
                             "backup, not just the app installer."),
-        .nextStep = ownerSentence(classification, before, after, withoutOwner),
+        .nextStep = ownerSentence(classification, kBefore, kAfter, withoutOwner),
         .fallbackTitle = literal("Still unsure?"),
         .fallbackSteps = literals({
             "Keep files you cannot identify. Being old, large, or in a folder called Cache does not prove they are "

@@ -18,7 +18,7 @@ template<typename E>
 std::vector<std::string_view> rawValues()
 {
     std::vector<std::string_view> values;
-    for (const E value : EnumCases<E>::values) {
+    for (const E value : EnumCases<E>::kValues) {
         values.push_back(toRawValue(value));
         EXPECT_EQ(fromRawValue<E>(toRawValue(value)), value);
     }

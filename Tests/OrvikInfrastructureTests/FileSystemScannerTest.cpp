@@ -1,3 +1,6 @@
+// Long on purpose for now: these cases pin today's scanner design (the hand-off ring, measuring
+// ahead, folders read ahead) against its one-thread walk. The suite is split with the scanner
+// when the walk is rebuilt as small parts.
 #include "OrvikInfrastructure/Posix/FileSystemScanner.h"
 
 #include <algorithm>

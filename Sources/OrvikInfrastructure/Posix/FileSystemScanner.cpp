@@ -1,3 +1,6 @@
+// Long on purpose for now: the stat layer, the hand-off to the delivering thread, measuring and
+// reading ahead and the walk itself share state that is not yet behind small interfaces. It is to
+// be rebuilt as small parts (walker, work sharing, folder listing, per-folder aggregation, merge).
 #include "OrvikInfrastructure/Posix/FileSystemScanner.h"
 
 #include <algorithm>

@@ -2,11 +2,8 @@
 
 #include <string>
 
-namespace orvik
-{
-
 // Facts about the running user's environment. No state: every call asks again.
-namespace UserEnvironment
+namespace orvik::UserEnvironment
 {
 
 // The current user's home folder: $HOME when it is set and not empty, else the home folder of
@@ -14,6 +11,4 @@ namespace UserEnvironment
 // Used as returned, without any clean-up.
 [[nodiscard]] std::string homePath();
 
-} // namespace UserEnvironment
-
-} // namespace orvik
+} // namespace orvik::UserEnvironment
