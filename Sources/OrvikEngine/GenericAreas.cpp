@@ -8,6 +8,7 @@
 #include "OrvikDomain/LexicalPath.h"
 #include "OrvikEngine/ClassificationCache.h"
 #include "OrvikEngine/ClassificationSupport.h"
+#include "OrvikEngine/ReviewRecipes.h"
 #include "OrvikEngine/Rules/RuleIds.h"
 
 namespace orvik
@@ -66,11 +67,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kCloudPro
     {"google drive", "Google Drive"},
     {"icloud drive", "iCloud Drive"},
 }};
-
-bool mentionsDocker(std::string_view text) noexcept
-{
-    return text.find("docker") != std::string_view::npos;
-}
 
 constexpr std::string_view kContainerWhyLarge =
     "An app may keep downloads, account history, settings, and temporary files here.";
@@ -252,7 +248,7 @@ Classification GenericAreas::classify(const Area &area, std::string_view path, s
     const std::size_t nameStart = ruleID.size();
     UnicodeText::appendLowercased(ruleID, component);
     const std::string_view lowercased = std::string_view(ruleID).substr(nameStart);
-    const bool docker = mentionsDocker(lowercased);
+    const bool docker = ReviewRecipes::mentionsDocker(lowercased);
 
     const PreparedReview *review = nullptr;
     bool appFound = false;

@@ -12,14 +12,6 @@ namespace orvik
 namespace
 {
 
-// An id that is not in the rule table and mentions Docker stands for Docker's stored
-// environments: the generic areas name their ids after the app folder, such as
-// "generic.containers.com.docker.docker".
-bool mentionsDocker(std::string_view ruleID) noexcept
-{
-    return ruleID.find("docker") != std::string_view::npos;
-}
-
 // The recipe: by rule id, else by category, else the inspection recipe; the first line that
 // applies decides. `rule` is the planner's entry for the classification's id, if any.
 ReviewGuidance recipe(const Classification &classification, const ReviewRecipes::RuleReview *rule)

@@ -16,6 +16,15 @@
 namespace orvik::ReviewRecipes
 {
 
+// True when an id that no table lists stands for Docker's stored environments: the generic areas
+// name their ids after the app folder ("generic.containers.com.docker.docker"), so the planner
+// gives such ids Docker's recipe and page, and the generic areas do not reuse a review prepared
+// for other ids of their area.
+[[nodiscard]] inline bool mentionsDocker(std::string_view lowercasedID) noexcept
+{
+    return lowercasedID.find("docker") != std::string_view::npos;
+}
+
 // The recipe a rule is given by its id.
 enum class RuleRecipe {
     simulatorDevice,
