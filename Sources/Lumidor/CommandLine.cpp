@@ -88,7 +88,9 @@ int runReport(const std::vector<std::string> &arguments,
     const QCommandLineOption all("all");
     const QCommandLineOption root("root", "", "DIR");
     const QCommandLineOption noStay("no-stay-on-volume");
-    parser.addOptions({json, all, root, noStay});
+    // Applied before the program is put together (ProfileSetting); accepted here.
+    const QCommandLineOption profile("profile", "", "NAME");
+    parser.addOptions({json, all, root, noStay, profile});
     parse(parser, arguments);
     if (parser.positionalArguments().size() > 1) {
         throw UsageError{"report takes no arguments besides its options: "
@@ -165,7 +167,8 @@ int runExplain(const std::vector<std::string> &arguments,
 {
     QCommandLineParser parser;
     const QCommandLineOption json("json");
-    parser.addOption(json);
+    const QCommandLineOption profile("profile", "", "NAME");
+    parser.addOptions({json, profile});
     parse(parser, arguments);
     QStringList paths = parser.positionalArguments();
     paths.removeFirst(); // the command's own name
@@ -197,6 +200,7 @@ int runExplain(const std::vector<std::string> &arguments,
         const Classification classification = services.explain.execute(*observation);
         if (parser.isSet(json)) {
             QJsonObject object = toJson(classification);
+            object.insert("profile", QString::fromLatin1(toRawValue(services.profile)));
             out << jsonLine(object);
         } else {
             out << classificationText(path, classification) << "\n";
@@ -216,14 +220,16 @@ std::string usageText()
            "Without a command, opens the window.\n"
            "\n"
            "Commands:\n"
-           "  report [--json] [--all] [--root DIR]... [--no-stay-on-volume]\n"
+           "  report [--json] [--all] [--root DIR]... [--no-stay-on-volume] [--profile NAME]\n"
            "      Runs one check and prints the report. --json prints one JSON document;\n"
            "      --all lists every item (default: the five largest per category);\n"
            "      --root replaces the default locations (repeatable);\n"
            "      --no-stay-on-volume also walks other volumes mounted below a location.\n"
            "      Ctrl-C stops the check and prints the partial report (exit status 130).\n"
-           "  explain [--json] PATH...\n"
+           "  explain [--json] [--profile NAME] PATH...\n"
            "      Tells what each path is, without a check.\n"
+           "      --profile explains the platform NAME, macos or linux (default: the one this\n"
+           "      program was built for; also the LUMIDOR_PROFILE environment variable).\n"
            "\n"
            "Options:\n"
            "  -h, --help     Shows this help.\n"

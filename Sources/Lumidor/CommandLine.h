@@ -9,6 +9,7 @@
 
 #include "OrvikApplication/ExplainStorageUseCase.h"
 #include "OrvikApplication/ScanStorageUseCase.h"
+#include "OrvikDomain/Profile.h"
 #include "OrvikDomain/ScanModels.h"
 #include "OrvikDomain/StorageObservation.h"
 
@@ -32,6 +33,8 @@ struct CommandLineServices {
         inspect;
     // The user's home folder (paths below it are shown with "~").
     std::string homePath;
+    // The profile the run explains (already applied to the use cases and the default request).
+    orvik::Profile profile = orvik::kBuildProfile;
     // The folder relative paths are resolved against.
     std::string workingDirectory;
     // Stops a running check (the interrupt key).

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "OrvikEngine/CatalogProfile.h"
 #include "OrvikInfrastructure/AppleMetadata/InstalledAppReader.h"
 #include "OrvikInfrastructure/Posix/DefaultScanScope.h"
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
@@ -15,9 +16,12 @@ namespace lumidor
 
 using namespace orvik;
 
-LumidorApp::LumidorApp()
+LumidorApp::LumidorApp(Profile profile, const std::string &systemRoot)
     : m_homePath(UserEnvironment::homePath())
-    , m_engine(m_homePath, InstalledAppReader().readInstalledApplications(m_homePath))
+    , m_engine(CatalogProfile::of(profile),
+          m_homePath,
+          InstalledAppReader().readInstalledApplications(m_homePath),
+          systemRoot)
     , m_simulatorReader(m_homePath)
     , m_revealer(m_homePath,
           [this](const std::string &path) {
@@ -25,7 +29,7 @@ LumidorApp::LumidorApp()
           })
     , m_explainUseCase(m_engine)
     , m_scanUseCase(std::make_unique<ScanStorageUseCase>(m_fileSystem, m_volumeReader, m_engine, &m_simulatorReader))
-    , m_defaultRequest(DefaultScanScope(m_homePath).makeRequest())
+    , m_defaultRequest(DefaultScanScope(m_homePath, profile, systemRoot).makeRequest())
 {
 }
 

@@ -9,6 +9,7 @@
 #include "CommandLine.h"
 #include "OrvikApplication/ExplainStorageUseCase.h"
 #include "OrvikApplication/ScanStorageUseCase.h"
+#include "OrvikDomain/Profile.h"
 #include "OrvikDomain/ScanModels.h"
 #include "OrvikDomain/StorageObservation.h"
 #include "OrvikEngine/ClassificationEngine.h"
@@ -27,11 +28,14 @@ namespace lumidor
 class LumidorApp
 {
 public:
-    LumidorApp();
+    // Explains `profile`; a system root other than "/" explains the system mounted there (its
+    // absolute locations are read below it; the home folder stays the user's).
+    explicit LumidorApp(orvik::Profile profile = orvik::kBuildProfile, const std::string &systemRoot = "/");
     LumidorApp(const LumidorApp &) = delete;
     LumidorApp &operator=(const LumidorApp &) = delete;
     ~LumidorApp();
 
+    [[nodiscard]] orvik::Profile profile() const noexcept { return m_engine.profile(); }
     [[nodiscard]] const std::string &homePath() const noexcept { return m_homePath; }
     [[nodiscard]] const orvik::ScanRequest &defaultRequest() const noexcept { return m_defaultRequest; }
     [[nodiscard]] const orvik::ScanStorageUseCase &scanUseCase() const noexcept { return *m_scanUseCase; }

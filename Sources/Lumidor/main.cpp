@@ -20,6 +20,7 @@
 #include "Presentation/AppModel.h"
 #include "Presentation/MainWindow.h"
 #include "Presentation/Support.h"
+#include "ProfileSetting.h"
 
 #include <pthread.h>
 
@@ -74,7 +75,7 @@ std::string workingDirectory()
 
 // The window: the one app model, the support commands and the main window. Returns when the last
 // window closes or the user quits; a running check is stopped first.
-int runWindow(int argc, char **argv, lumidor::LumidorApp &app)
+int runWindow(int argc, char **argv, lumidor::LumidorApp &app, const std::optional<std::string> &profileProblem)
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     // Without a display Qt aborts with a long message; say plainly what is wrong instead.
@@ -85,6 +86,7 @@ int runWindow(int argc, char **argv, lumidor::LumidorApp &app)
         return lumidor::kExitFailure;
     }
 #endif
+    static_cast<void>(profileProblem);
     QGuiApplication gui(argc, argv);
     lumidor::setUpWindowApplication();
 
@@ -119,9 +121,23 @@ int main(int argc, char **argv)
         watcher.emplace();
     }
 
-    lumidor::LumidorApp app;
+    // The profile is chosen once, before anything is built from it.
+    const lumidor::ProfileSetting setting = lumidor::chooseProfile(arguments, std::getenv("LUMIDOR_PROFILE"));
+    if (setting.problem && !arguments.empty()) {
+        std::cerr << "lumidor: " << *setting.problem << "\n";
+        return lumidor::kExitUsage;
+    }
+    std::string systemRoot = "/";
+    if (const char *root = std::getenv("LUMIDOR_SYSTEM_ROOT"); root != nullptr && *root != '\0') {
+        if (*root != '/') {
+            std::cerr << "lumidor: LUMIDOR_SYSTEM_ROOT must be an absolute folder\n";
+            return lumidor::kExitUsage;
+        }
+        systemRoot = root;
+    }
+    lumidor::LumidorApp app(setting.profile, systemRoot);
     if (arguments.empty()) {
-        return runWindow(argc, argv, app);
+        return runWindow(argc, argv, app, setting.problem);
     }
     const lumidor::CommandLineServices services{
         app.scanUseCase(),
@@ -129,6 +145,7 @@ int main(int argc, char **argv)
         app.defaultRequest(),
         &lumidor::LumidorApp::inspect,
         app.homePath(),
+        app.profile(),
         workingDirectory(),
         watcher ? watcher->token() : std::stop_token{},
         ::isatty(STDERR_FILENO) == 1,

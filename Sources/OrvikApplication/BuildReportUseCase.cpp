@@ -183,6 +183,7 @@ ExplanationReport BuildReportUseCase::build(
     std::stable_sort(report.categories.begin(), report.categories.end(), largestCategoryFirst);
 
     report.createdAt = std::chrono::system_clock::now();
+    report.profile = m_profile;
     report.scan.summary = summary;
     report.scan.volume = volume;
     return report;

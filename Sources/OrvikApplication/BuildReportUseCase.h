@@ -10,6 +10,7 @@
 #include "OrvikDomain/Classification.h"
 #include "OrvikDomain/ExplanationReport.h"
 #include "OrvikDomain/ObservedLocation.h"
+#include "OrvikDomain/Profile.h"
 #include "OrvikDomain/ScanModels.h"
 #include "OrvikDomain/StorageObservation.h"
 #include "OrvikDomain/Text.h"
@@ -30,6 +31,11 @@ class BuildReportUseCase
 {
 public:
     BuildReportUseCase() = default;
+    // Reports are stamped with the profile whose catalogue explained them.
+    explicit BuildReportUseCase(Profile profile) noexcept
+        : m_profile(profile)
+    {
+    }
     BuildReportUseCase(const BuildReportUseCase &) = delete;
     BuildReportUseCase &operator=(const BuildReportUseCase &) = delete;
     BuildReportUseCase(BuildReportUseCase &&) = delete;
@@ -67,6 +73,7 @@ private:
         std::vector<Text> technicalPaths; // distinct, in arrival order, at most kMaxTechnicalPaths
     };
 
+    Profile m_profile = Profile::macOS;
     mutable std::mutex m_lock;
     std::unordered_map<std::string, MutableItem> m_itemsByID;
     std::unordered_map<std::string, ObservedLocation> m_locationsByPath;

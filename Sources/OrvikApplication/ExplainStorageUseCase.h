@@ -19,6 +19,8 @@ public:
     [[nodiscard]] Classification execute(const StorageObservation &observation) const;
     // The same, written into `out` (see StorageClassifying::classifyInto).
     void execute(const StorageObservation &observation, Classification &out) const;
+    // The profile whose catalogue the classifier applies.
+    [[nodiscard]] Profile profile() const noexcept { return m_classifier->profile(); }
 
 private:
     const StorageClassifying *m_classifier;

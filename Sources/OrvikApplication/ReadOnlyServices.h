@@ -8,6 +8,7 @@
 
 #include "OrvikDomain/Classification.h"
 #include "OrvikDomain/ObservedLocation.h"
+#include "OrvikDomain/Profile.h"
 #include "OrvikDomain/ScanModels.h"
 #include "OrvikDomain/SimulatorMetadata.h"
 #include "OrvikDomain/StorageObservation.h"
@@ -62,6 +63,8 @@ class StorageClassifying
 public:
     virtual ~StorageClassifying() = default;
     [[nodiscard]] virtual Classification classify(const StorageObservation &observation) const = 0;
+    // The profile whose catalogue this classifier applies.
+    [[nodiscard]] virtual Profile profile() const noexcept = 0;
     // The same answer written into `out`, for callers that classify many observations in a row
     // and keep one classification: a classifier may reuse `out`'s storage.
     virtual void classifyInto(const StorageObservation &observation, Classification &out) const

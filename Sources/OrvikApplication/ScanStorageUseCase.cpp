@@ -61,13 +61,21 @@ ScanOutcome ScanStorageUseCase::check(
     const ScanRequest &request, const ProgressCallback &onProgress, const std::stop_token &stop) const
 {
     const ScanRequest walk{ScanRootNormalizer::normalize(request.roots), request.stayOnVolume};
-    BuildReportUseCase builder;
+    BuildReportUseCase builder(m_explainer.profile());
     ProgressSnapshot snapshot;
     const auto start = std::chrono::steady_clock::now();
 
-    const auto readVolume = [&] {
-        return m_volumeReader->snapshot(
-            walk.roots.empty() ? std::string_view("/") : std::string_view(walk.roots.front().path));
+    // The volume of the first root that can be read (optional roots may be missing).
+    const auto readVolume = [&]() -> std::optional<VolumeSnapshot> {
+        if (walk.roots.empty()) {
+            return m_volumeReader->snapshot("/");
+        }
+        for (const ScanRoot &root : walk.roots) {
+            if (auto volume = m_volumeReader->snapshot(root.path)) {
+                return volume;
+            }
+        }
+        return std::nullopt;
     };
 
     // A stopped walk returns no summary: the partial report takes its figures from the last

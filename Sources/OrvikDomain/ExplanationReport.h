@@ -8,6 +8,7 @@
 #include "OrvikDomain/Classification.h"
 #include "OrvikDomain/HashSupport.h"
 #include "OrvikDomain/ObservedLocation.h"
+#include "OrvikDomain/Profile.h"
 #include "OrvikDomain/ScanModels.h"
 #include "OrvikDomain/SimulatorMetadata.h"
 #include "OrvikDomain/StorageCategory.h"
@@ -56,6 +57,7 @@ struct ScanReport {
 // The whole result of one check.
 struct ExplanationReport {
     TimePoint createdAt;
+    Profile profile = Profile::macOS; // whose catalogue explained the check
     ScanReport scan;
     std::vector<CategorySummary> categories; // only categories with items, largest first
     std::int64_t explainedBytes = 0; // level known
@@ -102,6 +104,6 @@ struct std::hash<orvik::ExplanationReport> {
     std::size_t operator()(const orvik::ExplanationReport &v) const noexcept
     {
         return orvik::hashValues(
-            v.createdAt, v.scan, v.categories, v.explainedBytes, v.genericBytes, v.unclassifiedBytes);
+            v.createdAt, v.profile, v.scan, v.categories, v.explainedBytes, v.genericBytes, v.unclassifiedBytes);
     }
 };

@@ -8,7 +8,8 @@
 namespace orvik
 {
 
-// Every enumeration that crosses subsystems has a text raw value equal to its case name.
+// Every enumeration that crosses subsystems has a text raw value equal to its case name (Profile,
+// whose raw values are the names users type, says why it differs).
 // Each one provides `toRawValue(E)` (an exhaustive switch) and specialises EnumCases<E> with
 // the array of all cases in declaration order; fromRawValue<E> searches that array.
 template<typename E>

@@ -84,6 +84,9 @@ struct ReviewGuidance {
     Text fallbackTitle; // heading for when the recommended tool does not show the item
     std::vector<Text> fallbackSteps;
     std::optional<Text> sourceURL;
+    // The owning tool's own command that shows or reclaims the space, as the user would type it.
+    // Shown to the user, never run; a command that needs administrator rights begins with "sudo ".
+    std::optional<Text> command;
 
     friend bool operator==(const ReviewGuidance &, const ReviewGuidance &) = default;
 };
@@ -94,7 +97,14 @@ template<>
 struct std::hash<orvik::ReviewGuidance> {
     std::size_t operator()(const orvik::ReviewGuidance &v) const noexcept
     {
-        return orvik::hashValues(
-            v.kind, v.summary, v.consequence, v.recovery, v.nextStep, v.fallbackTitle, v.fallbackSteps, v.sourceURL);
+        return orvik::hashValues(v.kind,
+            v.summary,
+            v.consequence,
+            v.recovery,
+            v.nextStep,
+            v.fallbackTitle,
+            v.fallbackSteps,
+            v.sourceURL,
+            v.command);
     }
 };

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "OrvikDomain/Profile.h"
 #include "OrvikDomain/RawValue.h"
 
 namespace orvik
@@ -83,8 +84,10 @@ constexpr std::string_view id(StorageCategory category) noexcept
     return toRawValue(category);
 }
 
-std::string_view title(StorageCategory category) noexcept;
+// The category's title and one-line summary as the profile's users read them; macOS is the
+// default.
+std::string_view title(StorageCategory category, Profile profile = Profile::macOS) noexcept;
 std::string_view symbolName(StorageCategory category) noexcept;
-std::string_view summary(StorageCategory category) noexcept;
+std::string_view summary(StorageCategory category, Profile profile = Profile::macOS) noexcept;
 
 } // namespace orvik

@@ -5,7 +5,6 @@
 #include "OrvikDomain/LexicalPath.h"
 #include "OrvikEngine/ClassificationCache.h"
 #include "OrvikEngine/DetectorCatalog.h"
-#include "OrvikEngine/GenericAreas.h"
 #include "OrvikEngine/PreparedRules.h"
 #include "OrvikEngine/UnidentifiedEntries.h"
 
@@ -15,24 +14,58 @@ namespace orvik
 // Built once per engine and shared by its copies; never moved (the unidentified entries refer to
 // the generic areas for folder names).
 struct ClassificationEngine::State {
-    State(std::string_view homeFolder, const AppIdentities &installedApps)
-        : homePath(LexicalPath::normalize(homeFolder))
-        , rules(DetectorCatalog::rules(), homePath)
-        , areas(owner, homePath, installedApps)
-        , unidentified(owner, homePath, areas)
+    State(const CatalogProfile &catalog,
+        std::string_view homeFolder,
+        const AppIdentities &installedApps,
+        std::string_view systemRootFolder)
+        : profile(catalog.profile())
+        , homePath(LexicalPath::normalize(homeFolder))
+        , systemRoot(LexicalPath::normalize(systemRootFolder.empty() ? "/" : systemRootFolder))
+        , rebasedRules(systemRoot == "/" ? std::vector<PathRule>{} : rebased(catalog.rules(), systemRoot))
+        , rules(systemRoot == "/" ? catalog.rules() : rebasedRules, homePath)
+        , areas(catalog.makeAreas(owner, homePath, systemRoot, installedApps))
+        , unidentified(owner, homePath, *areas, catalog.unidentifiedNaming())
     {
     }
 
+    // The rules with every absolute location moved below `root`.
+    static std::vector<PathRule> rebased(const std::vector<PathRule> &rules, std::string_view root)
+    {
+        std::vector<PathRule> moved = rules;
+        for (PathRule &rule : moved) {
+            if (rule.matcher.kind() == RuleMatcher::Kind::absolutePrefix) {
+                rule.matcher = RuleMatcher::absolutePrefix(std::string(root) + rule.matcher.prefix());
+            }
+        }
+        return moved;
+    }
+
+    Profile profile;
     std::uint64_t owner = ClassificationCache::newOwner(); // this engine's results in the caches
     std::string homePath;
+    std::string systemRoot;
+    std::vector<PathRule> rebasedRules; // only with a system root other than "/"
     PreparedRules rules;
-    GenericAreas areas;
+    std::unique_ptr<const AreaClassifying> areas;
     UnidentifiedEntries unidentified;
 };
 
-ClassificationEngine::ClassificationEngine(std::string_view homeFolder, const AppIdentities &installedApps)
-    : m_state(std::make_shared<const State>(homeFolder, installedApps))
+ClassificationEngine::ClassificationEngine(const CatalogProfile &profile,
+    std::string_view homeFolder,
+    const AppIdentities &installedApps,
+    std::string_view systemRoot)
+    : m_state(std::make_shared<const State>(profile, homeFolder, installedApps, systemRoot))
 {
+}
+
+ClassificationEngine::ClassificationEngine(std::string_view homeFolder, const AppIdentities &installedApps)
+    : ClassificationEngine(CatalogProfile::of(Profile::macOS), homeFolder, installedApps)
+{
+}
+
+Profile ClassificationEngine::profile() const noexcept
+{
+    return m_state->profile;
 }
 
 Classification ClassificationEngine::classify(const StorageObservation &observation) const
@@ -56,7 +89,7 @@ void ClassificationEngine::classifyInto(const StorageObservation &observation, C
     if (state.rules.classify(path, observation.kind(), out)) {
         return;
     }
-    if (const Classification *area = state.areas.classify(path)) {
+    if (const Classification *area = state.areas->classify(path)) {
         out = *area;
     } else {
         out = state.unidentified.classify(observation, path);

@@ -9,15 +9,17 @@
 #include "OrvikDomain/AppIdentity.h"
 #include "OrvikDomain/Classification.h"
 #include "OrvikDomain/StorageObservation.h"
+#include "OrvikEngine/CatalogProfile.h"
 
 namespace orvik
 {
 
-// Turns one observation into one complete classification: the first catalogue rule that accepts
-// the observation's (lexically normalised) path decides; otherwise the generic area classifiers
-// (cloud storage, app containers, group containers, application support, caches, shared
-// application support) recognise an app's folder; otherwise the entry is unidentified, named after
-// the area it lies in below its scan root. The review planner then attaches review path, review
+// Turns one observation into one complete classification with the catalogue of one profile: the
+// first catalogue rule that accepts the observation's (lexically normalised) path decides;
+// otherwise the profile's generic area classifiers recognise an app's or a service's folder (on
+// macOS cloud storage, app containers, group containers, application support, caches, shared
+// application support); otherwise the entry is unidentified, named after the area it lies in below
+// its scan root. The review planner then attaches review path, review
 // name and guidance, whose next step becomes the classification's.
 //
 // An immutable value: copies share their prepared state, and classify may be called from any
@@ -25,9 +27,12 @@ namespace orvik
 // that depends on the home folder or the installed apps (each rule's full prefix and evidence, the
 // texts naming each app) is prepared once, when the engine is built.
 //
-// The parts, each in its own file: PreparedRules (the catalogue for this home folder),
-// GenericAreas, UnidentifiedEntries, and the per-thread ClassificationCache of the last generic
-// and unidentified results.
+// A system root other than "/" explains a system mounted there (a rescue disk, a container image):
+// the catalogue's absolute locations are read below it.
+//
+// The parts, each in its own file: PreparedRules (the catalogue for this home folder), the
+// profile's areas (GenericAreas on macOS), UnidentifiedEntries, and the per-thread ClassificationCache of the last
+// generic and unidentified results.
 class ClassificationEngine final : public StorageClassifying
 {
 public:
@@ -36,12 +41,19 @@ public:
     // the identity under the key that sorts first is kept.
     using AppIdentities = std::unordered_map<std::string, AppIdentity>;
 
+    ClassificationEngine(const CatalogProfile &profile,
+        std::string_view homeFolder,
+        const AppIdentities &installedApps,
+        std::string_view systemRoot = "/");
+    // The macOS catalogue.
     ClassificationEngine(std::string_view homeFolder, const AppIdentities &installedApps);
 
     // Never fails; the result always carries guidance and a review path. Equal observations give
     // equal classifications.
     [[nodiscard]] Classification classify(const StorageObservation &observation) const override;
     void classifyInto(const StorageObservation &observation, Classification &out) const override;
+
+    [[nodiscard]] Profile profile() const noexcept override;
 
     // The home folder, normalised. Empty when none was given: nothing is then below it.
     [[nodiscard]] const std::string &homePath() const noexcept;

@@ -11,6 +11,7 @@
 #include "OrvikDomain/AppIdentity.h"
 #include "OrvikDomain/Classification.h"
 #include "OrvikDomain/Text.h"
+#include "OrvikEngine/AreaClassifying.h"
 #include "OrvikEngine/ReviewPlanner.h"
 
 namespace orvik
@@ -30,7 +31,7 @@ namespace orvik
 // Everything that names an installed app is prepared once, at construction. Results are kept in
 // the calling thread's ClassificationCache under `owner`, tagged by area index. Immutable after
 // construction; safe to use from any thread.
-class GenericAreas
+class GenericAreas final : public AreaClassifying
 {
 public:
     // Installed applications keyed by bundle identifier, as ClassificationEngine takes them.
@@ -42,12 +43,12 @@ public:
     // The classification of the normalised `path` by the first area that holds it below an app
     // folder, or null when no area does. The result lives in the calling thread's cache: valid
     // until the next store into it.
-    [[nodiscard]] const Classification *classify(std::string_view path) const;
+    [[nodiscard]] const Classification *classify(std::string_view path) const override;
 
     // The name shown for a folder named `name` (`lowercasedName` in lower case): the installed
     // app's display name, a cloud provider's name, or the name itself (its last "."-separated
     // piece when it has a ".") with "-" and "_" read as spaces.
-    [[nodiscard]] Text friendlyName(std::string_view name, std::string_view lowercasedName) const;
+    [[nodiscard]] Text friendlyName(std::string_view name, std::string_view lowercasedName) const override;
 
 private:
     // The texts and reviews naming one installed app in the generic areas.

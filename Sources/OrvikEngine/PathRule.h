@@ -1,15 +1,18 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "OrvikDomain/Classification.h"
+#include "OrvikDomain/ReviewGuidance.h"
 #include "OrvikDomain/StorageCategory.h"
 #include "OrvikDomain/StorageObservation.h"
 #include "OrvikDomain/Text.h"
+#include "OrvikEngine/ItemNaming.h"
 
 namespace orvik
 {
@@ -61,6 +64,15 @@ private:
 // ".", or absent when it has no "." or only one, in first place (a hidden file's name).
 std::optional<std::string> lowercasedExtension(std::string_view path);
 
+// A rule's own review: the guidance every item it accepts is given, and how its items are told
+// apart. A rule without one is reviewed as the review planner decides by its id and category.
+struct RuleReviewText {
+    ReviewGuidance guidance; // an empty summary reads as the rule's explanation
+    ItemNaming naming = ItemNaming::none;
+
+    friend bool operator==(const RuleReviewText &, const RuleReviewText &) = default;
+};
+
 // One catalogue entry: a well-known storage location (or one kind of file) and everything the
 // user is told about it.
 struct PathRule {
@@ -74,6 +86,7 @@ struct PathRule {
     std::optional<Text> nextStep;
     RiskLevel risk = RiskLevel::unknown;
     Confidence confidence = Confidence::low;
+    std::shared_ptr<const RuleReviewText> review; // null: the planner decides
 
     friend bool operator==(const PathRule &, const PathRule &) = default;
 };

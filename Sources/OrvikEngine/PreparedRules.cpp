@@ -26,7 +26,9 @@ PreparedRules::PreparedRules(const std::vector<PathRule> &rules, std::string_vie
         finished.risk = rule.risk;
         finished.confidence = rule.confidence;
         finished.level = rule.confidence == Confidence::high ? ExplanationLevel::known : ExplanationLevel::ownerKnown;
-        PreparedReview review(finished);
+        PreparedReview review = rule.review != nullptr
+            ? PreparedReview(finished, rule.review->guidance, rule.review->naming)
+            : PreparedReview(finished);
         Text base;
         bool needsCompletion = review.namesItems();
         switch (rule.matcher.kind()) {

@@ -129,6 +129,19 @@ PreparedReview::PreparedReview(const Classification &classification, const Revie
     }
 }
 
+PreparedReview::PreparedReview(const Classification &classification, ReviewGuidance guidance, ItemNaming naming)
+    : m_naming(naming)
+    , m_recipe(std::move(guidance))
+{
+    if (m_recipe.summary.view().empty()) {
+        m_recipe.summary = classification.explanation;
+    }
+    if (m_naming == ItemNaming::simulatorDevice) {
+        m_supportFileInspection = ReviewRecipes::simulatorSupportFileInspection(classification);
+        m_devicesFolderInspection = ReviewRecipes::inspection(classification, std::nullopt);
+    }
+}
+
 PreparedReview::Choice PreparedReview::plan(
     Classification &classification, const Text &base, std::string_view path) const
 {

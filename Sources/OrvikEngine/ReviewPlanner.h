@@ -8,6 +8,7 @@
 #include "OrvikDomain/ReviewGuidance.h"
 #include "OrvikDomain/StorageObservation.h"
 #include "OrvikDomain/Text.h"
+#include "OrvikEngine/ItemNaming.h"
 
 namespace orvik
 {
@@ -16,11 +17,6 @@ namespace ReviewRecipes
 {
 struct RuleReview;
 }
-
-// How the items a rule stands for are told apart below its folder: not at all (the rule's folder
-// is reviewed as one), simulator devices (one UUID-named folder each), one folder per item, or
-// archives (the bundle inside its date folder).
-enum class ItemNaming { none, simulatorDevice, folder, archive };
 
 // Completes classifications before they leave the classification engine: the folder to review
 // (reviewPath), the name of the one thing an item stands for (reviewName: a simulator device, a
@@ -50,6 +46,9 @@ class PreparedReview
 {
 public:
     explicit PreparedReview(const Classification &classification);
+    // A review that gives `guidance` (its summary, when empty, the classification's explanation)
+    // and names items as `naming` says, whatever the classification's id and category.
+    PreparedReview(const Classification &classification, ReviewGuidance guidance, ItemNaming naming);
 
     // Sets nextStep, reviewPath, reviewName and guidance of `classification`, a classification
     // with the same ruleID, category, owner, explanation and level as the prepared one. `base` is

@@ -138,6 +138,7 @@ ReviewGuidance simulatorDevice()
         }),
         .sourceURL = page(
             DocumentationSites::kAppleDeveloper, "/documentation/safari-developer-tools/adding-additional-simulators"),
+        .command = std::nullopt,
     };
     return guidance;
 }
@@ -159,6 +160,7 @@ ReviewGuidance simulatorSoftware(const Classification &classification)
         }),
         .sourceURL = page(DocumentationSites::kAppleDeveloper,
             "/documentation/xcode/downloading-and-installing-additional-xcode-components"),
+        .command = std::nullopt,
     };
     static const ReviewGuidance android = [] {
         ReviewGuidance guidance = xcode;
@@ -191,6 +193,7 @@ ReviewGuidance buildFiles()
         }),
         .sourceURL =
             page(DocumentationSites::kAppleDeveloper, "/documentation/xcode-release-notes/xcode-26-release-notes"),
+        .command = std::nullopt,
     };
     return guidance;
 }
@@ -216,6 +219,7 @@ ReviewGuidance downloads(const Classification &classification, std::optional<Tex
             "If a required version cannot be downloaded again, preserve a usable copy on another disk.",
         }),
         .sourceURL = std::move(source),
+        .command = std::nullopt,
     };
 }
 
@@ -235,6 +239,7 @@ ReviewGuidance generatedMedia(const Classification &classification, std::optiona
             "instructions. A folder name alone does not prove every file is replaceable.",
         }),
         .sourceURL = std::move(source),
+        .command = std::nullopt,
     };
 }
 
@@ -256,6 +261,7 @@ ReviewGuidance deviceBackup()
             "archive backups.",
         }),
         .sourceURL = page(DocumentationSites::kAppleSupport, "/108809"),
+        .command = std::nullopt,
     };
     return guidance;
 }
@@ -273,6 +279,7 @@ ReviewGuidance appArchive()
         .fallbackTitle = literal("How to review"),
         .fallbackSteps = {},
         .sourceURL = std::nullopt,
+        .command = std::nullopt,
     };
     return guidance;
 }
@@ -298,6 +305,7 @@ ReviewGuidance storedEnvironments(const Classification &classification, std::opt
             "Missing from a list does not mean empty.",
         }),
         .sourceURL = std::move(source),
+        .command = std::nullopt,
     };
 }
 
@@ -320,6 +328,7 @@ ReviewGuidance cloudFiles(const Classification &classification)
             "copy.",
         }),
         .sourceURL = source,
+        .command = std::nullopt,
     };
 }
 
@@ -340,6 +349,7 @@ ReviewGuidance installerOrArchive(const Classification &classification)
             "Trash still takes space. Permanent removal ends easy recovery; do not empty unrelated items.",
         }),
         .sourceURL = std::nullopt,
+        .command = std::nullopt,
     };
 }
 
@@ -355,6 +365,7 @@ ReviewGuidance systemFiles(const Classification &classification)
         .fallbackTitle = literal("How to review"),
         .fallbackSteps = {},
         .sourceURL = std::nullopt,
+        .command = std::nullopt,
     };
 }
 
@@ -381,6 +392,7 @@ ReviewGuidance inspection(const Classification &classification, std::optional<Te
             "removal.",
         }),
         .sourceURL = std::nullopt,
+        .command = std::nullopt,
     };
 }
 

@@ -1,7 +1,8 @@
 #include "OrvikEngine/UnidentifiedEntries.h"
 
 #include <algorithm>
-#include <array>
+#include <optional>
+#include <span>
 #include <utility>
 
 #include "OrvikApplication/Text/UnicodeText.h"
@@ -16,10 +17,8 @@ namespace orvik
 namespace
 {
 
-using namespace std::string_view_literals;
 using ClassificationSupport::concat;
 using ClassificationSupport::literal;
-using ClassificationSupport::lookup;
 
 std::string_view lastComponent(std::string_view path) noexcept
 {
@@ -27,39 +26,25 @@ std::string_view lastComponent(std::string_view path) noexcept
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-// Area names of unidentified entries, by the anchor's last component ("Library" is decided apart).
-constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kAreaNames{{
-    {"WebKit", "web content data"},
-    {"HTTPStorages", "website data"},
-    {"Preferences", "app settings"},
-    {"Saved Application State", "saved app windows"},
-    {"Metadata", "search and app indexes"},
-    {"Receipts", "installation records"},
-    {"Frameworks", "shared software parts"},
-    {"LaunchAgents", "background app helpers"},
-    {"LaunchDaemons", "background system helpers"},
-    {"PrivilegedHelperTools", "app helper tools"},
-    {"Fonts", "fonts"},
-    {"Audio", "audio files"},
-    {"Java", "Java tools"},
-    {"share", "Homebrew shared files"},
-    {"lib", "Homebrew libraries"},
-    {"var", "Homebrew service data"},
-    {".gradle", "Gradle files"},
-    {".android", "Android development files"},
-    {".npm", "Node package files"},
-}};
-
-// Areas below a root whose entries are anchored two levels deep (the app folder inside them).
-constexpr std::array kTwoLevelAreas{
-    "Application Support"sv, "Caches"sv, "Containers"sv, "Group Containers"sv, "CloudStorage"sv};
+std::optional<std::string_view> lookup(
+    std::span<const std::pair<std::string_view, std::string_view>> table, std::string_view key) noexcept
+{
+    for (const auto &[candidate, value] : table) {
+        if (candidate == key) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
-UnidentifiedEntries::UnidentifiedEntries(std::uint64_t owner, std::string_view homePath, const GenericAreas &names)
+UnidentifiedEntries::UnidentifiedEntries(
+    std::uint64_t owner, std::string_view homePath, const AreaClassifying &names, const UnidentifiedNaming &naming)
     : m_owner(owner)
     , m_homePath(homePath)
     , m_names(&names)
+    , m_naming(&naming)
 {
 }
 
@@ -79,8 +64,8 @@ const Classification &UnidentifiedEntries::classify(const StorageObservation &ob
         const std::size_t firstEnd = std::min(rest.find('/'), rest.size());
         std::size_t keptEnd = firstEnd;
         if (firstEnd < rest.size()
-            && std::find(kTwoLevelAreas.begin(), kTwoLevelAreas.end(), rest.substr(0, firstEnd))
-                != kTwoLevelAreas.end()) {
+            && std::find(m_naming->twoLevelAreas.begin(), m_naming->twoLevelAreas.end(), rest.substr(0, firstEnd))
+                != m_naming->twoLevelAreas.end()) {
             keptEnd = std::min(rest.find('/', firstEnd + 1), rest.size());
         }
         anchor = path.substr(0, start + keptEnd);
@@ -93,11 +78,11 @@ const Classification &UnidentifiedEntries::classify(const StorageObservation &ob
 
     const std::string_view last = lastComponent(anchor);
     Text areaName;
-    if (last == "Library") {
+    if (m_naming->namesLibraries && last == "Library") {
         // The user's own Library holds hidden app files; any other Library is shared.
         const bool ownLibrary = !m_homePath.empty() && LexicalPath::isAtOrBelow(anchor, m_homePath);
         areaName = literal(ownLibrary ? "hidden app files" : "shared app files");
-    } else if (const auto known = lookup(kAreaNames, last)) {
+    } else if (const auto known = lookup(m_naming->areaNames, last)) {
         areaName = literal(*known);
     } else {
         const std::string lowercasedLast = UnicodeText::lowercased(last);

@@ -105,6 +105,9 @@ class FakeClassifier : public StorageClassifying
 public:
     explicit FakeClassifier(std::function<Classification(const StorageObservation &)> classifyFunction);
     Classification classify(const StorageObservation &observation) const override;
+    [[nodiscard]] Profile profile() const noexcept override { return reportedProfile; }
+
+    Profile reportedProfile = Profile::macOS;
 
 private:
     std::function<Classification(const StorageObservation &)> m_classify;

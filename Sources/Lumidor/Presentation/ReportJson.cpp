@@ -56,6 +56,7 @@ QJsonValue toJson(const std::optional<ReviewGuidance> &guidance)
         {"fallbackTitle", qText(guidance->fallbackTitle)},
         {"fallbackSteps", steps},
         {"sourceURL", optionalText(guidance->sourceURL)},
+        {"command", optionalText(guidance->command)},
     };
 }
 
@@ -170,9 +171,9 @@ QJsonObject toJson(const ExplanationReport &report)
         categories.append(QJsonObject{
             {"id", qText(category.id())},
             {"category", raw(category.category)},
-            {"title", qText(title(category.category))},
+            {"title", qText(title(category.category, report.profile))},
             {"symbolName", qText(symbolName(category.category))},
-            {"summary", qText(summary(category.category))},
+            {"summary", qText(summary(category.category, report.profile))},
             {"measuredBytes", static_cast<qint64>(category.measuredBytes)},
             {"logicalBytes", static_cast<qint64>(category.logicalBytes)},
             {"items", items},
@@ -181,6 +182,7 @@ QJsonObject toJson(const ExplanationReport &report)
     return QJsonObject{
         {"createdAt", isoTime(report.createdAt)},
         {"isPartial", report.isPartial()},
+        {"profile", raw(report.profile)},
         {"explainedBytes", static_cast<qint64>(report.explainedBytes)},
         {"genericBytes", static_cast<qint64>(report.genericBytes)},
         {"unclassifiedBytes", static_cast<qint64>(report.unclassifiedBytes)},
@@ -225,6 +227,7 @@ void writeJson(const ExplanationReport &report, std::ostream &out)
     const QJsonObject whole = [&] {
         ExplanationReport head;
         head.createdAt = report.createdAt;
+        head.profile = report.profile;
         head.scan = report.scan;
         head.explainedBytes = report.explainedBytes;
         head.genericBytes = report.genericBytes;
@@ -249,11 +252,11 @@ void writeJson(const ExplanationReport &report, std::ostream &out)
         out << "],\"logicalBytes\":" << category.logicalBytes;
         out << ",\"measuredBytes\":" << category.measuredBytes;
         out << ",\"summary\":";
-        write(out, compact(QJsonValue(qText(summary(category.category)))));
+        write(out, compact(QJsonValue(qText(summary(category.category, report.profile)))));
         out << ",\"symbolName\":";
         write(out, compact(QJsonValue(qText(symbolName(category.category)))));
         out << ",\"title\":";
-        write(out, compact(QJsonValue(qText(title(category.category)))));
+        write(out, compact(QJsonValue(qText(title(category.category, report.profile)))));
         out << '}';
     }
     out << ']';

@@ -121,7 +121,7 @@ std::string reportText(const ExplanationReport &report, const ReportTextOptions 
     }
     for (const auto &category : report.categories) {
         out += "\n";
-        out += title(category.category);
+        out += title(category.category, report.profile);
         out += " · " + byteText(category.measuredBytes) + " · "
             + shareText(category.measuredBytes, report.scan.measuredBytes) + "\n";
         const std::size_t shown = options.itemsPerCategory == 0
@@ -183,6 +183,9 @@ std::string classificationText(std::string_view path, const Classification &clas
             for (const auto &step : guidance->fallbackSteps) {
                 out += "    " + std::to_string(number++) + ". " + step.str() + "\n";
             }
+        }
+        if (guidance->command) {
+            out += "  Command (shown, not run): " + guidance->command->str() + "\n";
         }
         if (guidance->sourceURL) {
             out += "  Read more: " + guidance->sourceURL->str() + "\n";

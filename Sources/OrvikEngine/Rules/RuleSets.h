@@ -1,6 +1,10 @@
 #pragma once
 
+#include <array>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "OrvikEngine/PathRule.h"
@@ -40,6 +44,12 @@ namespace SystemRules
 const std::vector<PathRule> &all(); // 14 rules
 }
 
+// The Linux catalogue (LinuxCatalogProfile), in the order its rules are tried.
+namespace LinuxRules
+{
+const std::vector<PathRule> &all();
+}
+
 namespace RuleSetSupport
 {
 
@@ -58,6 +68,22 @@ struct LiteralRule {
     std::string_view nextStep = {};
 };
 
+// A rule's own review written with string literals (see RuleReviewText). The summary is the
+// rule's explanation; empty fallback steps are left out; the page is `sourceHost` (one of
+// DocumentationSites) followed by `sourcePath`, or none when the host is empty.
+struct LiteralReview {
+    ReviewKind kind = ReviewKind::unknown;
+    std::string_view consequence = {};
+    std::string_view recovery = {};
+    std::string_view nextStep = {};
+    std::string_view fallbackTitle = {};
+    std::array<std::string_view, 3> fallbackSteps = {};
+    std::string_view command = {}; // empty: none
+    std::string_view sourceHost = {};
+    std::string_view sourcePath = {};
+    ItemNaming naming = ItemNaming::none;
+};
+
 inline PathRule literalRule(const LiteralRule &rule)
 {
     const auto optionalText = [](std::string_view text) {
@@ -74,7 +100,37 @@ inline PathRule literalRule(const LiteralRule &rule)
         .nextStep = optionalText(rule.nextStep),
         .risk = rule.risk,
         .confidence = rule.confidence,
+        .review = nullptr,
     };
+}
+
+// A rule that carries its own review; its next step is the review's.
+inline PathRule literalRule(const LiteralRule &rule, const LiteralReview &review)
+{
+    PathRule built = literalRule(rule);
+    auto text = std::make_shared<RuleReviewText>();
+    text->guidance.kind = review.kind;
+    text->guidance.consequence = Text::literal(review.consequence);
+    text->guidance.recovery = Text::literal(review.recovery);
+    text->guidance.nextStep = Text::literal(review.nextStep);
+    text->guidance.fallbackTitle = Text::literal(review.fallbackTitle);
+    for (const std::string_view step : review.fallbackSteps) {
+        if (!step.empty()) {
+            text->guidance.fallbackSteps.push_back(Text::literal(step));
+        }
+    }
+    if (!review.command.empty()) {
+        text->guidance.command = Text::literal(review.command);
+    }
+    if (!review.sourceHost.empty()) {
+        std::string address(review.sourceHost);
+        address.append(review.sourcePath);
+        text->guidance.sourceURL = Text(std::move(address));
+    }
+    text->naming = review.naming;
+    built.nextStep = Text::literal(review.nextStep);
+    built.review = std::move(text);
+    return built;
 }
 
 } // namespace RuleSetSupport

@@ -2,24 +2,31 @@
 
 #include <string>
 
+#include "OrvikDomain/Profile.h"
 #include "OrvikDomain/ScanModels.h"
 
 namespace orvik
 {
 
-// The fixed set of places a check looks at, built from a home folder path.
+// The fixed set of places a check looks at for one profile, built from a home folder path and
+// the system root (normally "/"; another folder explains a system mounted there).
 struct DefaultScanScope {
     std::string homePath;
+    Profile profile = Profile::macOS;
+    std::string systemRoot = "/";
 
-    explicit DefaultScanScope(std::string home)
+    explicit DefaultScanScope(std::string home, Profile scopeProfile = Profile::macOS, std::string root = "/")
         : homePath(std::move(home))
+        , profile(scopeProfile)
+        , systemRoot(std::move(root))
     {
     }
 
-    // The thirteen roots, in walking order, all optional, with stayOnVolume true. User-relative
-    // roots are homePath followed by a suffix that begins with "/", as plain text: a home path
-    // ending in "/" gives a doubled separator, which root normalisation cleans later. Reads no
-    // file and no setting.
+    // The profile's roots, in walking order, all optional, with stayOnVolume true (macOS: the
+    // thirteen of the design). User-relative roots are homePath followed by a suffix that begins
+    // with "/", as plain text: a home path ending in "/" gives a doubled separator, which root
+    // normalisation cleans later. System roots are the system root followed by their path, the
+    // same way. Reads no file and no setting.
     [[nodiscard]] ScanRequest makeRequest() const;
 
     friend bool operator==(const DefaultScanScope &, const DefaultScanScope &) = default;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "OrvikDomain/Profile.h"
+
+namespace lumidor
+{
+
+// Which profile a run explains: `--profile NAME` (or `--profile=NAME`) among the arguments of
+// `report` and `explain`, else the LUMIDOR_PROFILE environment variable, else the platform the
+// program was built for.
+struct ProfileSetting {
+    orvik::Profile profile = orvik::kBuildProfile;
+    // Why the setting was not used, in one line: an unknown name, an empty variable or a missing
+    // value. The command line refuses to run then (usage error); the window says so and explains
+    // the default profile.
+    std::optional<std::string> problem;
+};
+
+// `arguments` are the program's arguments without its name; `environmentValue` is the
+// variable's value, or null when it is not set. Only the arguments of a command are read: the
+// window takes its profile from the variable alone.
+[[nodiscard]] ProfileSetting chooseProfile(const std::vector<std::string> &arguments, const char *environmentValue);
+
+} // namespace lumidor
