@@ -203,7 +203,7 @@ int runExplain(const std::vector<std::string> &arguments,
             object.insert("profile", QString::fromLatin1(toRawValue(services.profile)));
             out << jsonLine(object);
         } else {
-            out << classificationText(path, classification) << "\n";
+            out << classificationText(path, classification, services.profile) << "\n";
         }
     }
     out.flush();

@@ -26,7 +26,7 @@ ProfileSetting chooseProfile(const std::vector<std::string> &arguments, const ch
             const std::string_view argument = arguments[index];
             if (argument == "--profile" || argument == "-profile") {
                 if (index + 1 == arguments.size()) {
-                    setting.problem = "--profile needs a name: " + std::string(kProfileChoices);
+                    setting.problem = "--profile needs a name: use " + std::string(kProfileChoices);
                     return setting;
                 }
                 given = arguments[++index];

@@ -21,6 +21,7 @@ public:
     void execute(const StorageObservation &observation, Classification &out) const;
     // The profile whose catalogue the classifier applies.
     [[nodiscard]] Profile profile() const noexcept { return m_classifier->profile(); }
+    [[nodiscard]] const StorageClassifying &classifier() const noexcept { return *m_classifier; }
 
 private:
     const StorageClassifying *m_classifier;

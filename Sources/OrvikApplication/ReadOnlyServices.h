@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <stop_token>
+#include <string>
 #include <string_view>
 
 #include "OrvikDomain/Classification.h"
@@ -65,6 +66,8 @@ public:
     [[nodiscard]] virtual Classification classify(const StorageObservation &observation) const = 0;
     // The profile whose catalogue this classifier applies.
     [[nodiscard]] virtual Profile profile() const noexcept = 0;
+    // The home folder it classifies for, normalised; empty when there is none.
+    [[nodiscard]] virtual const std::string &homePath() const noexcept = 0;
     // The same answer written into `out`, for callers that classify many observations in a row
     // and keep one classification: a classifier may reuse `out`'s storage.
     virtual void classifyInto(const StorageObservation &observation, Classification &out) const

@@ -6,6 +6,7 @@
 
 #include "OrvikApplication/BuildReportUseCase.h"
 #include "OrvikApplication/ScanRootNormalizer.h"
+#include "OrvikApplication/UnreadableAreas.h"
 
 namespace orvik
 {
@@ -121,6 +122,8 @@ ScanOutcome ScanStorageUseCase::check(
     }
 
     ExplanationReport report = builder.build(*summary, readVolume());
+    report.unreadableAreas =
+        UnreadableAreas::describe(report.scan.summary.issues, walk.roots, m_explainer.classifier());
     // Reading device descriptions touches the disk once per device; it watches the check's own
     // stop, so a stop reaches it at its next item.
     if (m_simulatorReader != nullptr && !attachSimulatorNames(report, stop)) {

@@ -54,6 +54,17 @@ struct ScanReport {
     friend bool operator==(const ScanReport &, const ScanReport &) = default;
 };
 
+// A place the check was not allowed to read, named as the classifier knows it, with the owning
+// tool's command that shows its size when there is one. Nothing below it was measured.
+struct UnreadableArea {
+    std::string path; // the first refused location, as its issue names it ("~" for the home folder)
+    std::string name; // what it is: the item's display name, and its review name when it has one
+    std::optional<std::string> command;
+    std::int64_t refusals = 0; // kept refusals that belong to the same item
+
+    friend bool operator==(const UnreadableArea &, const UnreadableArea &) = default;
+};
+
 // The whole result of one check.
 struct ExplanationReport {
     TimePoint createdAt;
@@ -63,6 +74,7 @@ struct ExplanationReport {
     std::int64_t explainedBytes = 0; // level known
     std::int64_t genericBytes = 0; // level ownerKnown
     std::int64_t unclassifiedBytes = 0; // level unknown
+    std::vector<UnreadableArea> unreadableAreas; // in the order of their first refusal
 
     // Any recorded scan issue, not only a stop, makes the report partial.
     [[nodiscard]] bool isPartial() const noexcept { return scan.summary.issueCount() > 0; }
@@ -70,6 +82,14 @@ struct ExplanationReport {
 };
 
 } // namespace orvik
+
+template<>
+struct std::hash<orvik::UnreadableArea> {
+    std::size_t operator()(const orvik::UnreadableArea &v) const noexcept
+    {
+        return orvik::hashValues(v.path, v.name, v.command, v.refusals);
+    }
+};
 
 template<>
 struct std::hash<orvik::ExplanationItem> {
@@ -103,7 +123,13 @@ template<>
 struct std::hash<orvik::ExplanationReport> {
     std::size_t operator()(const orvik::ExplanationReport &v) const noexcept
     {
-        return orvik::hashValues(
-            v.createdAt, v.profile, v.scan, v.categories, v.explainedBytes, v.genericBytes, v.unclassifiedBytes);
+        return orvik::hashValues(v.createdAt,
+            v.profile,
+            v.scan,
+            v.categories,
+            v.explainedBytes,
+            v.genericBytes,
+            v.unclassifiedBytes,
+            v.unreadableAreas);
     }
 };

@@ -41,6 +41,18 @@ inline constexpr Profile kBuildProfile = Profile::macOS;
 inline constexpr Profile kBuildProfile = Profile::linuxOS;
 #endif
 
+// The operating system's name as users read it.
+constexpr std::string_view systemName(Profile profile) noexcept
+{
+    switch (profile) {
+    case Profile::macOS:
+        return "macOS";
+    case Profile::linuxOS:
+        return "Linux";
+    }
+    return {};
+}
+
 // The valid profile names for messages: "macos or linux".
 inline constexpr std::string_view kProfileChoices = "macos or linux";
 

@@ -56,7 +56,7 @@ public:
     [[nodiscard]] Profile profile() const noexcept override;
 
     // The home folder, normalised. Empty when none was given: nothing is then below it.
-    [[nodiscard]] const std::string &homePath() const noexcept;
+    [[nodiscard]] const std::string &homePath() const noexcept override;
 
 private:
     struct State;

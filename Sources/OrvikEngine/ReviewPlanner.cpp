@@ -123,6 +123,9 @@ PreparedReview::PreparedReview(const Classification &classification, const Revie
     : m_naming(rule != nullptr ? rule->naming : ItemNaming::none)
     , m_recipe(recipe(classification, rule))
 {
+    if (rule != nullptr && !rule->command.empty()) {
+        m_recipe.command = Text::literal(rule->command);
+    }
     if (m_naming == ItemNaming::simulatorDevice) {
         m_supportFileInspection = ReviewRecipes::simulatorSupportFileInspection(classification);
         m_devicesFolderInspection = ReviewRecipes::inspection(classification, std::nullopt);

@@ -49,14 +49,24 @@ struct RuleReview {
     RuleRecipe recipe = RuleRecipe::byCategory;
     ItemNaming naming = ItemNaming::none;
     SourcePage source = SourcePage::none;
+    // The owning tool's documented command that shows or reclaims the space; empty: none.
+    std::string_view command = {};
 };
 
 // Every catalogue rule the planner knows by id, each once. Rules not listed get the recipe of
 // their category and are reviewed as one location.
 inline constexpr std::array kRuleReviews{
-    RuleReview{RuleIds::kDeveloperXcodeSimulatorDevices, RuleRecipe::simulatorDevice, ItemNaming::simulatorDevice},
+    RuleReview{RuleIds::kDeveloperXcodeSimulatorDevices,
+        RuleRecipe::simulatorDevice,
+        ItemNaming::simulatorDevice,
+        SourcePage::none,
+        "xcrun simctl delete unavailable"},
     RuleReview{RuleIds::kDeveloperXcodeTestDevices, RuleRecipe::simulatorDevice, ItemNaming::simulatorDevice},
-    RuleReview{RuleIds::kDeveloperXcodeRuntimes, RuleRecipe::simulatorSoftware, ItemNaming::folder},
+    RuleReview{RuleIds::kDeveloperXcodeRuntimes,
+        RuleRecipe::simulatorSoftware,
+        ItemNaming::folder,
+        SourcePage::none,
+        "xcrun simctl runtime list"},
     RuleReview{RuleIds::kDeveloperXcodeRuntimeImages, RuleRecipe::simulatorSoftware, ItemNaming::folder},
     RuleReview{RuleIds::kDeveloperAndroidSdk, RuleRecipe::simulatorSoftware},
     RuleReview{RuleIds::kDeveloperXcodeDeviceSupport, RuleRecipe::simulatorSoftware, ItemNaming::folder},
@@ -64,8 +74,16 @@ inline constexpr std::array kRuleReviews{
     RuleReview{RuleIds::kDeveloperGradleCaches, RuleRecipe::downloads, ItemNaming::none, SourcePage::gradle},
     RuleReview{RuleIds::kDeveloperGradleWrapperDownloads, RuleRecipe::downloads, ItemNaming::none, SourcePage::gradle},
     RuleReview{RuleIds::kDeveloperGradleDownloadedJdks, RuleRecipe::downloads, ItemNaming::none, SourcePage::gradle},
-    RuleReview{RuleIds::kDeveloperNpmCache, RuleRecipe::downloads, ItemNaming::none, SourcePage::npm},
-    RuleReview{RuleIds::kDeveloperHomebrewCaches, RuleRecipe::downloads, ItemNaming::none, SourcePage::homebrew},
+    RuleReview{RuleIds::kDeveloperNpmCache,
+        RuleRecipe::downloads,
+        ItemNaming::none,
+        SourcePage::npm,
+        "npm cache clean --force"},
+    RuleReview{RuleIds::kDeveloperHomebrewCaches,
+        RuleRecipe::downloads,
+        ItemNaming::none,
+        SourcePage::homebrew,
+        "brew cleanup"},
     RuleReview{RuleIds::kDeveloperSwiftPackageManager, RuleRecipe::downloads},
     RuleReview{RuleIds::kDeveloperCocoapodsCache, RuleRecipe::downloads},
     RuleReview{RuleIds::kCreativeAdobeCommonMediaCache,
@@ -76,11 +94,21 @@ inline constexpr std::array kRuleReviews{
     RuleReview{RuleIds::kAppleMobileDeviceBackups, RuleRecipe::deviceBackup, ItemNaming::folder},
     RuleReview{RuleIds::kDeveloperXcodeArchives, RuleRecipe::appArchive, ItemNaming::archive},
     RuleReview{RuleIds::kDeveloperAndroidVirtualDevices, RuleRecipe::storedEnvironments, ItemNaming::folder},
-    RuleReview{
-        RuleIds::kDeveloperDockerGroupData, RuleRecipe::storedEnvironments, ItemNaming::none, SourcePage::docker},
-    RuleReview{
-        RuleIds::kDeveloperDockerContainerData, RuleRecipe::storedEnvironments, ItemNaming::none, SourcePage::docker},
-    RuleReview{RuleIds::kDeveloperDockerHome, RuleRecipe::storedEnvironments, ItemNaming::none, SourcePage::docker},
+    RuleReview{RuleIds::kDeveloperDockerGroupData,
+        RuleRecipe::storedEnvironments,
+        ItemNaming::none,
+        SourcePage::docker,
+        "docker system df"},
+    RuleReview{RuleIds::kDeveloperDockerContainerData,
+        RuleRecipe::storedEnvironments,
+        ItemNaming::none,
+        SourcePage::docker,
+        "docker system df"},
+    RuleReview{RuleIds::kDeveloperDockerHome,
+        RuleRecipe::storedEnvironments,
+        ItemNaming::none,
+        SourcePage::docker,
+        "docker system df"},
     RuleReview{RuleIds::kVirtualizationParallels, RuleRecipe::byCategory, ItemNaming::folder},
     RuleReview{RuleIds::kVirtualizationVmware, RuleRecipe::byCategory, ItemNaming::folder},
     RuleReview{RuleIds::kVirtualizationVirtualbox, RuleRecipe::byCategory, ItemNaming::folder},

@@ -1,4 +1,5 @@
 // The lumidor command run as users run it: a child process on a real temporary tree.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -245,7 +246,7 @@ TEST(CommandLineTest, ExplainTellsWhatEachPathIsAndNamesThoseItCannotExamine)
 {
     orvik::testing::TempTree tree;
     const std::string file = tree.makeFile("Downloads/Setup.dmg", 10);
-    const ChildResult run = lumidor({"explain", "--json", file, tree.path("missing")});
+    const ChildResult run = lumidor({"explain", "--json", "--profile", "macos", file, tree.path("missing")});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("missing"), std::string::npos) << run.err;
     std::istringstream lines(run.out);
@@ -255,6 +256,7 @@ TEST(CommandLineTest, ExplainTellsWhatEachPathIsAndNamesThoseItCannotExamine)
         const QJsonObject classification = parseDocument(line);
         EXPECT_EQ(classification["ruleID"].toString(), "packages.installers-and-archives");
         EXPECT_TRUE(classification["guidance"].isObject());
+        EXPECT_EQ(classification["profile"].toString(), "macos");
         ++count;
     }
     EXPECT_EQ(count, 1);
@@ -290,6 +292,48 @@ TEST(CommandLineTest, UsageErrorsExitWithTwo)
             EXPECT_NE(run.err.find("no display"), std::string::npos);
         }
     }
+}
+
+TEST(CommandLineTest, AProfileThatIsNotOneIsAOneLineUsageError)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::string> arguments;
+        const char *environment; // LUMIDOR_PROFILE, or null
+        const char *message;
+    };
+    const Case cases[] = {
+        {"unknown name", {"report", "--profile", "windows"}, nullptr, "--profile \"windows\" is not a profile"},
+        {"unknown name, joined", {"explain", "--profile=MacOS", "/"}, nullptr, "--profile \"MacOS\" is not a profile"},
+        {"missing name", {"explain", "/", "--profile"}, nullptr, "--profile needs a name"},
+        {"unknown variable", {"explain", "/"}, "bsd", "LUMIDOR_PROFILE \"bsd\" is not a profile"},
+        {"empty variable", {"explain", "/"}, "", "LUMIDOR_PROFILE is empty"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.environment != nullptr) {
+            ::setenv("LUMIDOR_PROFILE", c.environment, 1);
+        }
+        const ChildResult run = lumidor(c.arguments);
+        ::unsetenv("LUMIDOR_PROFILE");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("use macos or linux\n"), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+}
+
+TEST(CommandLineTest, TheOptionOutranksTheVariableAndTheJsonSaysWhichProfileExplained)
+{
+    ::setenv("LUMIDOR_PROFILE", "linux", 1);
+    const ChildResult chosen = lumidor({"explain", "--json", "--profile", "macos", "/"});
+    const ChildResult fromVariable = lumidor({"explain", "--json", "/"});
+    ::unsetenv("LUMIDOR_PROFILE");
+    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    ASSERT_EQ(fromVariable.status, 0) << fromVariable.err;
+    EXPECT_EQ(parseDocument(chosen.out)["profile"].toString(), "macos");
+    EXPECT_EQ(parseDocument(fromVariable.out)["profile"].toString(), "linux");
 }
 
 } // namespace

@@ -121,29 +121,39 @@ TEST_F(ScanStorageUseCaseTest, WalksNormalisedRootsAndReturnsTheReportAsBuiltWit
     EXPECT_EQ(items[0]->simulator, std::nullopt);
 }
 
-TEST_F(ScanStorageUseCaseTest, ReadsTheVolumeOfTheFirstNormalisedRootOrOfSlash)
+TEST_F(ScanStorageUseCaseTest, ReadsTheVolumeOfTheFirstNormalisedRootThatAnswersOrOfSlash)
 {
     struct Case {
         const char *name;
         std::vector<ScanRoot> roots;
-        const char *expected;
+        std::vector<std::string> expected;
+        bool answers = true;
     };
     const Case cases[] = {
         {"first in walking order",
             {{"/opt/homebrew", "Homebrew", true},
                 {"/Users/ann/Library", "Library", false},
                 {"/Library", "Shared", false}},
-            "/Library"},
-        {"no roots", {}, "/"},
-        {"only roots that normalise to nothing", {{".", "dot", false}, {"./.", "dots", false}}, "/"},
-        {"normalised form", {{"/b/", "b", false}, {"/a/x/..", "a", false}}, "/a"},
+            {"/Library"}},
+        {"no roots", {}, {"/"}},
+        {"only roots that normalise to nothing", {{".", "dot", false}, {"./.", "dots", false}}, {"/"}},
+        {"normalised form", {{"/b/", "b", false}, {"/a/x/..", "a", false}}, {"/a"}},
+        {"roots that cannot be read are passed over, in order",
+            {{"/b", "b", true}, {"/a", "a", true}},
+            {"/a", "/b"},
+            false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         testing::FakeVolumeReader volumes;
+        if (c.answers) {
+            volumes.answer = VolumeSnapshot(1000, 400);
+        }
         const ScanStorageUseCase useCase(fileSystem, volumes, classifier, &simulatorReader);
-        (void)useCase.run({c.roots, true}, {}, {});
-        EXPECT_EQ(volumes.paths(), std::vector<std::string>{c.expected});
+        const ScanOutcome outcome = useCase.run({c.roots, true}, {}, {});
+        EXPECT_EQ(volumes.paths(), c.expected);
+        ASSERT_TRUE(std::holds_alternative<ScanCompleted>(outcome));
+        EXPECT_EQ(std::get<ScanCompleted>(outcome).report.scan.volume.has_value(), c.answers);
     }
 }
 

@@ -107,7 +107,10 @@ public:
     Classification classify(const StorageObservation &observation) const override;
     [[nodiscard]] Profile profile() const noexcept override { return reportedProfile; }
 
+    [[nodiscard]] const std::string &homePath() const noexcept override { return home; }
+
     Profile reportedProfile = Profile::macOS;
+    std::string home;
 
 private:
     std::function<Classification(const StorageObservation &)> m_classify;

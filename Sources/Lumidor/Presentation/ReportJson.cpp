@@ -162,6 +162,15 @@ QJsonObject toJson(const ExplanationReport &report)
             {"usedBytes", static_cast<qint64>(report.scan.volume->usedBytes())},
         };
     }
+    QJsonArray unreadable;
+    for (const UnreadableArea &area : report.unreadableAreas) {
+        unreadable.append(QJsonObject{
+            {"path", QString::fromStdString(area.path)},
+            {"name", QString::fromStdString(area.name)},
+            {"command", area.command ? QJsonValue(QString::fromStdString(*area.command)) : QJsonValue()},
+            {"refusals", static_cast<qint64>(area.refusals)},
+        });
+    }
     QJsonArray categories;
     for (const auto &category : report.categories) {
         QJsonArray items;
@@ -194,6 +203,7 @@ QJsonObject toJson(const ExplanationReport &report)
                 {"summary", toJson(report.scan.summary)},
             }},
         {"categories", categories},
+        {"unreadableAreas", unreadable},
     };
 }
 
@@ -232,6 +242,7 @@ void writeJson(const ExplanationReport &report, std::ostream &out)
         head.explainedBytes = report.explainedBytes;
         head.genericBytes = report.genericBytes;
         head.unclassifiedBytes = report.unclassifiedBytes;
+        head.unreadableAreas = report.unreadableAreas;
         return toJson(head);
     }();
     out << "{\"categories\":[";

@@ -143,10 +143,21 @@ std::string reportText(const ExplanationReport &report, const ReportTextOptions 
             out += " (" + std::string(toRawValue(kind)) + "): " + countText(count) + "\n";
         }
     }
+    if (!report.unreadableAreas.empty()) {
+        out += "\nNot allowed to read, so not counted above:\n";
+        for (const UnreadableArea &area : report.unreadableAreas) {
+            out += "  " + terminalText(area.name) + " · " + terminalText(area.path) + "\n";
+            if (area.command) {
+                out += "    To see its size: " + terminalText(*area.command) + "\n";
+            } else {
+                out += "    Its size can be read only with administrator rights.\n";
+            }
+        }
+    }
     return out;
 }
 
-std::string classificationText(std::string_view path, const Classification &classification)
+std::string classificationText(std::string_view path, const Classification &classification, Profile profile)
 {
     std::string out;
     out += terminalText(path) + "\n";
@@ -157,7 +168,7 @@ std::string classificationText(std::string_view path, const Classification &clas
     }
     out += "\n";
     out += "  Category:   ";
-    out += title(classification.category);
+    out += title(classification.category, profile);
     out += "\n  Owner:      " + (classification.owner ? terminalText(*classification.owner) : std::string("unknown"));
     out += "\n  Risk:       ";
     out += title(classification.risk);

@@ -5,6 +5,7 @@
 
 #include "OrvikDomain/Classification.h"
 #include "OrvikDomain/ExplanationReport.h"
+#include "OrvikDomain/Profile.h"
 #include "OrvikDomain/ScanModels.h"
 
 namespace lumidor
@@ -22,7 +23,8 @@ struct ReportTextOptions {
 std::string reportText(const orvik::ExplanationReport &report, const ReportTextOptions &options = {});
 
 // What one path is: the classification and its guidance, as the item detail shows it.
-std::string classificationText(std::string_view path, const orvik::Classification &classification);
+std::string classificationText(
+    std::string_view path, const orvik::Classification &classification, orvik::Profile profile = orvik::Profile::macOS);
 
 // One line of live progress (no line break): area, files, folders, bytes found, elapsed time.
 std::string progressText(const orvik::ScanProgress &progress, double elapsedSeconds);

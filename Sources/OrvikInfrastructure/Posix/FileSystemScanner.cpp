@@ -78,6 +78,7 @@ constexpr std::uint64_t kDeliveryBacklog = ObservationRing::kCapacity / 2;
 constexpr auto kIdleWait = std::chrono::microseconds(50);
 constexpr std::uint64_t kDeliveryChunk = 64;
 
+constexpr std::string_view kWalkSystemName = "macOS"; // how the messages below name the system
 constexpr std::string_view kBuildingExplanation = "Building your explanation";
 constexpr std::string_view kAreaNotAvailable = "This scan area was not available.";
 constexpr std::string_view kNotAFolder = "This location is not an available folder.";
@@ -1585,6 +1586,14 @@ ScanSummary FileSystemScanner::scan(const ScanRequest &request,
         std::rethrow_exception(outcome.error);
     }
     WalkTotals &totals = outcome.totals;
+    // The walk names the system as macOS in its refusals; they are reworded for another one.
+    if (m_systemName != kWalkSystemName) {
+        for (ScanIssue &issue : totals.issues) {
+            if (issue.message.starts_with(kWalkSystemName)) {
+                issue.message.replace(0, kWalkSystemName.size(), m_systemName);
+            }
+        }
+    }
     const double duration = std::chrono::duration<double>(Clock::now() - start).count();
     return {request.roots,
         totals.files,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stop_token>
+#include <string>
 
 #include "OrvikApplication/ReadOnlyServices.h"
 
@@ -29,16 +30,24 @@ namespace orvik
 //   scan throws ScanCancelled. An exception thrown by a callback stops the walk and is rethrown
 //   once the walk's thread has ended.
 //
-// Stateless: any number of instances and concurrent scans may exist.
+// Immutable: any number of instances and concurrent scans may exist.
 class FileSystemScanner final : public FileSystemReading
 {
 public:
     FileSystemScanner() = default;
+    // Issues that say the system refused a location name it `systemName` ("macOS" by default).
+    explicit FileSystemScanner(std::string systemName)
+        : m_systemName(std::move(systemName))
+    {
+    }
 
     [[nodiscard]] ScanSummary scan(const ScanRequest &request,
         const ObservationCallback &onObservation,
         const ProgressCallback &onProgress,
         std::stop_token stop) const override;
+
+private:
+    std::string m_systemName = "macOS";
 };
 
 } // namespace orvik
