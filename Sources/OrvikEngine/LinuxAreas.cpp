@@ -46,8 +46,8 @@ constexpr std::array<AreaTexts, 6> kAreaTexts{{
         " Cache",
         "Temporary copies ",
         " keeps in your cache folder so it can work faster. It makes them again when they are missing.",
-        "A file kept directly in your cache folder. Its name does not say which app made it; apps keep only "
-        "temporary copies here.",
+        "A file kept directly in your cache folder, which is meant for temporary copies. Its name does not say which "
+        "app made it.",
         "Browsers, media players, and development tools can keep large downloads and previews here, and not every app "
         "trims its cache."},
     {RuleIds::kLinuxGenericSharePrefix,
