@@ -89,7 +89,7 @@ void ClassificationEngine::classifyInto(const StorageObservation &observation, C
     if (state.rules.classify(path, observation.kind(), out)) {
         return;
     }
-    if (const Classification *area = state.areas->classify(path)) {
+    if (const Classification *area = state.areas->classify(path, observation.kind())) {
         out = *area;
     } else {
         out = state.unidentified.classify(observation, path);

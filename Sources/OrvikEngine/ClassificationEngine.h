@@ -18,9 +18,10 @@ namespace orvik
 // first catalogue rule that accepts the observation's (lexically normalised) path decides;
 // otherwise the profile's generic area classifiers recognise an app's or a service's folder (on
 // macOS cloud storage, app containers, group containers, application support, caches, shared
-// application support); otherwise the entry is unidentified, named after the area it lies in below
-// its scan root. The review planner then attaches review path, review
-// name and guidance, whose next step becomes the classification's.
+// application support; on Linux the home folder's .cache, .local/share and .config, and /var/log,
+// /var/cache and /var/lib); otherwise the entry is unidentified, named after the area it lies in
+// below its scan root. The review planner then attaches review path, review name and guidance,
+// whose next step becomes the classification's.
 //
 // An immutable value: copies share their prepared state, and classify may be called from any
 // number of threads at once. The catalogue is built once per process on first use; everything
@@ -31,8 +32,8 @@ namespace orvik
 // the catalogue's absolute locations are read below it.
 //
 // The parts, each in its own file: PreparedRules (the catalogue for this home folder), the
-// profile's areas (GenericAreas on macOS), UnidentifiedEntries, and the per-thread ClassificationCache of the last
-// generic and unidentified results.
+// profile's areas (GenericAreas on macOS, LinuxAreas on Linux), UnidentifiedEntries, and the
+// per-thread ClassificationCache of the last generic and unidentified results.
 class ClassificationEngine final : public StorageClassifying
 {
 public:

@@ -220,7 +220,7 @@ Text GenericAreas::friendlyName(std::string_view name, std::string_view lowercas
     return Text(std::move(friendly));
 }
 
-const Classification *GenericAreas::classify(std::string_view path) const
+const Classification *GenericAreas::classify(std::string_view path, StorageEntryKind /*kind*/) const
 {
     // Every area lies in a Library folder: the home folder's or the shared one.
     if (path.find("/Library/") == std::string_view::npos) {

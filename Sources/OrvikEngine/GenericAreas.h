@@ -41,9 +41,9 @@ public:
     GenericAreas(std::uint64_t owner, std::string_view homePath, const AppIdentities &installedApps);
 
     // The classification of the normalised `path` by the first area that holds it below an app
-    // folder, or null when no area does. The result lives in the calling thread's cache: valid
-    // until the next store into it.
-    [[nodiscard]] const Classification *classify(std::string_view path) const override;
+    // folder, or null when no area does; the entry's kind does not matter. The result lives in
+    // the calling thread's cache: valid until the next store into it.
+    [[nodiscard]] const Classification *classify(std::string_view path, StorageEntryKind kind) const override;
 
     // The name shown for a folder named `name` (`lowercasedName` in lower case): the installed
     // app's display name, a cloud provider's name, or the name itself (its last "."-separated

@@ -119,6 +119,14 @@ inline constexpr std::string_view kGenericGroupContainersPrefix = "generic.group
 inline constexpr std::string_view kGenericApplicationSupportPrefix = "generic.application-support.";
 inline constexpr std::string_view kGenericCachesPrefix = "generic.cache.";
 inline constexpr std::string_view kGenericSharedApplicationSupportPrefix = "generic.shared-application-support.";
+// The Linux profile's areas (LinuxAreas): the prefix followed by the lower-cased name of the
+// folder or file directly inside the area.
+inline constexpr std::string_view kLinuxGenericCachePrefix = "linux.generic.cache.";
+inline constexpr std::string_view kLinuxGenericSharePrefix = "linux.generic.share.";
+inline constexpr std::string_view kLinuxGenericConfigPrefix = "linux.generic.config.";
+inline constexpr std::string_view kLinuxGenericLogPrefix = "linux.generic.log.";
+inline constexpr std::string_view kLinuxGenericVarCachePrefix = "linux.generic.var-cache.";
+inline constexpr std::string_view kLinuxGenericVarLibPrefix = "linux.generic.var-lib.";
 inline constexpr std::string_view kUnknownPrefix = "unknown.";
 
 } // namespace orvik::RuleIds
