@@ -58,8 +58,11 @@ const Classification &UnidentifiedEntries::classify(const StorageObservation &ob
         root = normalizedRoot;
     }
     std::string_view anchor = root;
-    if (path.size() > root.size() + 1 && path.starts_with(root) && path[root.size()] == '/') {
-        const std::size_t start = root.size() + 1;
+    // The root "/" already ends with the separator that follows any other root.
+    const std::size_t separator = root.ends_with('/') ? 0 : 1;
+    if (path.size() > root.size() + separator && path.starts_with(root)
+        && (separator == 0 || path[root.size()] == '/')) {
+        const std::size_t start = root.size() + separator;
         const std::string_view rest = path.substr(start);
         const std::size_t firstEnd = std::min(rest.find('/'), rest.size());
         std::size_t keptEnd = firstEnd;
@@ -82,6 +85,8 @@ const Classification &UnidentifiedEntries::classify(const StorageObservation &ob
         // The user's own Library holds hidden app files; any other Library is shared.
         const bool ownLibrary = !m_homePath.empty() && LexicalPath::isAtOrBelow(anchor, m_homePath);
         areaName = literal(ownLibrary ? "hidden app files" : "shared app files");
+    } else if (last.empty()) {
+        areaName = literal("top-level files"); // the root "/" itself
     } else if (const auto known = lookup(m_naming->areaNames, last)) {
         areaName = literal(*known);
     } else {

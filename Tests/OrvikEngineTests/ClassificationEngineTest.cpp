@@ -226,6 +226,9 @@ TEST(ClassificationEngineTest, GenericAreasAndUnidentifiedEntries)
             std::nullopt,
             "",
             {evidence(path, "/Library/Caches")}},
+        // Below the root "/" the anchor is the first folder too; the root itself names its own files.
+        {"/srv/data/x", "/", "unknown./srv", "Unidentified srv files", std::nullopt, "", {evidence(path, "/srv")}},
+        {"/", "/", "unknown./", "Unidentified top-level files", std::nullopt, "", {evidence(path, "/")}},
         // A path outside its root is anchored at the root.
         {"/tmp/x/y",
             "/Users/ann/Library",
