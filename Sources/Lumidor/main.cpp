@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -129,8 +130,10 @@ int main(int argc, char **argv)
     }
     std::string systemRoot = "/";
     if (const char *root = std::getenv("LUMIDOR_SYSTEM_ROOT"); root != nullptr && *root != '\0') {
-        if (*root != '/') {
-            std::cerr << "lumidor: LUMIDOR_SYSTEM_ROOT must be an absolute folder\n";
+        struct stat info {
+        };
+        if (*root != '/' || ::stat(root, &info) != 0 || !S_ISDIR(info.st_mode)) {
+            std::cerr << "lumidor: LUMIDOR_SYSTEM_ROOT must name an existing folder by its absolute path\n";
             return lumidor::kExitUsage;
         }
         systemRoot = root;
