@@ -98,6 +98,11 @@ void appendItem(std::string &out, const ExplanationItem &item, const ReportTextO
         out += item.classification.nextStep.view();
         out += '\n';
     }
+    if (const auto &guidance = item.classification.guidance; guidance && guidance->command) {
+        out += "            $ ";
+        out += guidance->command->view();
+        out += '\n';
+    }
 }
 
 } // namespace

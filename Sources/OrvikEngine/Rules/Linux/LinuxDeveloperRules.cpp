@@ -352,6 +352,81 @@ const std::vector<PathRule> &all()
                 .sourceHost = DocumentationSites::kNpm,
                 .sourcePath = "/cli/commands/npm-cache",
             }),
+        // What else the Rust and npm tools keep in their own folders, after their caches and toolchains.
+        literalRule(
+            {
+                .id = LinuxRuleIds::kCargoHome,
+                .matcher = RuleMatcher::homePrefix(".cargo"),
+                .category = StorageCategory::developerTools,
+                .displayName = "Cargo Programs and Settings",
+                .owner = "Cargo",
+                .risk = RiskLevel::review,
+                .confidence = Confidence::high,
+                .explanation = "Cargo’s own folder: the programs you installed with cargo install or rustup, and "
+                               "Cargo’s settings.",
+                .whyLarge = "Every program installed with cargo install is kept here as a complete executable.",
+            },
+            {
+                .kind = ReviewKind::persistentData,
+                .consequence = "Commands you installed with cargo install stop working, and removing rustup’s "
+                               "shortcuts here breaks cargo and rustc themselves.",
+                .recovery = "cargo install puts a program back, as long as it can still be downloaded and built.",
+                .nextStep = "Run the command to list the programs you installed, then remove ones you no longer use "
+                            "with cargo uninstall followed by the program’s name.",
+                .fallbackTitle = "Before changing this folder",
+                .fallbackSteps = {"Keep the bin folder’s cargo, rustc and rustup entries: they are how your toolchains "
+                                  "run.",
+                    "Keep config.toml and credentials.toml: they hold your settings and registry tokens."},
+                .command = "cargo install --list",
+                .sourceHost = DocumentationSites::kRustDocs,
+                .sourcePath = "/cargo/guide/cargo-home.html",
+            }),
+        literalRule(
+            {
+                .id = LinuxRuleIds::kRustupHome,
+                .matcher = RuleMatcher::homePrefix(".rustup"),
+                .category = StorageCategory::developerTools,
+                .displayName = "rustup Settings and Downloads",
+                .owner = "rustup",
+                .risk = RiskLevel::review,
+                .confidence = Confidence::high,
+                .explanation = "rustup’s own records: which toolchains are installed and its settings, beside the "
+                               "toolchains themselves.",
+                .whyLarge = "Usually small; an interrupted update can leave downloads behind.",
+            },
+            {
+                .kind = ReviewKind::persistentData,
+                .consequence = "rustup loses track of your toolchains and settings.",
+                .recovery = "Reinstalling rustup and your toolchains brings it back.",
+                .nextStep = "Leave this to rustup. To make room, remove toolchains you no longer use with rustup.",
+                .fallbackTitle = "Before changing this folder",
+                .fallbackSteps = {"Manage rustup with its own commands rather than by deleting files here."},
+                .command = "rustup show",
+                .sourceHost = DocumentationSites::kRustup,
+                .sourcePath = "/rustup/concepts/index.html",
+            }),
+        literalRule(
+            {
+                .id = LinuxRuleIds::kNpmHome,
+                .matcher = RuleMatcher::homePrefix(".npm"),
+                .category = StorageCategory::developerTools,
+                .displayName = "npm Logs and Settings",
+                .owner = "npm",
+                .risk = RiskLevel::review,
+                .confidence = Confidence::high,
+                .explanation = "npm’s own folder besides its download cache: logs of past runs and helper files.",
+                .whyLarge = "npm writes a log for every run that fails; it keeps a limited number of them.",
+            },
+            {
+                .kind = ReviewKind::persistentData,
+                .consequence = "You lose the logs of earlier npm runs, which help when an install fails.",
+                .recovery = "npm writes new logs on its next runs; old ones cannot be recovered.",
+                .nextStep = "Leave this to npm: it removes old logs itself. Its cache is listed separately.",
+                .fallbackTitle = "Before changing this folder",
+                .fallbackSteps = {"Keep the folder itself; npm expects it to exist."},
+                .sourceHost = DocumentationSites::kNpm,
+                .sourcePath = "/cli/commands/npm-cache",
+            }),
         literalRule(
             {
                 .id = LinuxRuleIds::kYarnCache,
