@@ -9,6 +9,27 @@
 namespace orvik::UnreadableAreas
 {
 
+std::string shellQuoted(std::string_view text)
+{
+    const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || std::string_view("/._-+:@%,=").find(c) != std::string_view::npos;
+    });
+    if (plain) {
+        return std::string(text);
+    }
+    std::string quoted("'");
+    for (const char c : text) {
+        if (c == '\'') {
+            quoted.append("'\\''");
+        } else {
+            quoted.push_back(c);
+        }
+    }
+    quoted.push_back('\'');
+    return quoted;
+}
+
 std::vector<UnreadableArea> describe(
     const std::vector<ScanIssue> &issues, const std::vector<ScanRoot> &roots, const StorageClassifying &classifier)
 {
@@ -48,7 +69,8 @@ std::vector<UnreadableArea> describe(
             command = classification.guidance->command->str();
         }
         byReviewPath.emplace(std::move(key), areas.size());
-        areas.push_back(UnreadableArea{issue.path, std::move(name), std::move(command), 1});
+        areas.push_back(
+            UnreadableArea{issue.path, std::move(name), "sudo du -sh " + shellQuoted(path), std::move(command), 1});
     }
     return areas;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "OrvikApplication/ReadOnlyServices.h"
@@ -16,5 +18,9 @@ namespace orvik::UnreadableAreas
 // entry below the root that holds it.
 [[nodiscard]] std::vector<UnreadableArea> describe(
     const std::vector<ScanIssue> &issues, const std::vector<ScanRoot> &roots, const StorageClassifying &classifier);
+
+// `text` as one word of a POSIX shell command: as it is when it holds only letters, digits and
+// "/._-+:@%,=", else in single quotes (a "'" inside written as '\'').
+[[nodiscard]] std::string shellQuoted(std::string_view text);
 
 } // namespace orvik::UnreadableAreas

@@ -59,6 +59,9 @@ struct ScanReport {
 struct UnreadableArea {
     std::string path; // the first refused location, as its issue names it ("~" for the home folder)
     std::string name; // what it is: the item's display name, and its review name when it has one
+    // How an administrator sees its size ("sudo du -sh PATH", the path quoted for the shell when
+    // it needs to be), and the owning tool's own command when it has one. Shown, never run.
+    std::string sizeCommand;
     std::optional<std::string> command;
     std::int64_t refusals = 0; // kept refusals that belong to the same item
 
@@ -87,7 +90,7 @@ template<>
 struct std::hash<orvik::UnreadableArea> {
     std::size_t operator()(const orvik::UnreadableArea &v) const noexcept
     {
-        return orvik::hashValues(v.path, v.name, v.command, v.refusals);
+        return orvik::hashValues(v.path, v.name, v.sizeCommand, v.command, v.refusals);
     }
 };
 

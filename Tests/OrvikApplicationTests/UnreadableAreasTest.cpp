@@ -56,8 +56,12 @@ TEST(UnreadableAreasTest, NamesEachRefusedItemOnceWithItsCommandInOrderOfFirstRe
     const std::vector<UnreadableArea> areas = UnreadableAreas::describe(issues, roots, classifier);
 
     const std::vector<UnreadableArea> expected = {
-        {"/var/lib/docker", "Docker Engine data", "docker system df", 2},
-        {"~/.local/share/containers", "Service data · containers", std::nullopt, 1},
+        {"/var/lib/docker", "Docker Engine data", "sudo du -sh /var/lib/docker", "docker system df", 2},
+        {"~/.local/share/containers",
+            "Service data · containers",
+            "sudo du -sh /home/ann/.local/share/containers",
+            std::nullopt,
+            1},
     };
     EXPECT_EQ(areas, expected);
     // The home folder is read back into the path, and each path is classified below its root.
@@ -79,6 +83,20 @@ TEST(UnreadableAreasTest, APathOutsideEveryRootIsItsOwnRootAndNoRefusalMeansNoAr
     ASSERT_EQ(areas.size(), 1U);
     // Without a home folder, "~" stays as it is.
     EXPECT_EQ(recorder.asked.back(), (std::pair<std::string, std::string>{"~/secret", "~/secret"}));
+}
+
+TEST(UnreadableAreasTest, PathsAreQuotedForTheShellOnlyWhenTheyNeedIt)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"/var/lib/docker", "/var/lib/docker"},
+        {"/home/ann/VirtualBox VMs", "'/home/ann/VirtualBox VMs'"},
+        {"/srv/it's; rm -rf $HOME", "'/srv/it'\\''s; rm -rf $HOME'"},
+        {"/srv/`x`\n", "'/srv/`x`\n'"},
+        {"", "''"},
+    };
+    for (const auto &[text, quoted] : cases) {
+        EXPECT_EQ(UnreadableAreas::shellQuoted(text), quoted) << text;
+    }
 }
 
 } // namespace

@@ -167,6 +167,7 @@ QJsonObject toJson(const ExplanationReport &report)
         unreadable.append(QJsonObject{
             {"path", QString::fromStdString(area.path)},
             {"name", QString::fromStdString(area.name)},
+            {"sizeCommand", QString::fromStdString(area.sizeCommand)},
             {"command", area.command ? QJsonValue(QString::fromStdString(*area.command)) : QJsonValue()},
             {"refusals", static_cast<qint64>(area.refusals)},
         });

@@ -152,10 +152,9 @@ std::string reportText(const ExplanationReport &report, const ReportTextOptions 
         out += "\nNot allowed to read, so not counted above:\n";
         for (const UnreadableArea &area : report.unreadableAreas) {
             out += "  " + terminalText(area.name) + " · " + terminalText(area.path) + "\n";
+            out += "    To see its size (administrator rights): " + terminalText(area.sizeCommand) + "\n";
             if (area.command) {
-                out += "    To see its size: " + terminalText(*area.command) + "\n";
-            } else {
-                out += "    Its size can be read only with administrator rights.\n";
+                out += "    Its owner’s own command: " + terminalText(*area.command) + "\n";
             }
         }
     }
