@@ -3,6 +3,7 @@
 #include <stop_token>
 
 #include "OrvikApplication/ReadOnlyServices.h"
+#include "OrvikDomain/Profile.h"
 
 namespace orvik
 {
@@ -29,16 +30,25 @@ namespace orvik
 //   scan throws ScanCancelled. An exception thrown by a callback stops the walk and is rethrown
 //   once the walk's thread has ended.
 //
-// Stateless: any number of instances and concurrent scans may exist.
+// - Issue messages that name the system (a folder the system did not allow to be read) are worded
+//   for `profile`.
+//
+// Immutable: any number of instances and concurrent scans may exist.
 class FileSystemScanner final : public FileSystemReading
 {
 public:
-    FileSystemScanner() = default;
+    explicit FileSystemScanner(Profile profile = Profile::macOS) noexcept
+        : m_profile(profile)
+    {
+    }
 
     [[nodiscard]] ScanSummary scan(const ScanRequest &request,
         const ObservationCallback &onObservation,
         const ProgressCallback &onProgress,
         std::stop_token stop) const override;
+
+private:
+    Profile m_profile;
 };
 
 } // namespace orvik
