@@ -12,7 +12,8 @@ Point the program at it with HOME=DIR/home LUMIDOR_SYSTEM_ROOT=DIR/system.
 Every file holds real bytes of a fixed pattern, a few MB in all; where a large apparent size
 matters (the virtual disks) the file is sparse, so its apparent size is large and only a few
 written blocks take space. Sizes, contents and modification times are the same on every run, so
-two runs give the same tree. Running it again over an existing tree rewrites it in place.
+two runs give the same tree. Run again over an existing tree, it rewrites its own files in place
+and leaves any others alone.
 
 With --unreadable, DIR/system/var/lib/docker is left with mode 000 at the end, so a check cannot
 read it. That only holds for a user without the power to read anything: run as root, the folder
@@ -32,64 +33,61 @@ GIB = 1024 * 1024 * 1024
 # Monday 2024-06-03 09:00:00 UTC; each file is one hour older than the one written before it.
 BASE_TIME = 1717405200
 
-# (relative path below DIR, number of files, bytes per file, file name pattern)
-# A name pattern holds one %d (the file's index) or none for a single file.
+# (folder below home/ or system/, number of files, bytes per file, names): the names are a pattern
+# with one %d or %x (the file's index, from 0), or a list of exactly that many names.
 HOME = [
     (".cache/thumbnails/large", 12, 24 * KB, "%032x.png"),
     (".cache/thumbnails/normal", 20, 6 * KB, "%032x.png"),
-    (".cache/pip/http-v2/a/3/f", 8, 40 * KB, "%040x.body"),
-    (".cache/pip/wheels/7c/1e", 2, 120 * KB, "example_package_%d-1.0-py3-none-any.whl"),
+    (".cache/pip/http-v2/a/3/f", 8, 20 * KB, "%040x.body"),
+    (".cache/pip/wheels/7c/1e", 2, 60 * KB, "example_package_%d-1.0-py3-none-any.whl"),
     (".cache/quillnote/Cache_Data", 10, 30 * KB, "data_%d"),
     (".cache/skyatlas/tiles/12", 16, 8 * KB, "tile-%d.webp"),
     (".local/share/Trash/files", 3, 90 * KB, "old-draft-%d.pdf"),
     (".local/share/Trash/info", 3, 120, "old-draft-%d.pdf.trashinfo"),
-    (".local/share/flatpak/repo/objects/4b", 6, 50 * KB, "%064x.filez"),
+    (".local/share/flatpak/repo/objects/4b", 6, 30 * KB, "%064x.filez"),
     (".local/share/quillnote/notebooks", 5, 40 * KB, "notebook-%d.db"),
-    (".config/quillnote", 1, 3 * KB, "settings.json"),
+    (".config/quillnote", 1, 3 * KB, ["settings.json"]),
     (".config/quillnote/extensions", 4, 15 * KB, "extension-%d.js"),
     (".npm/_cacache/content-v2/sha512/1f/9a", 14, 25 * KB, "%0124x"),
     (".npm/_cacache/index-v5/3c/7d", 6, 1 * KB, "%064x"),
     (".cargo/registry/cache/index.crates.io-6f17d22bba15001f", 8, 45 * KB, "example-crate-%d.0.0.crate"),
     (".cargo/registry/src/index.crates.io-6f17d22bba15001f/example-crate-0.0.0/src", 5, 12 * KB, "module_%d.rs"),
-    (".rustup/toolchains/stable-x86_64-unknown-linux-gnu/lib", 4, 150 * KB, "librustc_part_%d.so"),
-    (".rustup/toolchains/stable-x86_64-unknown-linux-gnu/bin", 2, 60 * KB, "tool-%d"),
-    (".rustup/toolchains/nightly-2024-05-01-x86_64-unknown-linux-gnu/lib", 3, 140 * KB, "librustc_part_%d.so"),
-    ("VirtualBox VMs/Ubuntu 24.04", 1, 4 * KB, "Ubuntu 24.04.vbox"),
+    (".rustup/toolchains/stable-x86_64-unknown-linux-gnu/lib", 4, 80 * KB, "librustc_part_%d.so"),
+    (".rustup/toolchains/stable-x86_64-unknown-linux-gnu/bin", 2, 30 * KB, ["cargo", "rustc"]),
+    (".rustup/toolchains/nightly-2024-05-01-x86_64-unknown-linux-gnu/lib", 3, 70 * KB, "librustc_part_%d.so"),
+    ("VirtualBox VMs/Ubuntu 24.04", 1, 4 * KB, ["Ubuntu 24.04.vbox"]),
 ]
 
 SYSTEM = [
-    ("var/cache/apt/archives", 5, 110 * KB, "example-package-%d_1.0-1_amd64.deb"),
-    ("var/cache/apt/archives", 1, 0, "lock"),
-    ("var/cache/apt/archives/partial", 0, 0, ""),
+    ("var/cache/apt/archives", 5, 60 * KB, "example-package-%d_1.0-1_amd64.deb"),
+    ("var/cache/apt/archives", 1, 0, ["lock"]),
+    ("var/cache/apt/archives/partial", 0, 0, []),
     ("var/cache/skyatlas", 3, 20 * KB, "index-%d.bin"),
-    ("var/log/journal/0f3c8e5a9b2d4c6e8f1a3b5c7d9e1f20", 1, 400 * KB, "system.journal"),
-    ("var/log/journal/0f3c8e5a9b2d4c6e8f1a3b5c7d9e1f20", 3, 250 * KB,
+    ("var/log/journal/0f3c8e5a9b2d4c6e8f1a3b5c7d9e1f20", 1, 200 * KB, ["system.journal"]),
+    ("var/log/journal/0f3c8e5a9b2d4c6e8f1a3b5c7d9e1f20", 3, 120 * KB,
      "system@00061a2b3c4d5e6f-000000000000000%d.journal~"),
-    ("var/log/journal/0f3c8e5a9b2d4c6e8f1a3b5c7d9e1f20", 1, 120 * KB, "user-1000.journal"),
-    ("var/log", 1, 60 * KB, "syslog"),
-    ("var/log", 1, 80 * KB, "syslog.1"),
-    ("var/log", 3, 15 * KB, "syslog.%d.gz"),
-    ("var/log/tidewatch", 2, 35 * KB, "tidewatch.log.%d"),
-    ("var/lib/flatpak/repo/objects/8e", 8, 60 * KB, "%064x.file"),
-    ("var/lib/flatpak/app/org.example.Viewer/x86_64/stable/active/files/bin", 1, 90 * KB, "viewer"),
+    ("var/log/journal/0f3c8e5a9b2d4c6e8f1a3b5c7d9e1f20", 1, 64 * KB, ["user-1000.journal"]),
+    ("var/log", 2, 60 * KB, ["syslog", "syslog.1"]),
+    ("var/log", 3, 15 * KB, ["syslog.2.gz", "syslog.3.gz", "syslog.4.gz"]),
+    ("var/log/tidewatch", 2, 35 * KB, ["tidewatch.log", "tidewatch.log.1"]),
+    ("var/lib/flatpak/repo/objects/8e", 8, 30 * KB, "%064x.file"),
+    ("var/lib/flatpak/app/org.example.Viewer/x86_64/stable/active/files/bin", 1, 90 * KB, ["viewer"]),
     ("var/lib/tidewatch/db", 4, 45 * KB, "shard-%d.sqlite"),
     ("var/lib/docker/overlay2/3f6a1c0d2b4e/diff/usr/bin", 3, 70 * KB, "program-%d"),
     ("var/lib/docker/image/overlay2/imagedb/content/sha256", 2, 4 * KB, "%064x"),
     ("usr/lib/modules/6.8.0-31-generic/kernel/drivers", 4, 55 * KB, "driver-%d.ko.zst"),
-    ("usr/lib/modules/6.8.0-31-generic", 1, 30 * KB, "modules.dep"),
+    ("usr/lib/modules/6.8.0-31-generic", 1, 30 * KB, ["modules.dep"]),
     ("usr/lib/modules/6.8.0-35-generic/kernel/drivers", 4, 57 * KB, "driver-%d.ko.zst"),
-    ("usr/lib/modules/6.8.0-35-generic", 1, 31 * KB, "modules.dep"),
-    ("boot", 1, 140 * KB, "vmlinuz-6.8.0-31-generic"),
-    ("boot", 1, 260 * KB, "initrd.img-6.8.0-31-generic"),
-    ("boot", 1, 145 * KB, "vmlinuz-6.8.0-35-generic"),
-    ("boot", 1, 270 * KB, "initrd.img-6.8.0-35-generic"),
-    ("boot", 1, 9 * KB, "config-6.8.0-35-generic"),
+    ("usr/lib/modules/6.8.0-35-generic", 1, 31 * KB, ["modules.dep"]),
+    ("boot", 2, 70 * KB, ["vmlinuz-6.8.0-31-generic", "vmlinuz-6.8.0-35-generic"]),
+    ("boot", 2, 130 * KB, ["initrd.img-6.8.0-31-generic", "initrd.img-6.8.0-35-generic"]),
+    ("boot", 1, 9 * KB, ["config-6.8.0-35-generic"]),
 ]
 
 # Sparse files: (relative path, apparent size, [(offset, bytes written there)]).
 SPARSE = [
-    ("home/.docker/desktop/vms/0/data/Docker.raw", 64 * GIB, [(0, 256 * KB), (8 * GIB, 256 * KB)]),
-    ("home/VirtualBox VMs/Ubuntu 24.04/Ubuntu 24.04.vdi", 20 * GIB, [(0, 128 * KB), (GIB, 128 * KB)]),
+    ("home/.docker/desktop/vms/0/data/Docker.raw", 64 * GIB, [(0, 128 * KB), (8 * GIB, 128 * KB)]),
+    ("home/VirtualBox VMs/Ubuntu 24.04/Ubuntu 24.04.vdi", 20 * GIB, [(0, 64 * KB), (GIB, 64 * KB)]),
 ]
 
 UNREADABLE = "system/var/lib/docker"
@@ -104,10 +102,11 @@ def write_bytes(out, size):
         size -= chunk
 
 
-def file_names(pattern, count):
-    if count == 1 and "%" not in pattern:
-        return [pattern]
-    return [pattern % index for index in range(count)]
+def file_names(names, count):
+    if isinstance(names, list):
+        assert len(names) == count, names
+        return names
+    return [names % index for index in range(count)]
 
 
 class Builder:
