@@ -29,9 +29,8 @@ namespace orvik
 // - A stop requested on `stop` is noticed at the next entry; what is still queued is dropped and
 //   scan throws ScanCancelled. An exception thrown by a callback stops the walk and is rethrown
 //   once the walk's thread has ended.
-//
-// - Issue messages that name the system (a folder the system did not allow to be read) are worded
-//   for `profile`.
+// - Issue messages that name the system (a folder it did not allow to be read), and the one for a
+//   root that is a link, are worded for the profile given at construction.
 //
 // Immutable: any number of instances and concurrent scans may exist.
 class FileSystemScanner final : public FileSystemReading
