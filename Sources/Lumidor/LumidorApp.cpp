@@ -22,7 +22,7 @@ LumidorApp::LumidorApp(Profile profile, const std::string &systemRoot)
           m_homePath,
           InstalledAppReader().readInstalledApplications(m_homePath),
           systemRoot)
-    , m_fileSystem(std::string(systemName(profile)))
+    , m_fileSystem(profile)
     , m_simulatorReader(m_homePath)
     , m_revealer(m_homePath,
           [this](const std::string &path) {

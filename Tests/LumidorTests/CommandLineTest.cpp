@@ -8,17 +8,15 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include "ChildProgram.h"
 #include "TempTree.h"
 
 namespace lumidor
@@ -26,105 +24,12 @@ namespace lumidor
 namespace
 {
 
-struct ChildResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Output goes to files so a large report never blocks the child on a full pipe.
-class Child
-{
-public:
-    explicit Child(const std::vector<std::string> &arguments)
-        : m_outPath(m_files.path("out"))
-        , m_errPath(m_files.path("err"))
-    {
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            const int out = ::open(m_outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = ::open(m_errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(out, STDOUT_FILENO);
-            ::dup2(err, STDERR_FILENO);
-            std::vector<char *> argv;
-            std::string program = LUMIDOR_EXECUTABLE;
-            argv.push_back(program.data());
-            std::vector<std::string> copies = arguments;
-            for (auto &argument : copies) {
-                argv.push_back(argument.data());
-            }
-            argv.push_back(nullptr);
-            ::execv(program.c_str(), argv.data());
-            ::_exit(127);
-        }
-    }
-
-    [[nodiscard]] pid_t pid() const { return m_pid; }
-
-    ChildResult wait()
-    {
-        int raw = 0;
-        ::waitpid(m_pid, &raw, 0);
-        ChildResult run;
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-        std::ifstream out(m_outPath);
-        std::ifstream err(m_errPath);
-        std::stringstream outText;
-        std::stringstream errText;
-        outText << out.rdbuf();
-        errText << err.rdbuf();
-        run.out = outText.str();
-        run.err = errText.str();
-        return run;
-    }
-
-private:
-    orvik::testing::TempTree m_files;
-    std::string m_outPath;
-    std::string m_errPath;
-    pid_t m_pid = -1;
-};
-
-ChildResult lumidor(const std::vector<std::string> &arguments)
-{
-    return Child(arguments).wait();
-}
-
-QJsonObject parseDocument(const std::string &text)
-{
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n" << text;
-    EXPECT_TRUE(document.isObject());
-    return document.object();
-}
-
-qint64 integer(const QJsonValue &value)
-{
-    EXPECT_TRUE(value.isDouble()) << "not a number";
-    return value.toInteger();
-}
-
-// The report's sums agree: levels and categories add up to the total, items to their category.
-void expectConsistent(const QJsonObject &report)
-{
-    const qint64 total = integer(report["scan"].toObject()["measuredBytes"]);
-    EXPECT_EQ(
-        integer(report["explainedBytes"]) + integer(report["genericBytes"]) + integer(report["unclassifiedBytes"]),
-        total);
-    qint64 categories = 0;
-    for (const auto &categoryValue : report["categories"].toArray()) {
-        const QJsonObject category = categoryValue.toObject();
-        qint64 items = 0;
-        for (const auto &item : category["items"].toArray()) {
-            items += integer(item.toObject()["measuredBytes"]);
-            EXPECT_EQ(item.toObject()["classification"].toObject()["category"], category["category"]);
-        }
-        EXPECT_EQ(items, integer(category["measuredBytes"]));
-        categories += integer(category["measuredBytes"]);
-    }
-    EXPECT_EQ(categories, total);
-}
+using testing::Child;
+using testing::ChildResult;
+using testing::expectConsistent;
+using testing::integer;
+using testing::lumidor;
+using testing::parseDocument;
 
 TEST(CommandLineTest, JsonReportOfARealTreeIsOneConsistentDocument)
 {

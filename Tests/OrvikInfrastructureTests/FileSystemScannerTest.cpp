@@ -355,6 +355,56 @@ TEST(FileSystemScannerTest, MapsSystemErrorsToIssuesAndWalksOn)
     }
 }
 
+// A folder the system would not open, and a root that is a link, are told in the profile's words:
+// a Linux report never says macOS refused something.
+TEST(FileSystemScannerTest, WordsRefusedFoldersAndLinkedRootsForTheProfile)
+{
+    const TempTree tree;
+    const std::string root = tree.makeDirectory("area");
+    tree.makeFile("area/d/inner", 10);
+    const std::string link = tree.makeSymlink("link", root);
+    using posix::Call;
+    struct Case {
+        Profile profile;
+        std::string root;
+        std::string_view folder; // the name whose openAt is refused; empty for none
+        ScanIssueKind kind;
+        std::string path;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {Profile::macOS, root, "d", ScanIssueKind::permissionDenied, root + "/d", kLocationNotReadable},
+        {Profile::linuxOS,
+            root,
+            "d",
+            ScanIssueKind::permissionDenied,
+            root + "/d",
+            "You do not have permission to read this location."},
+        {Profile::macOS, root, ".", ScanIssueKind::permissionDenied, root, kAreaNotEnumerated},
+        {Profile::linuxOS,
+            root,
+            ".",
+            ScanIssueKind::permissionDenied,
+            root,
+            "You do not have permission to list this scan area."},
+        {Profile::macOS, link, "", ScanIssueKind::unavailableRoot, link, kAreaNotAvailable},
+        {Profile::linuxOS,
+            link,
+            "",
+            ScanIssueKind::unavailableRoot,
+            link,
+            "This location is a symbolic link; a check never follows links."},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(std::string(toRawValue(test.profile)) + " " + test.root + " " + std::string(test.folder));
+        const posix::ScopedFaultInjection fault([&test](Call call, std::string_view name) {
+            return call == Call::openAt && !test.folder.empty() && name == test.folder ? EACCES : 0;
+        });
+        const ScanRun run = runScan(requestFor({rootAt(test.root, true)}), test.profile);
+        EXPECT_EQ(issueLines(run.summary), (std::vector<std::string>{issueLine(test.kind, test.path, test.message)}));
+    }
+}
+
 TEST(FileSystemScannerTest, KeepsTheFirst250IssuesAndCountsThemAll)
 {
     const TempTree tree;

@@ -48,19 +48,20 @@ ScanRequest requestFor(std::vector<ScanRoot> roots, bool stayOnVolume)
     return ScanRequest{std::move(roots), stayOnVolume};
 }
 
-ScanRun runScan(const ScanRequest &request)
+ScanRun runScan(const ScanRequest &request, Profile profile)
 {
     ScanRun run;
-    scanInto(run, request);
+    scanInto(run, request, {}, {}, profile);
     return run;
 }
 
 void scanInto(ScanRun &run,
     const ScanRequest &request,
     std::stop_token stop,
-    const std::function<void(const StorageObservation &)> &observe)
+    const std::function<void(const StorageObservation &)> &observe,
+    Profile profile)
 {
-    const FileSystemScanner reader;
+    const FileSystemScanner reader(profile);
     run.summary = reader.scan(
         request,
         [&](const StorageObservation &observation) {

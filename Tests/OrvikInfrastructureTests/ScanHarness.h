@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "OrvikApplication/ReadOnlyServices.h"
+#include "OrvikDomain/Profile.h"
 #include "ScopedEnvironment.h"
 
 namespace orvik::testing
@@ -34,14 +35,15 @@ struct ScanRun {
 ScanRoot rootAt(std::string path, bool isOptional = false, std::string displayName = "Area");
 ScanRequest requestFor(std::vector<ScanRoot> roots, bool stayOnVolume = true);
 
-// Scans with FileSystemScanner, recording every callback into `run` (so what was delivered
-// stays visible when the scan throws); `observe` (when set) runs after an observation has been
-// recorded.
+// Scans with FileSystemScanner (worded for `profile`), recording every callback into `run` (so
+// what was delivered stays visible when the scan throws); `observe` (when set) runs after an
+// observation has been recorded.
 void scanInto(ScanRun &run,
     const ScanRequest &request,
     std::stop_token stop = {},
-    const std::function<void(const StorageObservation &)> &observe = {});
-ScanRun runScan(const ScanRequest &request);
+    const std::function<void(const StorageObservation &)> &observe = {},
+    Profile profile = Profile::macOS);
+ScanRun runScan(const ScanRequest &request, Profile profile = Profile::macOS);
 
 // The issues of a summary as "kind|path|message" lines, for compact expectations.
 std::vector<std::string> issueLines(const ScanSummary &summary);

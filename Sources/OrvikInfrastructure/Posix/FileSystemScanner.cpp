@@ -78,17 +78,44 @@ constexpr std::uint64_t kDeliveryBacklog = ObservationRing::kCapacity / 2;
 constexpr auto kIdleWait = std::chrono::microseconds(50);
 constexpr std::uint64_t kDeliveryChunk = 64;
 
-constexpr std::string_view kWalkSystemName = "macOS"; // how the messages below name the system
 constexpr std::string_view kBuildingExplanation = "Building your explanation";
 constexpr std::string_view kAreaNotAvailable = "This scan area was not available.";
 constexpr std::string_view kNotAFolder = "This location is not an available folder.";
-constexpr std::string_view kAreaNotEnumerated = "macOS did not allow this scan area to be enumerated.";
 constexpr std::string_view kFileChanged = "A file changed while the scan was running.";
 constexpr std::string_view kMetadataUnreadable = "Metadata for this item could not be read.";
 constexpr std::string_view kOtherVolume =
     "A different mounted volume was skipped to prevent accidental cross-volume scanning.";
-constexpr std::string_view kLocationNotReadable = "macOS did not allow this location to be read.";
 constexpr std::string_view kNotExamined = "This location could not be examined.";
+
+// The messages that name the system, or say why a root was refused, in the profile's words.
+struct IssueWording {
+    std::string_view areaNotEnumerated; // a root that could be opened but not listed
+    std::string_view locationNotReadable; // a folder below a root that could not be opened
+    std::string_view linkedRoot; // a root that is a symbolic link
+};
+
+constexpr IssueWording kMacWording{
+    "macOS did not allow this scan area to be enumerated.",
+    "macOS did not allow this location to be read.",
+    kAreaNotAvailable,
+};
+
+constexpr IssueWording kLinuxWording{
+    "You do not have permission to list this scan area.",
+    "You do not have permission to read this location.",
+    "This location is a symbolic link; a check never follows links.",
+};
+
+const IssueWording &wordingOf(Profile profile) noexcept
+{
+    switch (profile) {
+    case Profile::macOS:
+        break;
+    case Profile::linuxOS:
+        return kLinuxWording;
+    }
+    return kMacWording;
+}
 
 // Folders are listed through a descriptor of their own. O_NOFOLLOW | O_DIRECTORY: a folder that
 // was swapped for a link (or anything else) since it was measured is not entered.
@@ -886,11 +913,13 @@ class Walker
 {
 public:
     Walker(const ScanRequest &request,
+        const IssueWording &wording,
         ObservationRing &ring,
         StatAhead &statAhead,
         std::atomic<bool> &statxMissing,
         std::stop_token stop)
         : m_request(request)
+        , m_wording(wording)
         , m_ring(ring)
         , m_statAhead(statAhead)
         , m_statxMissing(statxMissing)
@@ -965,7 +994,7 @@ private:
     void recordFolderFailure(std::string_view path, int error)
     {
         if (error == EACCES || error == EPERM) {
-            recordIssue(ScanIssueKind::permissionDenied, path, kLocationNotReadable);
+            recordIssue(ScanIssueKind::permissionDenied, path, m_wording.locationNotReadable);
         } else {
             recordIssue(ScanIssueKind::metadataUnavailable, path, kNotExamined);
         }
@@ -1084,6 +1113,8 @@ private:
             const int error = errno;
             if (error == EPERM || error == EACCES) {
                 recordIssue(ScanIssueKind::permissionDenied, root.path, kAreaNotAvailable);
+            } else if (error == ELOOP) {
+                recordIssue(ScanIssueKind::unavailableRoot, root.path, m_wording.linkedRoot);
             } else if (!(error == ENOENT && root.isOptional)) {
                 recordIssue(ScanIssueKind::unavailableRoot, root.path, kAreaNotAvailable);
             }
@@ -1102,7 +1133,7 @@ private:
         opened->reset();
         if (listing.error != 0) {
             if (listing.error == EACCES || listing.error == EPERM) {
-                recordIssue(ScanIssueKind::permissionDenied, root.path, kAreaNotEnumerated);
+                recordIssue(ScanIssueKind::permissionDenied, root.path, m_wording.areaNotEnumerated);
             } else {
                 recordIssue(ScanIssueKind::metadataUnavailable, root.path, kNotExamined);
             }
@@ -1381,6 +1412,7 @@ private:
     }
 
     const ScanRequest &m_request;
+    const IssueWording &m_wording;
     ObservationRing &m_ring;
     StatAhead &m_statAhead;
     std::atomic<bool> &m_statxMissing;
@@ -1432,9 +1464,10 @@ ScanSummary FileSystemScanner::scan(const ScanRequest &request,
     WalkOutcome outcome;
     // Declared after what it uses: on every way out (a stop, a callback that throws) its
     // destructor asks the walk to stop, which also ends a wait for room in the ring, and joins.
-    std::jthread walker([&request, &ring, &statAhead, &statxMissing, &outcome](std::stop_token walkerStop) {
+    const IssueWording &wording = wordingOf(m_profile);
+    std::jthread walker([&request, &wording, &ring, &statAhead, &statxMissing, &outcome](std::stop_token walkerStop) {
         try {
-            Walker walk(request, ring, statAhead, statxMissing, std::move(walkerStop));
+            Walker walk(request, wording, ring, statAhead, statxMissing, std::move(walkerStop));
             walk.run();
             outcome.totals = walk.takeTotals();
             outcome.state = WalkOutcome::State::completed;
@@ -1586,14 +1619,6 @@ ScanSummary FileSystemScanner::scan(const ScanRequest &request,
         std::rethrow_exception(outcome.error);
     }
     WalkTotals &totals = outcome.totals;
-    // The walk names the system as macOS in its refusals; they are reworded for another one.
-    if (m_systemName != kWalkSystemName) {
-        for (ScanIssue &issue : totals.issues) {
-            if (issue.message.starts_with(kWalkSystemName)) {
-                issue.message.replace(0, kWalkSystemName.size(), m_systemName);
-            }
-        }
-    }
     const double duration = std::chrono::duration<double>(Clock::now() - start).count();
     return {request.roots,
         totals.files,

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <stop_token>
-#include <string>
 
 #include "OrvikApplication/ReadOnlyServices.h"
+#include "OrvikDomain/Profile.h"
 
 namespace orvik
 {
@@ -29,15 +29,15 @@ namespace orvik
 // - A stop requested on `stop` is noticed at the next entry; what is still queued is dropped and
 //   scan throws ScanCancelled. An exception thrown by a callback stops the walk and is rethrown
 //   once the walk's thread has ended.
+// - Issue messages that name the system (a folder it did not allow to be read), and the one for a
+//   root that is a link, are worded for the profile given at construction.
 //
 // Immutable: any number of instances and concurrent scans may exist.
 class FileSystemScanner final : public FileSystemReading
 {
 public:
-    FileSystemScanner() = default;
-    // Issues that say the system refused a location name it `systemName` ("macOS" by default).
-    explicit FileSystemScanner(std::string systemName)
-        : m_systemName(std::move(systemName))
+    explicit FileSystemScanner(Profile profile = Profile::macOS) noexcept
+        : m_profile(profile)
     {
     }
 
@@ -47,7 +47,7 @@ public:
         std::stop_token stop) const override;
 
 private:
-    std::string m_systemName = "macOS";
+    Profile m_profile;
 };
 
 } // namespace orvik

@@ -1,0 +1,138 @@
+#include "ChildProgram.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+extern char **environ;
+
+namespace lumidor::testing
+{
+
+namespace
+{
+
+// The parent's environment with `changes` applied (a later change of a name wins), as NAME=value
+// strings.
+std::vector<std::string> environmentWith(const EnvironmentChanges &changes)
+{
+    std::map<std::string, std::optional<std::string>> changed;
+    for (const auto &[name, value] : changes) {
+        changed[name] = value;
+    }
+    std::vector<std::string> entries;
+    for (char **entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        if (!changed.contains(text.substr(0, text.find('=')))) {
+            entries.push_back(text);
+        }
+    }
+    for (const auto &[name, value] : changed) {
+        if (value) {
+            entries.push_back(name + "=" + *value);
+        }
+    }
+    return entries;
+}
+
+} // namespace
+
+Child::Child(const std::vector<std::string> &arguments, const EnvironmentChanges &environment, std::string program)
+    : m_outPath(m_files.path("out"))
+    , m_errPath(m_files.path("err"))
+{
+    if (program.empty()) {
+        program = LUMIDOR_EXECUTABLE;
+    }
+    // Everything the child needs is prepared before the fork.
+    std::vector<std::string> copies = arguments;
+    std::vector<char *> argv{program.data()};
+    for (auto &argument : copies) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> variables = environmentWith(environment);
+    std::vector<char *> envp;
+    for (auto &variable : variables) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+
+    m_pid = ::fork();
+    if (m_pid == 0) {
+        const int out = ::open(m_outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(m_errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        ::execve(program.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+}
+
+ChildResult Child::wait()
+{
+    int raw = 0;
+    ::waitpid(m_pid, &raw, 0);
+    ChildResult run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    std::ifstream out(m_outPath);
+    std::ifstream err(m_errPath);
+    std::stringstream outText;
+    std::stringstream errText;
+    outText << out.rdbuf();
+    errText << err.rdbuf();
+    run.out = outText.str();
+    run.err = errText.str();
+    return run;
+}
+
+ChildResult lumidor(const std::vector<std::string> &arguments, const EnvironmentChanges &environment)
+{
+    return Child(arguments, environment).wait();
+}
+
+QJsonObject parseDocument(const std::string &text)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n" << text;
+    EXPECT_TRUE(document.isObject());
+    return document.object();
+}
+
+qint64 integer(const QJsonValue &value)
+{
+    EXPECT_TRUE(value.isDouble()) << "not a number";
+    return value.toInteger();
+}
+
+void expectConsistent(const QJsonObject &report)
+{
+    const qint64 total = integer(report["scan"].toObject()["measuredBytes"]);
+    EXPECT_EQ(
+        integer(report["explainedBytes"]) + integer(report["genericBytes"]) + integer(report["unclassifiedBytes"]),
+        total);
+    qint64 categories = 0;
+    for (const auto &categoryValue : report["categories"].toArray()) {
+        const QJsonObject category = categoryValue.toObject();
+        qint64 items = 0;
+        for (const auto &item : category["items"].toArray()) {
+            items += integer(item.toObject()["measuredBytes"]);
+            EXPECT_EQ(item.toObject()["classification"].toObject()["category"], category["category"]);
+        }
+        EXPECT_EQ(items, integer(category["measuredBytes"]));
+        categories += integer(category["measuredBytes"]);
+    }
+    EXPECT_EQ(categories, total);
+}
+
+} // namespace lumidor::testing
