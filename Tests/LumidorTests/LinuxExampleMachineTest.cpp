@@ -210,7 +210,7 @@ TEST_F(LinuxExampleMachineTest, EachLocationIsExplainedByItsRuleInItsCategory)
     const std::string stable = "home/.rustup/toolchains/stable-x86_64-unknown-linux-gnu";
     const std::string nightly = "home/.rustup/toolchains/nightly-2024-05-01-x86_64-unknown-linux-gnu";
     const Expected expected[] = {
-        {"system/var/cache/apt/archives", "linux.system.apt-archives", "systemManaged"},
+        {"system/var/cache/apt/archives", "linux.system.apt-archives", "packagesAndArchives"},
         {"system/var/log/journal", "linux.system.journal", "systemManaged"},
         {"system/usr/lib/modules/6.8.0-31-generic", "linux.system.kernel-modules", "systemManaged"},
         {"system/usr/lib/modules/6.8.0-35-generic", "linux.system.kernel-modules", "systemManaged"},
@@ -222,7 +222,7 @@ TEST_F(LinuxExampleMachineTest, EachLocationIsExplainedByItsRuleInItsCategory)
         {nightly, "linux.developer.rustup-toolchains", "developerTools"},
         {"system/var/lib/docker", "linux.developer.docker-engine", "developerTools"},
         {"home/.docker/desktop/vms", "linux.virtualization.docker-desktop-disk", "virtualMachines"},
-        {"system/var/lib/flatpak", "linux.apps.flatpak-system", "applicationData"},
+        {"system/var/lib/flatpak", "linux.apps.flatpak-system", "packagesAndArchives"},
         {"home/.local/share/Trash", "linux.apps.trash", "applicationData"},
         {"home/.cache/thumbnails", "linux.caches.thumbnails", "cachesAndLogs"},
         // Generic areas: an app's or a service's folder no rule claims.
