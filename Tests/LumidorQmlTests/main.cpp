@@ -93,6 +93,7 @@ public:
 
     Q_INVOKABLE void openGate() const { m_fileSystem.open(); }
     [[nodiscard]] Q_INVOKABLE static QString clipboardText() { return QGuiApplication::clipboard()->text(); }
+    Q_INVOKABLE static void setClipboardText(const QString &text) { QGuiApplication::clipboard()->setText(text); }
     // A model that starts on the results of fixedReport() of the profile named "macos" or
     // "linux"; owned by the harness.
     Q_INVOKABLE lumidor::AppModel *modelWithReport(const QString &profile = QStringLiteral("macos"))

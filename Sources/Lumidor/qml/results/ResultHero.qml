@@ -59,7 +59,9 @@ Item {
                 spacing: 6
                 Layout.alignment: Qt.AlignLeft | Qt.AlignVCenter
                 Layout.leftMargin: hero.stacked ? 0 : 28
-                Layout.preferredWidth: hero.stacked ? -1 : 240
+                // As wide as its figures need, not the card: the bar reads as a gauge.
+                Layout.fillWidth: false
+                Layout.preferredWidth: 240 * Kit.readingScale
                 Accessible.role: Accessible.StaticText
                 Accessible.name: "This disk: " + hero.results.diskUsedText + ", " + hero.results.diskFreeText
                 ReadingText {
@@ -78,7 +80,6 @@ Item {
                 }
                 Rectangle {
                     Layout.fillWidth: true
-                    Layout.minimumWidth: 200
                     implicitHeight: 6
                     radius: 3
                     color: Kit.unemphasizedSelection
