@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "AppModel.h"
+#include "QtText.h"
 #include "Support.h"
 
 using lumidor::PlatformWords;
@@ -151,6 +153,13 @@ private slots:
             lumidor::SupportEmail::body(macDetails)
                 .contains(QLatin1Char('\n') + macDetails.systemName + QStringLiteral(": ") + macDetails.systemVersion
                     + QStringLiteral("\nMac: ") + macDetails.machineModel + QStringLiteral("\nProcessor: ")));
+    }
+
+    void failurePrefixNamesTheComputer()
+    {
+        QCOMPARE(PlatformWords(Profile::macOS).failurePrefix(), lumidor::qText(lumidor::AppModel::kFailurePrefix));
+        QCOMPARE(PlatformWords(Profile::linuxOS).failurePrefix(),
+            QStringLiteral("The check could not finish. Nothing on your computer was changed. "));
     }
 
     void profileNoticeSaysWhichProfileIsShown()
