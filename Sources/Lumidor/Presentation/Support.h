@@ -18,13 +18,16 @@ namespace lumidor
 struct SupportDetails {
     QString appVersion; // the build's version, "Unknown" when it has none
     QString build; // the build number, "Unknown" when it has none
-    QString systemVersion; // the running system's version, always three parts ("14.5.0")
+    // The running system's version, always three parts ("14.5.0"); on the Linux profile the
+    // distribution as it names itself ("Ubuntu 24.04.1 LTS").
+    QString systemVersion;
     QString machineModel; // the machine's model, "Unknown" when it cannot be read
     QString processor; // the processor family
-    QString systemName; // the running system's name ("macOS" there)
-    QString machineLabel = QStringLiteral("Mac"); // what the machine line calls the machine
+    QString systemName; // the running system's name ("macOS" there); "Distribution" on the Linux profile
+    QString machineLabel = QStringLiteral("Mac"); // what the machine line calls the machine ("Computer" on Linux)
 
-    // Gathers the facts anew.
+    // Gathers the facts anew, named the macOS profile's way (PlatformWords::supportDetails names
+    // them for the running profile).
     static SupportDetails current();
 
     friend bool operator==(const SupportDetails &, const SupportDetails &) = default;

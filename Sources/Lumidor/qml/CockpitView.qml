@@ -50,7 +50,6 @@ Item {
         }
 
         Rectangle {
-            id: notice
             objectName: "profileNotice"
             visible: cockpit.profileNotice.length > 0 && !cockpit.noticeDismissed
             Layout.alignment: Qt.AlignHCenter
