@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Takes the window's screenshots on a generated example home folder, under a virtual display:
-# the opening screen, a running check, the results, the results with a category and an item
-# open, and the help window; at reading scale 1.0 and 2.0, in light and dark appearance.
+# Takes the window's screenshots on generated example folders, under a virtual display: the
+# opening screen, a running check, the results, the results with a category and an item open,
+# and the help window; at reading scale 1.0 and 2.0, in light and dark appearance; for each
+# profile. The macOS profile's set goes into the output folder, on an example Mac home folder;
+# the Linux profile's set into its linux folder, on an example Linux home folder and system root,
+# with a GNOME desktop and a fixed 256 GB disk with 12.8 GB free.
 #
 # Usage: bash scripts/screenshots.sh [OUTPUT_FOLDER]   (default: docs/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/ensure-packages.sh
 out=$(realpath -m "${1:-docs/screenshots}")
-mkdir -p "$out"
+mkdir -p "$out" "$out/linux"
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target LumidorScreenshots
 
@@ -21,6 +24,7 @@ cleanup() {
 trap cleanup EXIT
 
 python3 scripts/make_example_home.py "$work/home"
+python3 scripts/make_example_home.py --linux "$work/linux-home" "$work/linux-root"
 display=":$((100 + RANDOM % 400))"
 Xvfb "$display" -screen 0 1400x1000x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
@@ -29,9 +33,13 @@ sleep 1
 for appearance in light dark; do
     for scale in 1.0 2.0; do
         HOME="$work/home" XDG_CONFIG_HOME="$work/config" DISPLAY="$display" QT_QUICK_BACKEND=software \
-            LUMIDOR_APPEARANCE="$appearance" \
+            LUMIDOR_APPEARANCE="$appearance" LUMIDOR_PROFILE=macos \
             build/Tools/Screenshots/LumidorScreenshots --out "$out" --scale "$scale" \
             --prefix "$appearance-$scale-"
+        HOME="$work/linux-home" XDG_CONFIG_HOME="$work/config" DISPLAY="$display" QT_QUICK_BACKEND=software \
+            LUMIDOR_APPEARANCE="$appearance" LUMIDOR_PROFILE=linux XDG_CURRENT_DESKTOP=GNOME \
+            build/Tools/Screenshots/LumidorScreenshots --out "$out/linux" --scale "$scale" \
+            --prefix "$appearance-$scale-" --system-root "$work/linux-root" --volume 256,12.8
     done
 done
-echo "Screenshots in $out"
+echo "Screenshots in $out and $out/linux"

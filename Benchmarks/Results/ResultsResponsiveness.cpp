@@ -19,6 +19,7 @@
 #include "Fakes.h"
 #include "MainWindow.h"
 #include "OrvikApplication/ScanStorageUseCase.h"
+#include "PlatformWords.h"
 #include "ResultsListModel.h"
 #include "Support.h"
 
@@ -95,8 +96,10 @@ int main(int argc, char **argv)
         return false;
     });
 
+    lumidor::PlatformWords words(orvik::Profile::macOS);
+
     QQmlApplicationEngine engine;
-    QQuickWindow *window = lumidor::loadMainWindow(engine, model, support);
+    QQuickWindow *window = lumidor::loadMainWindow(engine, model, support, words);
     if (window == nullptr) {
         return 1;
     }

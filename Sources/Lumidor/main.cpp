@@ -20,6 +20,7 @@
 #include "Platform/FileManager.h"
 #include "Presentation/AppModel.h"
 #include "Presentation/MainWindow.h"
+#include "Presentation/PlatformWords.h"
 #include "Presentation/Support.h"
 #include "ProfileSetting.h"
 
@@ -87,17 +88,22 @@ int runWindow(int argc, char **argv, lumidor::LumidorApp &app, const std::option
         return lumidor::kExitFailure;
     }
 #endif
-    static_cast<void>(profileProblem);
     QGuiApplication gui(argc, argv);
     lumidor::setUpWindowApplication();
 
+    // The window's words follow the profile; on Linux the desktop names its file manager.
+    lumidor::PlatformWords words(app.profile(), qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
     // The revealer verifies the location, then asks the desktop's file manager to show it.
     app.setFileManagerCall(&lumidor::showInFileManager);
     lumidor::AppModel model(app.scanUseCase(), app.defaultRequest(), app.locationRevealer());
-    lumidor::SupportContact support;
+    model.setFailurePrefix(words.failurePrefix());
+    lumidor::SupportContact support(lumidor::SupportContact::systemOpener(), [&words] {
+        return words.supportDetails();
+    });
 
     QQmlApplicationEngine engine;
-    if (lumidor::loadMainWindow(engine, model, support) == nullptr) {
+    const QString notice = profileProblem ? words.profileNotice(*profileProblem) : QString();
+    if (lumidor::loadMainWindow(engine, model, support, words, notice) == nullptr) {
         return 1;
     }
     const int status = QGuiApplication::exec();

@@ -1,8 +1,11 @@
 // Runs the tst_*.qml files against the application's QML module. Each test reaches a fake check
-// through the context property `harness`: a model whose walk waits at a gate the test opens.
+// through the context property `harness`: a model whose walk waits at a gate the test opens, and
+// the words of each profile.
 #include <memory>
 #include <vector>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -13,6 +16,7 @@
 #include "AppModel.h"
 #include "Fakes.h"
 #include "OrvikApplication/ScanStorageUseCase.h"
+#include "PlatformWords.h"
 #include "Preferences.h"
 #include "RecordBuilders.h"
 #include "Support.h"
@@ -25,10 +29,12 @@ namespace
 using namespace orvik;
 
 // Two categories: developer tools with six items (one to keep, one without a verified location,
-// the rest revealable) and caches with one item; one permission issue.
-ExplanationReport fixedReport()
+// the rest revealable) and caches with one item whose guidance names a command; one permission
+// issue; a disk of 256 GB with 19.2 GB free.
+ExplanationReport fixedReport(Profile profile)
 {
     ExplanationReport report;
+    report.profile = profile;
     const auto category = [](StorageCategory kind, int items) {
         CategorySummary summary;
         summary.category = kind;
@@ -50,6 +56,8 @@ ExplanationReport fixedReport()
     report.categories.push_back(category(StorageCategory::cachesAndLogs, 1));
     report.categories[0].items[1].classification.risk = RiskLevel::expected;
     report.categories[0].items[2].location.reset();
+    report.categories[1].items[0].classification.guidance->command = Text::literal("journalctl --disk-usage");
+    report.scan.volume = VolumeSnapshot(256'000'000'000, 19'200'000'000);
     report.scan.measuredBytes = report.categories[0].measuredBytes + report.categories[1].measuredBytes;
     report.scan.summary.issueCounts = {{ScanIssueKind::permissionDenied, 3}};
     return report;
@@ -62,6 +70,8 @@ class Harness : public QObject
     Q_OBJECT
     Q_PROPERTY(lumidor::AppModel *model READ model CONSTANT)
     Q_PROPERTY(lumidor::SupportContact *supportContact READ supportContact CONSTANT)
+    Q_PROPERTY(lumidor::PlatformWords *macWords READ macWords CONSTANT)
+    Q_PROPERTY(lumidor::PlatformWords *linuxWords READ linuxWords CONSTANT)
 
 public:
     Harness()
@@ -78,14 +88,21 @@ public:
     }
     [[nodiscard]] lumidor::AppModel *model() const { return m_model.get(); }
     [[nodiscard]] lumidor::SupportContact *supportContact() { return &m_support; }
+    [[nodiscard]] lumidor::PlatformWords *macWords() { return &m_macWords; }
+    [[nodiscard]] lumidor::PlatformWords *linuxWords() { return &m_linuxWords; }
 
     Q_INVOKABLE void openGate() const { m_fileSystem.open(); }
-    // A model that starts on the results of fixedReport(); owned by the harness.
-    Q_INVOKABLE lumidor::AppModel *modelWithReport()
+    [[nodiscard]] Q_INVOKABLE static QString clipboardText() { return QGuiApplication::clipboard()->text(); }
+    Q_INVOKABLE static void setClipboardText(const QString &text) { QGuiApplication::clipboard()->setText(text); }
+    // A model that starts on the results of fixedReport() of the profile named "macos" or
+    // "linux"; owned by the harness.
+    Q_INVOKABLE lumidor::AppModel *modelWithReport(const QString &profile = QStringLiteral("macos"))
     {
         ScanRequest request;
         request.roots.push_back(ScanRoot{"/root", "root", false});
-        m_reportModels.push_back(std::make_unique<lumidor::AppModel>(m_useCase, request, m_revealer, fixedReport()));
+        const Profile reportProfile = fromRawValue<Profile>(profile.toStdString()).value_or(Profile::macOS);
+        m_reportModels.push_back(
+            std::make_unique<lumidor::AppModel>(m_useCase, request, m_revealer, fixedReport(reportProfile)));
         QQmlEngine::setObjectOwnership(m_reportModels.back().get(), QQmlEngine::CppOwnership);
         return m_reportModels.back().get();
     }
@@ -104,6 +121,8 @@ private:
     lumidor::SupportContact m_support{[](const QUrl &) {
         return false;
     }};
+    lumidor::PlatformWords m_macWords{Profile::macOS};
+    lumidor::PlatformWords m_linuxWords{Profile::linuxOS, QStringLiteral("ubuntu:GNOME")};
     std::unique_ptr<lumidor::AppModel> m_model;
     std::vector<std::unique_ptr<lumidor::AppModel>> m_reportModels;
 };

@@ -14,6 +14,7 @@ Item {
         id: content
         anchors.fill: parent
         appModel: harness.model
+        words: harness.macWords
     }
 
     TestCase {

@@ -13,6 +13,7 @@ Item {
         anchors.fill: parent
         focus: true
         supportContact: harness.supportContact
+        words: harness.macWords
     }
 
     SignalSpy {

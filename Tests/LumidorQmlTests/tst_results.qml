@@ -16,6 +16,7 @@ Item {
         id: content
         anchors.fill: parent
         appModel: root.reportModel
+        words: harness.macWords
     }
 
     TestCase {

@@ -147,6 +147,8 @@ private slots:
             QStringLiteral("checklist"),
             QStringLiteral("hand.raised"),
             QStringLiteral("folder.badge.questionmark"),
+            QStringLiteral("doc.on.doc"),
+            QStringLiteral("checkmark"),
             QStringLiteral("hammer"),
             QStringLiteral("iphone.and.arrow.forward"),
             QStringLiteral("paintpalette"),

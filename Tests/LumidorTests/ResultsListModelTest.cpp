@@ -300,6 +300,65 @@ private slots:
         QCOMPARE(screen.results.topCategorySymbol(), QStringLiteral("iphone.and.arrow.forward"));
     }
 
+    // Category titles and summaries, and the headline built from them, are the report's profile's.
+    void categoryWordsFollowTheReportsProfile_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("startWith");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("macos") << QStringLiteral("macos") << QStringLiteral("Files macOS Manages")
+                               << QStringLiteral("Start with files macos manages.")
+                               << QStringLiteral("Files macOS uses while your Mac is running.");
+        QTest::newRow("linux") << QStringLiteral("linux") << QStringLiteral("Files the System Manages")
+                               << QStringLiteral("Start with files the system manages.")
+                               << QStringLiteral("Packages, kernels, logs, and service data the system and its "
+                                                 "package manager look after.");
+    }
+    void categoryWordsFollowTheReportsProfile()
+    {
+        QFETCH(QString, profile);
+        QFETCH(QString, title);
+        QFETCH(QString, startWith);
+        QFETCH(QString, summary);
+        ExplanationReport report = reportWith({makeCategory(StorageCategory::systemManaged, 1)});
+        report.profile = fromRawValue<Profile>(profile.toStdString()).value();
+        Screen screen(report);
+        const int header = int(screen.kinds().indexOf(Kind::categoryHeader));
+        QCOMPARE(screen.at(header, Role::title).toString(), title);
+        QCOMPARE(screen.at(header, Role::summaryText).toString(), summary);
+        QCOMPARE(screen.results.topCategoryTitle(), title);
+        QCOMPARE(screen.results.startWithText(), startWith);
+    }
+
+    void theDetailCarriesTheGuidancesCommand()
+    {
+        CategorySummary category = makeCategory(StorageCategory::systemManaged, 2);
+        category.items[0].classification.guidance->command = Text::literal("journalctl --disk-usage");
+        Screen screen(reportWith({category}));
+        screen.results.toggleCategory(QStringLiteral("systemManaged"));
+        QCOMPARE(screen.itemRole(QStringLiteral("systemManaged0"), Role::command).toString(),
+            QStringLiteral("journalctl --disk-usage"));
+        QVERIFY(screen.itemRole(QStringLiteral("systemManaged1"), Role::command).toString().isEmpty());
+        QVERIFY(screen.results.rowData(screen.results.rowOfKey(QStringLiteral("item:systemManaged\nsystemManaged0")))
+                    .contains(QStringLiteral("command")));
+    }
+
+    void diskUseOfTheVolume()
+    {
+        ExplanationReport report = reportWith({makeCategory(StorageCategory::cachesAndLogs, 1)});
+        Screen unknown(report);
+        QVERIFY(unknown.results.diskUsedText().isEmpty());
+        QVERIFY(unknown.results.diskFreeText().isEmpty());
+        QCOMPARE(unknown.results.diskUsedShare(), 0.0);
+
+        report.scan.volume = VolumeSnapshot(256'000'000'000, 12'800'000'000);
+        Screen known(report);
+        QCOMPARE(known.results.diskUsedText(), QStringLiteral("243.2 GB used of 256 GB"));
+        QCOMPARE(known.results.diskFreeText(), QStringLiteral("12.8 GB free"));
+        QCOMPARE(known.results.diskUsedShare(), 0.95);
+    }
+
     void theInvitationStaysHiddenAcrossReports()
     {
         Screen screen(reportWith({makeCategory(StorageCategory::cachesAndLogs, 1)}));

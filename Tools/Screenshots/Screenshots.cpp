@@ -1,15 +1,21 @@
 // Takes the main window's screenshots on a real folder: the opening screen, a running check, and
 // the results with a category and an item opened. The real composition (scanner, engine, use
-// case, app model, QML) with one difference: the walk is slowed down so the running check stays
-// on screen long enough to be photographed (10 ms per entry: use a small tree).
+// case, app model, profile words, QML) with two differences: the walk is slowed down so the
+// running check stays on screen long enough to be photographed (10 ms per entry: use a small
+// tree), and --volume can stand in for the disk's real figures, which differ on every machine.
 //
-// Usage: LumidorScreenshots --out DIR [--root DIR] [--scale S] [--prefix PREFIX]
-// Without --root the check uses the default locations of the home folder (HOME).
-// Run under a display (Xvfb). The reading scale is written to the preferences of the running
-// user: point XDG_CONFIG_HOME somewhere temporary to leave the real ones alone.
+// Usage: LumidorScreenshots --out DIR [--root DIR] [--system-root DIR] [--volume TOTAL,FREE]
+//                           [--scale S] [--prefix PREFIX]
+// The profile is LUMIDOR_PROFILE's, as in the window. Without --root the check uses the
+// profile's default locations of the home folder (HOME) and of the system root (default "/").
+// --volume gives the disk's size and free space in gigabytes. Run under a display (Xvfb). The
+// reading scale is written to the preferences of the running user: point XDG_CONFIG_HOME
+// somewhere temporary to leave the real ones alone.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <QCommandLineParser>
@@ -19,11 +25,13 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStringList>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "Fakes.h"
 #include "OrvikApplication/ScanStorageUseCase.h"
+#include "OrvikEngine/CatalogProfile.h"
 #include "OrvikEngine/ClassificationEngine.h"
 #include "OrvikInfrastructure/AppleMetadata/SimulatorMetadataReader.h"
 #include "OrvikInfrastructure/Posix/DefaultScanScope.h"
@@ -32,8 +40,10 @@
 #include "OrvikInfrastructure/Posix/VolumeReader.h"
 #include "Presentation/AppModel.h"
 #include "Presentation/MainWindow.h"
+#include "Presentation/PlatformWords.h"
 #include "Presentation/Preferences.h"
 #include "Presentation/Support.h"
+#include "ProfileSetting.h"
 
 Q_IMPORT_QML_PLUGIN(LumidorPlugin)
 
@@ -63,6 +73,36 @@ private:
     const orvik::FileSystemReading &m_inner;
 };
 
+// A disk of fixed size and free space, whatever the path.
+class FixedVolume : public orvik::VolumeReading
+{
+public:
+    explicit FixedVolume(orvik::VolumeSnapshot volume)
+        : m_volume(volume)
+    {
+    }
+    std::optional<orvik::VolumeSnapshot> snapshot(std::string_view /*path*/) const override { return m_volume; }
+
+private:
+    orvik::VolumeSnapshot m_volume;
+};
+
+// "TOTAL,FREE" in gigabytes; absent when it is not two numbers with FREE at most TOTAL.
+std::optional<orvik::VolumeSnapshot> volumeOption(const QString &value)
+{
+    const QStringList parts = value.split(QLatin1Char(','));
+    bool totalRead = false;
+    bool freeRead = false;
+    const double total = parts.size() == 2 ? parts[0].toDouble(&totalRead) : 0;
+    const double free = parts.size() == 2 ? parts[1].toDouble(&freeRead) : 0;
+    if (!totalRead || !freeRead || total <= 0 || free < 0 || free > total) {
+        return std::nullopt;
+    }
+    constexpr double kGigabyte = 1e9;
+    return orvik::VolumeSnapshot(
+        static_cast<std::int64_t>(total * kGigabyte), static_cast<std::int64_t>(free * kGigabyte));
+}
+
 // Runs `step` after `milliseconds`, then the next one, and so on.
 void after(int milliseconds, std::function<void()> step)
 {
@@ -77,39 +117,64 @@ int main(int argc, char **argv)
     lumidor::setUpWindowApplication();
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("root"), QStringLiteral("Folder to check."), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("system-root"),
+        QStringLiteral("Folder that stands for the system's root."),
+        QStringLiteral("DIR"),
+        QStringLiteral("/")});
+    parser.addOption({QStringLiteral("volume"),
+        QStringLiteral("The disk's size and free space in gigabytes."),
+        QStringLiteral("TOTAL,FREE")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the pictures."), QStringLiteral("DIR")});
     parser.addOption(
         {QStringLiteral("scale"), QStringLiteral("Reading scale."), QStringLiteral("S"), QStringLiteral("1.0")});
     parser.addOption(
         {QStringLiteral("prefix"), QStringLiteral("File name prefix."), QStringLiteral("PREFIX"), QStringLiteral("")});
     parser.process(app);
-    if (!parser.isSet(QStringLiteral("out"))) {
-        std::fputs("LumidorScreenshots --out DIR [--root DIR] [--scale S] [--prefix PREFIX]\n", stderr);
+    const std::optional<orvik::VolumeSnapshot> fixedVolume =
+        parser.isSet(QStringLiteral("volume")) ? volumeOption(parser.value(QStringLiteral("volume"))) : std::nullopt;
+    if (!parser.isSet(QStringLiteral("out")) || (parser.isSet(QStringLiteral("volume")) && !fixedVolume)) {
+        std::fputs("LumidorScreenshots --out DIR [--root DIR] [--system-root DIR] [--volume TOTAL,FREE] [--scale S] "
+                   "[--prefix PREFIX]\n",
+            stderr);
         return 2;
     }
+    const lumidor::ProfileSetting setting = lumidor::chooseProfile({}, std::getenv("LUMIDOR_PROFILE"));
+    if (setting.problem) {
+        std::fprintf(stderr, "LumidorScreenshots: %s\n", setting.problem->c_str());
+        return 2;
+    }
+    const std::string systemRoot = QDir(parser.value(QStringLiteral("system-root"))).absolutePath().toStdString();
     const QString outFolder = parser.value(QStringLiteral("out"));
     QDir().mkpath(outFolder);
     const QString prefix = parser.value(QStringLiteral("prefix"));
     lumidor::Preferences().setReadingScale(parser.value(QStringLiteral("scale")).toDouble());
 
     const std::string home = orvik::UserEnvironment::homePath();
-    const orvik::ClassificationEngine engine(home, {});
+    const orvik::ClassificationEngine engine(orvik::CatalogProfile::of(setting.profile), home, {}, systemRoot);
     const orvik::FileSystemScanner fileSystem;
     const SlowFileSystem slowFileSystem(fileSystem);
-    const orvik::VolumeReader volumes;
+    const orvik::VolumeReader realVolumes;
+    const std::optional<FixedVolume> fixedVolumes =
+        fixedVolume ? std::optional<FixedVolume>(*fixedVolume) : std::nullopt;
+    const orvik::VolumeReading &volumes =
+        fixedVolumes ? static_cast<const orvik::VolumeReading &>(*fixedVolumes) : realVolumes;
     const orvik::SimulatorMetadataReader simulators(home);
     const orvik::ScanStorageUseCase useCase(slowFileSystem, volumes, engine, &simulators);
-    orvik::ScanRequest request = orvik::DefaultScanScope(home).makeRequest();
+    orvik::ScanRequest request = orvik::DefaultScanScope(home, setting.profile, systemRoot).makeRequest();
     if (parser.isSet(QStringLiteral("root"))) {
         const std::string root = QDir(parser.value(QStringLiteral("root"))).absolutePath().toStdString();
         request.roots = {orvik::ScanRoot{root, QDir(QString::fromStdString(root)).dirName().toStdString(), false}};
     }
     const orvik::testing::NoRevealer revealer;
+    lumidor::PlatformWords words(setting.profile, qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
     lumidor::AppModel model(useCase, request, revealer);
-    lumidor::SupportContact support;
+    model.setFailurePrefix(words.failurePrefix());
+    lumidor::SupportContact support(lumidor::SupportContact::systemOpener(), [&words] {
+        return words.supportDetails();
+    });
 
     QQmlApplicationEngine qml;
-    QQuickWindow *window = lumidor::loadMainWindow(qml, model, support);
+    QQuickWindow *window = lumidor::loadMainWindow(qml, model, support, words);
     if (window == nullptr) {
         return 1;
     }

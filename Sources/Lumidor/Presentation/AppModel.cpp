@@ -52,6 +52,7 @@ AppModel::AppModel(const ScanStorageUseCase &useCase,
     , m_useCase(&useCase)
     , m_request(std::move(request))
     , m_locationRevealer(&locationRevealer)
+    , m_failurePrefix(qText(kFailurePrefix))
     , m_progress{0, 0, 0, std::string(ScanStorageUseCase::kPreparingArea)}
     , m_report(std::move(initialReport))
 {
@@ -212,7 +213,7 @@ void AppModel::finish(ScanOutcome outcome, bool stopRequested)
                 setPhase(m_report ? Phase::results : Phase::onboarding);
             } else {
                 static_assert(std::is_same_v<Result, ScanFailed>);
-                setErrorMessage(qText(kFailurePrefix) + QString::fromStdString(displayText(result.message)));
+                setErrorMessage(m_failurePrefix + QString::fromStdString(displayText(result.message)));
                 setPhase(Phase::failed);
             }
         },

@@ -90,6 +90,10 @@ public:
     // "Ns elapsed" / "Mm SSs elapsed" from scanStartedAt (or `now` when no check runs) to `now`.
     Q_INVOKABLE QString elapsedTimeText(const QDateTime &now) const;
 
+    // What the error message puts before the reason a check failed; kFailurePrefix until the
+    // composition root sets the profile's words, once, before the first check.
+    void setFailurePrefix(QString prefix) { m_failurePrefix = std::move(prefix); }
+
     // Requests a stop of the running check and waits for its worker to end, for at most `limit`.
     // Returns false when the worker is still running after that (the caller is about to exit).
     bool shutDown(std::chrono::milliseconds limit);
@@ -117,6 +121,7 @@ private:
     const orvik::ScanStorageUseCase *m_useCase;
     orvik::ScanRequest m_request;
     const orvik::LocationRevealing *m_locationRevealer;
+    QString m_failurePrefix;
     std::shared_ptr<Work> m_work;
 
     Phase m_phase = Phase::onboarding;

@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 
 #include "AppModel.h"
+#include "PlatformWords.h"
 #include "Support.h"
 #include "SymbolCatalog.h"
 
@@ -22,11 +23,17 @@ void setUpWindowApplication()
     SymbolCatalog::loadIconFont();
 }
 
-QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine, AppModel &model, SupportContact &support)
+QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine,
+    AppModel &model,
+    SupportContact &support,
+    PlatformWords &words,
+    const QString &profileNotice)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.setInitialProperties({{QStringLiteral("appModel"), QVariant::fromValue(&model)},
-        {QStringLiteral("supportContact"), QVariant::fromValue(&support)}});
+        {QStringLiteral("supportContact"), QVariant::fromValue(&support)},
+        {QStringLiteral("words"), QVariant::fromValue(&words)},
+        {QStringLiteral("profileNotice"), profileNotice}});
     QObject::connect(
         &engine,
         &QQmlApplicationEngine::objectCreationFailed,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QQmlApplicationEngine;
 class QQuickWindow;
 
@@ -7,6 +9,7 @@ namespace lumidor
 {
 
 class AppModel;
+class PlatformWords;
 class SupportContact;
 
 // How every program that shows the main window starts it: the application itself, the screenshots
@@ -16,8 +19,13 @@ class SupportContact;
 // loads the icon font. Call once, after the QGuiApplication is created and before any window.
 void setUpWindowApplication();
 
-// Builds the main window on `engine` for `model` and `support`, which must outlive the window.
-// Returns null when the window could not be built (the engine has said why).
-[[nodiscard]] QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine, AppModel &model, SupportContact &support);
+// Builds the main window on `engine` for `model`, `support` and the profile's `words`, which must
+// outlive the window. A non-empty `profileNotice` is shown until the user dismisses it. Returns
+// null when the window could not be built (the engine has said why).
+[[nodiscard]] QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine,
+    AppModel &model,
+    SupportContact &support,
+    PlatformWords &words,
+    const QString &profileNotice = {});
 
 } // namespace lumidor

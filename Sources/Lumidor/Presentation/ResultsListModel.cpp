@@ -92,6 +92,7 @@ QHash<int, QByteArray> ResultsListModel::roleNames() const
         {int(Role::measuredText), "measuredText"},
         {int(Role::reviewPath), "reviewPath"},
         {int(Role::sourceUrl), "sourceUrl"},
+        {int(Role::command), "command"},
     };
 }
 

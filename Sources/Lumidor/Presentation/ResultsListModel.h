@@ -50,6 +50,10 @@ class ResultsListModel : public QAbstractListModel
     Q_PROPERTY(QString partialText READ partialText NOTIFY reportChanged)
     Q_PROPERTY(QVariantList issueRows READ issueRows NOTIFY reportChanged)
     Q_PROPERTY(QString freeSpaceText READ freeSpaceText NOTIFY reportChanged)
+    // How much of the disk is used and free, for the headline; empty when the volume is not known.
+    Q_PROPERTY(QString diskUsedText READ diskUsedText NOTIFY reportChanged)
+    Q_PROPERTY(QString diskFreeText READ diskFreeText NOTIFY reportChanged)
+    Q_PROPERTY(double diskUsedShare READ diskUsedShare NOTIFY reportChanged)
 
 public:
     enum class RowKind {
@@ -95,6 +99,7 @@ public:
         measuredText,
         reviewPath,
         sourceUrl,
+        command,
     };
     Q_ENUM(Role)
 
@@ -124,6 +129,9 @@ public:
     Q_INVOKABLE QVariantMap rowData(int row) const;
     // The row of a key, or -1.
     Q_INVOKABLE int rowOfKey(const QString &key) const;
+    // Puts exactly the command of the item's guidance on the clipboard, as plain text only; false
+    // when the item has none.
+    Q_INVOKABLE bool copyCommand(const QString &itemId) const;
 
     [[nodiscard]] QString totalText() const;
     [[nodiscard]] bool hasCategories() const;
@@ -139,6 +147,11 @@ public:
     [[nodiscard]] QVariantList issueRows() const;
     // Empty when the volume is not known.
     [[nodiscard]] QString freeSpaceText() const;
+    // "212.4 GB used of 256 GB" and "43.6 GB free"; empty when the volume is not known.
+    [[nodiscard]] QString diskUsedText() const;
+    [[nodiscard]] QString diskFreeText() const;
+    // The used part of the disk, 0 to 1; 0 when the volume is not known.
+    [[nodiscard]] double diskUsedShare() const;
 
 signals:
     void appModelChanged();

@@ -2,7 +2,10 @@
 // notice and the visibility disclosure. Which rows exist is in ResultsListModel.cpp.
 #include <algorithm>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QMimeData>
 #include <QUrl>
 
 #include "PresentationSupport.h"
@@ -91,10 +94,10 @@ QVariant ResultsListModel::data(const QModelIndex &index, int roleValue) const
             return categoryId;
         }
         if (role == Role::title) {
-            return qText(title(category.category));
+            return qText(title(category.category, shown->profile));
         }
         if (role == Role::summaryText) {
-            return qText(summary(category.category));
+            return qText(summary(category.category, shown->profile));
         }
         if (role == Role::symbolName) {
             return qText(symbolName(category.category));
@@ -208,6 +211,8 @@ QVariant ResultsListModel::itemRoleData(const CategorySummary &category, std::si
         return classification.reviewPath ? fromBytes(*classification.reviewPath) : QString();
     case Role::sourceUrl:
         return guidance ? webAddress(guidance->sourceURL) : QString();
+    case Role::command:
+        return guidance && guidance->command ? qText(*guidance->command) : QString();
     case Role::kind:
     case Role::key:
     case Role::categoryId:
@@ -234,7 +239,8 @@ QString ResultsListModel::startWithText() const
     if (!hasCategories()) {
         return {};
     }
-    return QStringLiteral("Start with ") + qText(title(report()->categories.front().category)).toLower()
+    const ExplanationReport &shown = *report();
+    return QStringLiteral("Start with ") + qText(title(shown.categories.front().category, shown.profile)).toLower()
         + QLatin1Char('.');
 }
 
@@ -250,7 +256,7 @@ QString ResultsListModel::topCategoryBytesText() const
 
 QString ResultsListModel::topCategoryTitle() const
 {
-    return hasCategories() ? qText(title(report()->categories.front().category)) : QString();
+    return hasCategories() ? qText(title(report()->categories.front().category, report()->profile)) : QString();
 }
 
 QString ResultsListModel::noticeText() const
@@ -317,6 +323,59 @@ QString ResultsListModel::freeSpaceText() const
         return {};
     }
     return bytes(shown->scan.volume->freeBytes());
+}
+
+QString ResultsListModel::diskUsedText() const
+{
+    const ExplanationReport *shown = report();
+    if (shown == nullptr || !shown->scan.volume) {
+        return {};
+    }
+    return bytes(shown->scan.volume->usedBytes()) + QStringLiteral(" used of ")
+        + bytes(shown->scan.volume->totalBytes());
+}
+
+QString ResultsListModel::diskFreeText() const
+{
+    const ExplanationReport *shown = report();
+    if (shown == nullptr || !shown->scan.volume) {
+        return {};
+    }
+    return bytes(shown->scan.volume->freeBytes()) + QStringLiteral(" free");
+}
+
+double ResultsListModel::diskUsedShare() const
+{
+    const ExplanationReport *shown = report();
+    if (shown == nullptr || !shown->scan.volume || shown->scan.volume->totalBytes() <= 0) {
+        return 0;
+    }
+    return std::clamp(
+        static_cast<double>(shown->scan.volume->usedBytes()) / static_cast<double>(shown->scan.volume->totalBytes()),
+        0.0,
+        1.0);
+}
+
+bool ResultsListModel::copyCommand(const QString &itemId) const
+{
+    const ExplanationReport *shown = report();
+    if (shown == nullptr) {
+        return false;
+    }
+    const std::string id = itemId.toStdString();
+    for (const CategorySummary &category : shown->categories) {
+        for (const ExplanationItem &item : category.items) {
+            const std::optional<ReviewGuidance> &guidance = item.classification.guidance;
+            if (item.id != id || !guidance || !guidance->command) {
+                continue;
+            }
+            auto *data = new QMimeData;
+            data->setText(qText(*guidance->command));
+            QGuiApplication::clipboard()->setMimeData(data);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace lumidor

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMap>
 #include <QMimeData>
 #include <QOperatingSystemVersion>
 #include <QProcess>
@@ -136,6 +137,91 @@ QString threePartVersion(const QString &version)
     return parts.join(QLatin1Char('.'));
 }
 
+namespace
+{
+
+// One value of an os-release file: quoted ("…" with backslash escapes, or '…') or bare.
+QString osReleaseValue(QByteArrayView raw)
+{
+    const QByteArray value = raw.trimmed().toByteArray();
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        const QByteArray inner = value.mid(1, value.size() - 2);
+        if (value.front() == '\'') {
+            return QString::fromUtf8(inner);
+        }
+        QByteArray unescaped;
+        for (qsizetype index = 0; index < inner.size(); ++index) {
+            if (inner[index] == '\\' && index + 1 < inner.size()) {
+                ++index;
+            }
+            unescaped.append(inner[index]);
+        }
+        return QString::fromUtf8(unescaped);
+    }
+    return QString::fromUtf8(value);
+}
+
+// The first line of a small file, trimmed; empty when it cannot be read.
+QString firstLineOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QString::fromUtf8(file.readLine(256)).trimmed();
+}
+
+// What firmware writes where the maker left the field unfilled.
+bool isPlaceholder(const QString &value)
+{
+    static const QStringList placeholders{QStringLiteral("To Be Filled By O.E.M."),
+        QStringLiteral("To be filled by O.E.M."),
+        QStringLiteral("System manufacturer"),
+        QStringLiteral("System Product Name"),
+        QStringLiteral("Default string"),
+        QStringLiteral("Not Applicable"),
+        QStringLiteral("O.E.M.")};
+    return value.isEmpty() || placeholders.contains(value, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString distributionName(const QByteArray &osRelease)
+{
+    QMap<QString, QString> values;
+    for (const QByteArrayView line : osRelease.split('\n')) {
+        const QByteArrayView trimmed = line.trimmed();
+        const qsizetype equals = trimmed.indexOf('=');
+        if (trimmed.startsWith('#') || equals <= 0) {
+            continue;
+        }
+        values.insert(QString::fromUtf8(trimmed.first(equals)), osReleaseValue(trimmed.sliced(equals + 1)));
+    }
+    const QString pretty = values.value(QStringLiteral("PRETTY_NAME")).trimmed();
+    if (!pretty.isEmpty()) {
+        return pretty;
+    }
+    const QString named =
+        (values.value(QStringLiteral("NAME")) + QLatin1Char(' ') + values.value(QStringLiteral("VERSION"))).trimmed();
+    return named.isEmpty() ? kUnknown : named;
+}
+
+QString computerModel(const QString &dmiFolder)
+{
+    QString vendor = firstLineOf(dmiFolder + QStringLiteral("/sys_vendor"));
+    QString product = firstLineOf(dmiFolder + QStringLiteral("/product_name"));
+    vendor = isPlaceholder(vendor) ? QString() : vendor;
+    product = isPlaceholder(product) ? QString() : product;
+    if (vendor.isEmpty() && product.isEmpty()) {
+        return kUnknown;
+    }
+    // Some makers repeat their name in the model ("HP" and "HP EliteBook 840 G8").
+    if (vendor.isEmpty() || product.startsWith(vendor, Qt::CaseInsensitive)) {
+        return product;
+    }
+    return product.isEmpty() ? vendor : vendor + QLatin1Char(' ') + product;
+}
+
 QString SupportEmail::address()
 {
     return QStringLiteral(LUMIDOR_SUPPORT_EMAIL);
@@ -145,8 +231,9 @@ QString SupportEmail::body(const SupportDetails &details)
 {
     return QStringLiteral("Hi Mirel,\n\nWhat happened?\n\n\nApp details\nLumidor: ") + details.appVersion
         + QStringLiteral(" (") + details.build + QStringLiteral(")\n") + details.systemName + QStringLiteral(": ")
-        + details.systemVersion + QStringLiteral("\nMac: ") + details.machineModel + QStringLiteral("\nProcessor: ")
-        + details.processor + QStringLiteral("\n\nPlease do not include private filenames or personal information.");
+        + details.systemVersion + QLatin1Char('\n') + details.machineLabel + QStringLiteral(": ") + details.machineModel
+        + QStringLiteral("\nProcessor: ") + details.processor
+        + QStringLiteral("\n\nPlease do not include private filenames or personal information.");
 }
 
 std::optional<QUrl> SupportEmail::url(const SupportDetails &details)
@@ -175,9 +262,10 @@ const QUrl &DevelopmentSupport::url()
     return page;
 }
 
-SupportContact::SupportContact(LinkOpener opener, QObject *parent)
+SupportContact::SupportContact(LinkOpener opener, DetailsSource details, QObject *parent)
     : QObject(parent)
     , m_open(std::move(opener))
+    , m_details(std::move(details))
 {
 }
 
@@ -213,7 +301,7 @@ QString SupportContact::fallbackInformativeText() const
 
 void SupportContact::composeEmail()
 {
-    if (const std::optional<QUrl> link = SupportEmail::url(SupportDetails::current()); link && m_open(*link)) {
+    if (const std::optional<QUrl> link = SupportEmail::url(m_details()); link && m_open(*link)) {
         return;
     }
     emit copyFallbackRequested();

@@ -11,16 +11,23 @@
 namespace lumidor
 {
 
-// The facts put into a support e-mail and shown in the help window.
+// The facts put into a support e-mail and shown in the help window. The e-mail names the system
+// "systemName: systemVersion" and the machine "machineLabel: machineModel": "macOS: 14.5.0" and
+// "Mac: MacBookPro16,1", or on the Linux profile "Distribution: Ubuntu 24.04.1 LTS" and
+// "Computer: Dell Inc. XPS 13 9310".
 struct SupportDetails {
     QString appVersion; // the build's version, "Unknown" when it has none
     QString build; // the build number, "Unknown" when it has none
-    QString systemVersion; // the running system's version, always three parts ("14.5.0")
+    // The running system's version, always three parts ("14.5.0"); on the Linux profile the
+    // distribution as it names itself ("Ubuntu 24.04.1 LTS").
+    QString systemVersion;
     QString machineModel; // the machine's model, "Unknown" when it cannot be read
     QString processor; // the processor family
-    QString systemName; // the running system's name ("macOS" there)
+    QString systemName; // the running system's name ("macOS" there); "Distribution" on the Linux profile
+    QString machineLabel = QStringLiteral("Mac"); // what the machine line calls the machine ("Computer" on Linux)
 
-    // Gathers the facts anew.
+    // Gathers the facts anew, named the macOS profile's way (PlatformWords::supportDetails names
+    // them for the running profile).
     static SupportDetails current();
 
     friend bool operator==(const SupportDetails &, const SupportDetails &) = default;
@@ -29,6 +36,15 @@ struct SupportDetails {
 // A version written as exactly three decimal parts: missing parts are 0, extra parts dropped,
 // anything that is not a number ends the version ("6.1.0-18-amd64" → "6.1.0", "12" → "12.0.0").
 QString threePartVersion(const QString &version);
+
+// The distribution as it names itself in the text of an os-release file: PRETTY_NAME, else NAME
+// and VERSION, else "Unknown".
+QString distributionName(const QByteArray &osRelease);
+
+// The computer's maker and model as its firmware gives them in a DMI folder (the files sys_vendor
+// and product_name), without the placeholders firmware leaves unfilled; "Unknown" when neither
+// can be read.
+QString computerModel(const QString &dmiFolder);
 
 namespace SupportEmail
 {
@@ -75,8 +91,12 @@ class SupportContact : public QObject
 public:
     // Opens a link with the platform's handler; true when some application accepted it.
     using LinkOpener = std::function<bool(const QUrl &)>;
+    // Gathers the e-mail's facts anew.
+    using DetailsSource = std::function<SupportDetails()>;
 
-    explicit SupportContact(LinkOpener opener = systemOpener(), QObject *parent = nullptr);
+    explicit SupportContact(LinkOpener opener = systemOpener(),
+        DetailsSource details = &SupportDetails::current,
+        QObject *parent = nullptr);
 
     // The platform's handler. On Linux a mail link counts as accepted only when the desktop has a
     // mail application registered for it.
@@ -99,6 +119,7 @@ signals:
 
 private:
     LinkOpener m_open;
+    DetailsSource m_details;
 };
 
 } // namespace lumidor

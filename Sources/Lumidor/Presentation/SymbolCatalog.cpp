@@ -39,6 +39,8 @@ constexpr std::array kSymbols{
     Symbol{"checklist", 0xe6b1, u"\u2630"},
     Symbol{"hand.raised", 0xe925, u"\u270B"},
     Symbol{"folder.badge.questionmark", 0xf1c9, u"?"},
+    Symbol{"doc.on.doc", 0xe14d, u"\u2398"},
+    Symbol{"checkmark", 0xe5ca, u"\u2713"},
     // Categories.
     Symbol{"hammer", 0xf10b, u"\u2692"},
     Symbol{"iphone.and.arrow.forward", 0xe325, u"\u2192"},

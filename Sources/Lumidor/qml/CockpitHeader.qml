@@ -3,9 +3,11 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Lumidor
 
-// The header bar: the application's icon and name, the Text size menu and the phase button.
+// The header bar: the application's icon, name and tagline, the Text size menu and the phase
+// button.
 Item {
     id: header
+    property string tagline
     property int phase: AppModel.Phase.onboarding
     property bool isStopping: false
     signal checkAgain()
@@ -45,7 +47,7 @@ Item {
                 wrapMode: Text.NoWrap
             }
             ReadingText {
-                text: "Clarity for the space macOS does not explain"
+                text: header.tagline
                 size: 12
                 color: Kit.orvikMuted
                 wrapMode: Text.NoWrap

@@ -3,20 +3,25 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Lumidor
 
-// The window frame: the header bar across the top and below it exactly one phase screen, in a
-// centred column at most 1060 wide. Keeps the window's own state (the expanded category and
-// item, the reveal alert) for the life of the window.
+// The window frame: the header bar across the top, the profile notice when there is one, and
+// below them exactly one phase screen, in a centred column at most 1060 wide. Keeps the window's
+// own state (the expanded category and item, the reveal alert, the dismissed notice) for the life
+// of the window.
 Item {
     id: cockpit
     objectName: "cockpit"
     required property AppModel model
+    required property PlatformWords words
+    // Why the profile setting was not used; shown until dismissed.
+    property string profileNotice
+    property bool noticeDismissed: false
 
     // Which category and item are open; kept for the life of the window, across checks.
     property alias expandedCategoryID: resultsModel.expandedCategoryID
     property alias expandedItemID: resultsModel.expandedItemID
     property bool showRevealError: false
 
-    function revealInFinder(itemId) {
+    function revealItem(itemId) {
         cockpit.showRevealError = !cockpit.model.revealItem(itemId)
     }
 
@@ -37,10 +42,54 @@ Item {
 
         CockpitHeader {
             Layout.fillWidth: true
+            tagline: cockpit.words.tagline
             phase: cockpit.model.phase
             isStopping: cockpit.model.isStopping
             onCheckAgain: cockpit.model.startExplanation()
             onStop: cockpit.model.stopExplanation()
+        }
+
+        Rectangle {
+            objectName: "profileNotice"
+            visible: cockpit.profileNotice.length > 0 && !cockpit.noticeDismissed
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: Math.min(cockpit.width - 48, 1060)
+            Layout.topMargin: 12
+            implicitHeight: noticeRow.implicitHeight + 16
+            radius: 10
+            color: Qt.rgba(Kit.orvikBlue.r, Kit.orvikBlue.g, Kit.orvikBlue.b, 0.1)
+            border.width: 1
+            border.color: Qt.rgba(Kit.orvikBlue.r, Kit.orvikBlue.g, Kit.orvikBlue.b, 0.35)
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: cockpit.profileNotice
+
+            RowLayout {
+                id: noticeRow
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: 14
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 10
+                SymbolIcon {
+                    name: "info.circle"
+                    size: 15
+                    color: Kit.orvikBlue
+                }
+                ReadingText {
+                    Layout.fillWidth: true
+                    text: cockpit.profileNotice
+                    size: 13
+                    Accessible.ignored: true
+                }
+                NativeActionButton {
+                    objectName: "dismissProfileNotice"
+                    text: "Dismiss"
+                    minimumHeight: 44
+                    accessibleHint: "Hides this notice"
+                    onClicked: cockpit.noticeDismissed = true
+                }
+            }
         }
 
         Item {
@@ -83,6 +132,7 @@ Item {
                 id: opening
                 y: 22
                 width: flick.width
+                words: cockpit.words // qmllint disable unqualified
                 onBegin: cockpit.model.startExplanation() // qmllint disable unqualified
             }
         }
@@ -91,6 +141,7 @@ Item {
     Component {
         id: plainOpening
         OpeningState {
+            words: cockpit.words // qmllint disable unqualified
             onBegin: cockpit.model.startExplanation() // qmllint disable unqualified
         }
     }
@@ -99,6 +150,7 @@ Item {
         id: working
         WorkingState {
             model: cockpit.model // qmllint disable unqualified
+            words: cockpit.words // qmllint disable unqualified
         }
     }
 
@@ -115,7 +167,8 @@ Item {
         id: results
         ResultsOverview {
             results: resultsModel // qmllint disable unqualified
-            onRevealRequested: function (itemId) { cockpit.revealInFinder(itemId) }
+            words: cockpit.words // qmllint disable unqualified
+            onRevealRequested: function (itemId) { cockpit.revealItem(itemId) }
         }
     }
 
@@ -123,7 +176,7 @@ Item {
         id: revealAlert
         parent: Overlay.overlay
         visible: cockpit.showRevealError
-        message: "Finder could not open this location"
+        message: cockpit.words.revealFailure
         informativeText: "The item changed, moved, or is no longer accessible. Check again to refresh it. The app won’t open a different folder in its place."
         acceptText: "OK"
         onClosed: cockpit.showRevealError = false

@@ -8,6 +8,9 @@ ApplicationWindow {
     id: window
     required property AppModel appModel
     required property SupportContact supportContact
+    required property PlatformWords words
+    // Why the profile setting was not used, shown until dismissed; empty when it was.
+    property string profileNotice
 
     title: "Lumidor"
     width: 1120
@@ -64,11 +67,14 @@ ApplicationWindow {
     ContentView {
         anchors.fill: parent
         appModel: window.appModel
+        words: window.words
+        profileNotice: window.profileNotice
     }
 
     HelpWindow {
         id: helpWindow
         supportContact: window.supportContact
+        words: window.words
     }
 
     AlertDialog {

@@ -7,6 +7,7 @@ Window {
     id: window
     objectName: "helpWindow"
     required property SupportContact supportContact
+    required property PlatformWords words
 
     title: "Lumidor Help"
     minimumWidth: 520
@@ -34,6 +35,7 @@ Window {
         anchors.fill: parent
         focus: true
         supportContact: window.supportContact
+        words: window.words
         onCloseRequested: window.close()
     }
 }

@@ -3,11 +3,13 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Lumidor
 
-// The help window's content: how a check works, what the labels mean, privacy and folder access,
-// with Close (Escape) and Contact Support (Return) and the version line.
+// The help window's content, in the profile's words: how a check works, what the labels mean,
+// privacy and folder access, with Close (Escape) and Contact Support (Return) and the version
+// line.
 FocusScope {
     id: help
     required property SupportContact supportContact
+    required property PlatformWords words
     signal closeRequested()
 
     implicitWidth: 520
@@ -87,15 +89,7 @@ FocusScope {
                 spacing: 20
 
                 Repeater {
-                    model: [
-                        { symbol: "questionmark.circle", title: "How it works",
-                          text: "The app measures storage information on this Mac, groups what it recognizes, and explains what deserves attention." },
-                        { symbol: "checklist", title: "What the labels mean", text: "" },
-                        { symbol: "hand.raised", title: "Your privacy",
-                          text: "The app cannot delete your files. Everything is checked locally. No filenames or storage information leave your Mac." },
-                        { symbol: "folder.badge.questionmark", title: "Folder access",
-                          text: "macOS may ask for access to some folders. You may decline. Those locations may be missing from the result." }
-                    ]
+                    model: help.words.helpTopics
                     delegate: RowLayout {
                         id: topic
                         required property var modelData
@@ -133,13 +127,11 @@ FocusScope {
                                 visible: topic.modelData.text.length === 0
                                 Layout.fillWidth: true
                                 spacing: 8
+                                // The delegate is built inside this file's context, where `help`
+                                // resolves; qmllint 6.4 cannot tell without `pragma
+                                // ComponentBehavior: Bound`, which this module does not use.
                                 Repeater {
-                                    model: [
-                                        { label: "Keep", text: "The app or macOS likely relies on it." },
-                                        { label: "Check first", text: "Its value depends on your apps, work, or history." },
-                                        { label: "Recreatable", text: "Its owner can usually make or download it again." },
-                                        { label: "Not understood", text: "There is not enough evidence to guide removal." }
-                                    ]
+                                    model: help.words.riskLabels // qmllint disable unqualified
                                     delegate: ReadingText {
                                         required property var modelData
                                         Layout.fillWidth: true

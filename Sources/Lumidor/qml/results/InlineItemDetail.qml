@@ -2,11 +2,16 @@ import QtQuick
 import QtQuick.Layouts
 import Lumidor
 
-// An open item's detail: its guidance, the reveal line, the fallback steps and the technical
-// facts. `row` is the item's row of the results list.
+// An open item's detail: its guidance, the owning tool's command, the reveal line, the fallback
+// steps and the technical facts. `row` is the item's row of the results list.
 ColumnLayout {
     id: detail
     required property var row
+    required property ResultsListModel results
+    // The reveal button's text, in the profile's words.
+    property string revealAction
+    // The command was just put on the clipboard.
+    property bool copied: false
     signal revealRequested()
 
     spacing: 0
@@ -54,6 +59,63 @@ ColumnLayout {
             }
         }
 
+        // The owning tool's own command: shown for the user to run, never run by the app.
+        ColumnLayout {
+            visible: detail.row.command.length > 0
+            Layout.fillWidth: true
+            spacing: 5
+            ReadingText {
+                text: "Command to run yourself"
+                size: 12
+                color: Kit.orvikMuted
+            }
+            Rectangle {
+                objectName: "commandBox"
+                Layout.fillWidth: true
+                implicitHeight: commandRow.implicitHeight + 8
+                radius: 8
+                color: Kit.controlBackground
+                border.width: 1
+                border.color: Kit.separator
+                RowLayout {
+                    id: commandRow
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 4
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 10
+                    SelectableText {
+                        objectName: "commandText"
+                        Layout.fillWidth: true
+                        Layout.alignment: Qt.AlignVCenter
+                        text: detail.row.command
+                        monospaced: true
+                        size: 12
+                        color: Kit.orvikInk
+                    }
+                    NativeActionButton {
+                        objectName: "copyCommand"
+                        text: detail.copied ? "Copied" : "Copy"
+                        symbolName: detail.copied ? "checkmark" : "doc.on.doc"
+                        textSize: 13
+                        minimumWidth: 96
+                        minimumHeight: 44
+                        accessibleHint: "Puts the command on the clipboard. The app does not run it."
+                        onClicked: {
+                            detail.copied = detail.results.copyCommand(detail.row.itemId)
+                            copiedReset.restart()
+                        }
+                    }
+                }
+            }
+            Timer {
+                id: copiedReset
+                interval: 2000
+                onTriggered: detail.copied = false
+            }
+        }
+
         // The reveal line.
         RowLayout {
             visible: detail.row.hasGuidance && detail.row.revealMode === "keep"
@@ -79,7 +141,7 @@ ColumnLayout {
             NativeActionButton {
                 visible: detail.row.revealMode === "button"
                 objectName: "revealButton"
-                text: "Show this item in Finder"
+                text: detail.revealAction
                 symbolName: "folder"
                 textSize: 13
                 sidePadding: 12

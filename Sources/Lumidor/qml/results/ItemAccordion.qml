@@ -7,6 +7,7 @@ import Lumidor
 Item {
     id: accordion
     required property ResultsListModel results
+    required property PlatformWords words
     required property string itemId
     required property string title
     required property string subtitle
@@ -150,6 +151,8 @@ Item {
                 sourceComponent: InlineItemDetail {
                     width: detailLoader.width // qmllint disable unqualified
                     row: accordion.details // qmllint disable unqualified
+                    results: accordion.results // qmllint disable unqualified
+                    revealAction: accordion.words.revealAction // qmllint disable unqualified
                     onRevealRequested: accordion.revealRequested(accordion.itemId) // qmllint disable unqualified
                 }
                 onLoaded: {

@@ -2,12 +2,15 @@ import QtQuick
 import QtQuick.Layouts
 import Lumidor
 
-// The headline card: the measured total, where to start, and the largest category. Its blocks
+// The headline card: the measured total, where to start, how much of the disk is used and free
+// (where the profile shows it and the volume is known), and the largest category. Its blocks
 // stand side by side, or one above the other when the reading scale is larger than 1.2.
 Item {
     id: hero
     required property ResultsListModel results
+    required property PlatformWords words
     readonly property bool stacked: Kit.readingScale > 1.2
+    readonly property bool showsDisk: words.showsDiskUse && results.diskUsedText.length > 0
 
     implicitHeight: card.implicitHeight + 16 + 12
 
@@ -25,7 +28,7 @@ Item {
             id: layout
             anchors.fill: parent
             anchors.margins: 16
-            columns: hero.stacked ? 1 : 3
+            columns: hero.stacked ? 1 : (hero.showsDisk ? 4 : 3)
             columnSpacing: 18
             rowSpacing: 16
 
@@ -33,7 +36,7 @@ Item {
                 spacing: 6
                 Layout.alignment: Qt.AlignLeft | Qt.AlignVCenter
                 ReadingText {
-                    text: "Storage found on this Mac"
+                    text: hero.words.storageFoundLabel
                     size: 12
                     color: Kit.orvikMuted
                 }
@@ -48,6 +51,51 @@ Item {
                     text: hero.results.startWithText
                     size: 13
                     color: Kit.orvikMuted
+                }
+            }
+            ColumnLayout {
+                objectName: "heroDisk"
+                visible: hero.showsDisk
+                spacing: 6
+                Layout.alignment: Qt.AlignLeft | Qt.AlignVCenter
+                Layout.leftMargin: hero.stacked ? 0 : 28
+                // As wide as its figures need, not the card: the bar reads as a gauge.
+                Layout.fillWidth: false
+                Layout.preferredWidth: 240 * Kit.readingScale
+                Accessible.role: Accessible.StaticText
+                Accessible.name: "This disk: " + hero.results.diskUsedText + ", " + hero.results.diskFreeText
+                ReadingText {
+                    text: "This disk"
+                    size: 12
+                    color: Kit.orvikMuted
+                    Accessible.ignored: true
+                }
+                ReadingText {
+                    objectName: "heroDiskUsed"
+                    Layout.fillWidth: true
+                    text: hero.results.diskUsedText
+                    size: 15
+                    medium: true
+                    Accessible.ignored: true
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: 6
+                    radius: 3
+                    color: Kit.unemphasizedSelection
+                    Rectangle {
+                        width: parent.width * hero.results.diskUsedShare
+                        height: parent.height
+                        radius: 3
+                        color: Kit.orvikBlue
+                    }
+                }
+                ReadingText {
+                    objectName: "heroDiskFree"
+                    text: hero.results.diskFreeText
+                    size: 13
+                    color: Kit.orvikMuted
+                    Accessible.ignored: true
                 }
             }
             Item {

@@ -6,6 +6,7 @@ import Lumidor
 Item {
     id: visibility
     required property ResultsListModel results
+    required property PlatformWords words
     implicitHeight: card.implicitHeight + 12
 
     Rectangle {
@@ -26,7 +27,7 @@ Item {
 
             ReadingText {
                 Layout.fillWidth: true
-                text: "This covers the locations checked, not every file on your Mac or Apple’s exact System Data total."
+                text: visibility.words.coverageText
                 size: 13
                 color: Kit.orvikMuted
             }
@@ -62,7 +63,7 @@ Item {
             ReadingText {
                 visible: visibility.results.freeSpaceText.length > 0
                 Layout.fillWidth: true
-                text: "Finder may show more available space because macOS can also reclaim some purgeable storage. This report explains files the app could measure and does not count purgeable storage as ordinary files."
+                text: visibility.words.freeSpaceNote
                 size: 13
                 color: Kit.orvikMuted
             }

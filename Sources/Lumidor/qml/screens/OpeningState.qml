@@ -6,6 +6,7 @@ import Lumidor
 // scale is larger than 1.2.
 Item {
     id: opening
+    required property PlatformWords words
     signal begin()
 
     readonly property bool stacked: Kit.readingScale > 1.2
@@ -32,20 +33,20 @@ Item {
 
             ReadingText {
                 Layout.fillWidth: true
-                text: "130 GB called\n“System Data.”"
+                text: opening.words.openingHeadline
                 size: 30
                 medium: true
             }
             ReadingText {
                 Layout.fillWidth: true
-                text: "My Mac showed this. If yours does too, find what’s taking space and what’s worth keeping."
+                text: opening.words.openingStory
                 size: 15
                 color: Kit.orvikMuted
                 lineHeightMode: Text.FixedHeight
                 lineHeight: font.pixelSize > 0 ? font.pixelSize + 3 : (size * Kit.readingScale * 1.25 + 3)
             }
             NativeActionButton {
-                text: "Explain My System Data"
+                text: opening.words.openingAction
                 textSize: 14
                 medium: true
                 minimumHeight: 48
@@ -56,14 +57,14 @@ Item {
             RowLayout {
                 spacing: 6
                 Accessible.role: Accessible.StaticText
-                Accessible.name: "Private · Read-only · Stays on this Mac"
+                Accessible.name: opening.words.privacyBadge
                 SymbolIcon {
                     name: "lock.shield.fill"
                     size: 13
                     color: Kit.orvikMuted
                 }
                 ReadingText {
-                    text: "Private · Read-only · Stays on this Mac"
+                    text: opening.words.privacyBadge
                     size: 13
                     color: Kit.orvikMuted
                     Accessible.ignored: true
@@ -71,19 +72,20 @@ Item {
             }
             ReadingText {
                 Layout.fillWidth: true
-                text: "The app cannot delete or change your files. No filenames or storage information leave this Mac."
+                text: opening.words.privacyText
                 size: 13
                 color: Kit.orvikMuted
             }
             ReadingText {
                 Layout.fillWidth: true
-                text: "The first check may take several minutes on a larger Mac. Nothing is changed while it runs."
+                text: opening.words.firstCheckText
                 size: 13
                 color: Kit.orvikMuted
             }
         }
 
         SystemDataSample {
+            words: opening.words
             Layout.preferredWidth: 370
             Layout.maximumWidth: 370
             Layout.alignment: opening.stacked ? Qt.AlignLeft | Qt.AlignTop : Qt.AlignVCenter

@@ -11,6 +11,7 @@ ListView {
     id: overview
     objectName: "resultsList"
     required property ResultsListModel results
+    required property PlatformWords words
     // Asks the cockpit to reveal an item; it raises the alert when that fails.
     signal revealRequested(string itemId)
 
@@ -51,6 +52,7 @@ ListView {
             ResultHero {
                 width: ListView.view.width
                 results: overview.results // qmllint disable unqualified
+                words: overview.words // qmllint disable unqualified
             }
         }
         DelegateChoice {
@@ -115,6 +117,7 @@ ListView {
             ItemAccordion {
                 width: ListView.view.width
                 results: overview.results // qmllint disable unqualified
+                words: overview.words // qmllint disable unqualified
                 onRevealRequested: function (itemId) { overview.revealRequested(itemId) }
             }
         }
@@ -185,6 +188,7 @@ ListView {
             VisibilityDisclosure {
                 width: ListView.view.width
                 results: overview.results // qmllint disable unqualified
+                words: overview.words // qmllint disable unqualified
             }
         }
         DelegateChoice {

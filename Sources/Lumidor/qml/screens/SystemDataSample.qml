@@ -2,9 +2,12 @@ import QtQuick
 import QtQuick.Layouts
 import Lumidor
 
-// The illustration card: "My Mac" before and after, each with its figure and picture.
+// The illustration card of the opening screen, in the profile's words: a title, rows each with
+// a name and a figure and either a picture ("My Mac" before and after) or a bar and a location
+// (an example Linux computer's hidden places), and a closing line.
 Rectangle {
     id: card
+    required property PlatformWords words
     implicitWidth: 370
     implicitHeight: content.implicitHeight + 32
     radius: 16
@@ -19,23 +22,21 @@ Rectangle {
         spacing: 14
 
         ReadingText {
-            text: "My Mac"
+            Layout.fillWidth: true
+            text: card.words.sampleTitle
             size: 13
             color: Kit.orvikMuted
         }
 
         Repeater {
-            model: [
-                { raw: "before", name: "Before", figure: "130.03 GB" },
-                { raw: "after", name: "After", figure: "75.34 GB" }
-            ]
+            model: card.words.sampleRows
             delegate: ColumnLayout {
                 id: sample
                 required property var modelData
                 Layout.fillWidth: true
                 spacing: 6
                 Accessible.role: Accessible.StaticText
-                Accessible.name: sample.modelData.name + ": " + sample.modelData.figure + " of System Data on my Mac"
+                Accessible.name: sample.modelData.spoken
 
                 RowLayout {
                     Layout.fillWidth: true
@@ -56,9 +57,32 @@ Rectangle {
                         Layout.alignment: Qt.AlignBaseline
                     }
                 }
+                // The share of the largest row, as a bar, with the row's location beneath.
+                Rectangle {
+                    visible: sample.modelData.share > 0
+                    Layout.fillWidth: true
+                    implicitHeight: 6
+                    radius: 3
+                    color: Kit.unemphasizedSelection
+                    Rectangle {
+                        width: parent.width * sample.modelData.share
+                        height: parent.height
+                        radius: 3
+                        color: Kit.orvikBlue
+                    }
+                }
+                ReadingText {
+                    visible: sample.modelData.detail.length > 0
+                    Layout.fillWidth: true
+                    text: sample.modelData.detail
+                    size: 11
+                    monospaced: true
+                    color: Kit.orvikMuted
+                    Accessible.ignored: true
+                }
                 // The pictures carry their own rounded corners. A missing picture leaves no line.
                 Image {
-                    readonly property url picture: Artwork.exampleImage(sample.modelData.raw)
+                    readonly property url picture: Artwork.exampleImage(sample.modelData.picture)
                     visible: String(picture).length > 0 && status !== Image.Error
                     source: picture
                     Layout.fillWidth: true
@@ -72,7 +96,8 @@ Rectangle {
         }
 
         ReadingText {
-            text: "I chose what to remove."
+            Layout.fillWidth: true
+            text: card.words.sampleNote
             size: 13
             color: Kit.orvikMuted
         }

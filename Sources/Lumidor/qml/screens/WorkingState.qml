@@ -8,6 +8,7 @@ import Lumidor
 Item {
     id: working
     required property AppModel model
+    required property PlatformWords words
     property date now: new Date()
 
     Timer {
@@ -84,14 +85,14 @@ Item {
             ReadingText {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: "The first check can take several minutes on a larger Mac. It is still working even if this number pauses briefly."
+                text: working.words.workingDurationText
                 size: 13
                 color: Kit.orvikMuted
             }
             ReadingText {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: "macOS may ask for access to some folders. You may decline. Those locations may be missing from the results."
+                text: working.words.workingAccessText
                 size: 13
                 color: Kit.orvikMuted
             }
