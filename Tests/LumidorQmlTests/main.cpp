@@ -60,6 +60,10 @@ ExplanationReport fixedReport(Profile profile)
     report.scan.volume = VolumeSnapshot(256'000'000'000, 19'200'000'000);
     report.scan.measuredBytes = report.categories[0].measuredBytes + report.categories[1].measuredBytes;
     report.scan.summary.issueCounts = {{ScanIssueKind::permissionDenied, 3}};
+    report.unreadableAreas = {
+        {"/var/lib/docker", "Docker Engine Data", "sudo du -sh /var/lib/docker", "docker system df", 2},
+        {"/var/lib/private", "Private System Data", "sudo du -sh /var/lib/private", std::nullopt, 1},
+    };
     return report;
 }
 

@@ -132,6 +132,11 @@ Item {
 
         // The command is shown in both profiles; Copy puts exactly it on the clipboard, from the
         // mouse or the keyboard, and says so.
+        // The first visible item named `name`: the disclosure holds command boxes of its own.
+        function shown(view, name) {
+            const found = Find.all(view, (item) => item.objectName === name && item.visible)
+            return found.length > 0 ? found[0] : null
+        }
         function test_commandAndCopy_data() {
             return [{ tag: "macos", profile: "macos", words: harness.macWords },
                     { tag: "linux", profile: "linux", words: harness.linuxWords }]
@@ -143,13 +148,13 @@ Item {
             verify(!Find.byName(view, "commandBox").visible, "no box without a command")
 
             openItem(view, "cachesAndLogs", "cachesAndLogs0")
-            tryVerify(() => Find.byName(view, "commandText") !== null && Find.byName(view, "commandText").visible)
+            tryVerify(() => shown(view, "commandText") !== null && shown(view, "commandText").visible)
             bringIntoView(view, "open-item:cachesAndLogs\ncachesAndLogs0")
-            compare(Find.byName(view, "commandText").text, "journalctl --disk-usage")
-            compare(Find.byName(view, "commandText").font.family, "monospace")
+            compare(shown(view, "commandText").text, "journalctl --disk-usage")
+            compare(shown(view, "commandText").font.family, "monospace")
 
             harness.setClipboardText("something else")
-            const copy = Find.byName(view, "copyCommand")
+            const copy = shown(view, "copyCommand")
             compare(copy.Accessible.name, "Copy")
             mouseClick(copy)
             compare(harness.clipboardText(), "journalctl --disk-usage")
@@ -160,6 +165,35 @@ Item {
             verify(copy.activeFocus && copy.focusPolicy === Qt.StrongFocus)
             keyClick(Qt.Key_Return)
             compare(harness.clipboardText(), "journalctl --disk-usage")
+        }
+
+        // Every place the check was refused is named with the command that shows its size and,
+        // where it has one, its owner's own command; Copy puts the one it stands beside on the
+        // clipboard.
+        function test_unreadablePlacesAreNamedWithTheirCommands() {
+            const view = showResults("linux", harness.linuxWords)
+            bringIntoView(view, "disclosure")
+            Find.byName(view, "visibilityDisclosure").expanded = true
+            const disclosure = Find.byName(view, "visibilityDisclosure")
+            const unique = (items) => items.filter((item, index) => items.indexOf(item) === index)
+            tryVerify(() => unique(Find.all(disclosure, (item) => item.objectName === "unreadableArea" && item.visible))
+                      .length === 2, 5000, "both places")
+            const places = unique(Find.all(disclosure, (item) => item.objectName === "unreadableArea"))
+            verify(Find.byText(places[0], "Docker Engine Data") !== null)
+            verify(Find.byText(places[0], "/var/lib/docker") !== null)
+            const docker = unique(Find.all(places[0], (item) => item.objectName === "commandText"))
+            compare(docker.map((item) => item.text), ["sudo du -sh /var/lib/docker", "docker system df"])
+            const privateCommands = unique(Find.all(places[1], (item) => item.objectName === "commandText" && item.visible))
+            compare(privateCommands.length, 1, "no owner's command where there is none")
+
+            const copies = unique(Find.all(places[0], (item) => item.objectName === "copyCommand"))
+            harness.setClipboardText("something else")
+            copies[1].forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(harness.clipboardText(), "docker system df")
+            copies[0].forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(harness.clipboardText(), "sudo du -sh /var/lib/docker")
         }
 
         function test_profileNoticeIsShownUntilDismissed() {

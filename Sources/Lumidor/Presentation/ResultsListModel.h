@@ -54,6 +54,8 @@ class ResultsListModel : public QAbstractListModel
     Q_PROPERTY(QString diskUsedText READ diskUsedText NOTIFY reportChanged)
     Q_PROPERTY(QString diskFreeText READ diskFreeText NOTIFY reportChanged)
     Q_PROPERTY(double diskUsedShare READ diskUsedShare NOTIFY reportChanged)
+    // The places the check was not allowed to read: {name, path, sizeCommand, command} each.
+    Q_PROPERTY(QVariantList unreadableRows READ unreadableRows NOTIFY reportChanged)
 
 public:
     enum class RowKind {
@@ -132,6 +134,9 @@ public:
     // Puts exactly the command of the item's guidance on the clipboard, as plain text only; false
     // when the item has none.
     Q_INVOKABLE bool copyCommand(const QString &itemId) const;
+    // Puts the size command of unreadable place `index` (or, with `own`, its owner's command) on
+    // the clipboard; false when there is no such command.
+    Q_INVOKABLE bool copyUnreadableCommand(int index, bool own) const;
 
     [[nodiscard]] QString totalText() const;
     [[nodiscard]] bool hasCategories() const;
@@ -145,6 +150,7 @@ public:
     [[nodiscard]] QString partialText() const;
     // One {label, count} per issue kind present, in the order of the kinds' raw values.
     [[nodiscard]] QVariantList issueRows() const;
+    [[nodiscard]] QVariantList unreadableRows() const;
     // Empty when the volume is not known.
     [[nodiscard]] QString freeSpaceText() const;
     // "212.4 GB used of 256 GB" and "43.6 GB free"; empty when the volume is not known.

@@ -316,6 +316,22 @@ QVariantList ResultsListModel::issueRows() const
     return rows;
 }
 
+QVariantList ResultsListModel::unreadableRows() const
+{
+    QVariantList rows;
+    const ExplanationReport *shown = report();
+    if (shown == nullptr) {
+        return rows;
+    }
+    for (const UnreadableArea &area : shown->unreadableAreas) {
+        rows << QVariantMap{{QStringLiteral("name"), fromBytes(area.name)},
+            {QStringLiteral("path"), fromBytes(area.path)},
+            {QStringLiteral("sizeCommand"), fromBytes(area.sizeCommand)},
+            {QStringLiteral("command"), area.command ? fromBytes(*area.command) : QString()}};
+    }
+    return rows;
+}
+
 QString ResultsListModel::freeSpaceText() const
 {
     const ExplanationReport *shown = report();
@@ -376,6 +392,22 @@ bool ResultsListModel::copyCommand(const QString &itemId) const
         }
     }
     return false;
+}
+
+bool ResultsListModel::copyUnreadableCommand(int index, bool own) const
+{
+    const ExplanationReport *shown = report();
+    if (shown == nullptr || index < 0 || static_cast<std::size_t>(index) >= shown->unreadableAreas.size()) {
+        return false;
+    }
+    const UnreadableArea &area = shown->unreadableAreas[static_cast<std::size_t>(index)];
+    if (own && !area.command) {
+        return false;
+    }
+    auto *data = new QMimeData;
+    data->setText(fromBytes(own ? *area.command : area.sizeCommand));
+    QGuiApplication::clipboard()->setMimeData(data);
+    return true;
 }
 
 } // namespace lumidor

@@ -11,7 +11,6 @@ ColumnLayout {
     // The reveal button's text, in the profile's words.
     property string revealAction
     // The command was just put on the clipboard.
-    property bool copied: false
     signal revealRequested()
 
     spacing: 0
@@ -69,50 +68,12 @@ ColumnLayout {
                 size: 12
                 color: Kit.orvikMuted
             }
-            Rectangle {
+            CommandBox {
+                id: itemCommand
                 objectName: "commandBox"
                 Layout.fillWidth: true
-                implicitHeight: commandRow.implicitHeight + 8
-                radius: 8
-                color: Kit.controlBackground
-                border.width: 1
-                border.color: Kit.separator
-                RowLayout {
-                    id: commandRow
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.leftMargin: 12
-                    anchors.rightMargin: 4
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 10
-                    SelectableText {
-                        objectName: "commandText"
-                        Layout.fillWidth: true
-                        Layout.alignment: Qt.AlignVCenter
-                        text: detail.row.command
-                        monospaced: true
-                        size: 12
-                        color: Kit.orvikInk
-                    }
-                    NativeActionButton {
-                        objectName: "copyCommand"
-                        text: detail.copied ? "Copied" : "Copy"
-                        symbolName: detail.copied ? "checkmark" : "doc.on.doc"
-                        textSize: 13
-                        minimumWidth: 96
-                        minimumHeight: 44
-                        accessibleHint: "Puts the command on the clipboard. The app does not run it."
-                        onClicked: {
-                            detail.copied = detail.results.copyCommand(detail.row.itemId)
-                            copiedReset.restart()
-                        }
-                    }
-                }
-            }
-            Timer {
-                id: copiedReset
-                interval: 2000
-                onTriggered: detail.copied = false
+                command: detail.row.command
+                onCopyRequested: itemCommand.copied = detail.results.copyCommand(detail.row.itemId)
             }
         }
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Lumidor
@@ -53,6 +55,64 @@ Item {
                 text: "These are recorded issues, not a count of unique folders."
                 size: 13
                 color: Kit.orvikMuted
+            }
+            // Places the check was refused: never silently missing.
+            ReadingText {
+                visible: visibility.results.unreadableRows.length > 0
+                Layout.fillWidth: true
+                Layout.topMargin: 6
+                text: "Not allowed to read, so not counted"
+                size: 13
+                medium: true
+            }
+            Repeater {
+                model: visibility.results.unreadableRows
+                delegate: ColumnLayout {
+                    id: unreadable
+                    required property var modelData
+                    required property int index
+                    objectName: "unreadableArea"
+                    Layout.fillWidth: true
+                    spacing: 4
+                    ReadingText {
+                        Layout.fillWidth: true
+                        text: unreadable.modelData.name
+                        size: 13
+                    }
+                    SelectableText {
+                        Layout.fillWidth: true
+                        text: unreadable.modelData.path
+                        monospaced: true
+                        size: 12
+                        color: Kit.orvikMuted
+                    }
+                    ReadingText {
+                        Layout.fillWidth: true
+                        text: "To see its size (administrator rights)"
+                        size: 12
+                        color: Kit.orvikMuted
+                    }
+                    CommandBox {
+                        id: sizeCommand
+                        Layout.fillWidth: true
+                        command: unreadable.modelData.sizeCommand
+                        onCopyRequested: sizeCommand.copied = visibility.results.copyUnreadableCommand(unreadable.index, false)
+                    }
+                    ReadingText {
+                        visible: unreadable.modelData.command.length > 0
+                        Layout.fillWidth: true
+                        text: "Its owner’s own command"
+                        size: 12
+                        color: Kit.orvikMuted
+                    }
+                    CommandBox {
+                        id: ownCommand
+                        visible: unreadable.modelData.command.length > 0
+                        Layout.fillWidth: true
+                        command: unreadable.modelData.command
+                        onCopyRequested: ownCommand.copied = visibility.results.copyUnreadableCommand(unreadable.index, true)
+                    }
+                }
             }
             LabeledRow {
                 visible: visibility.results.freeSpaceText.length > 0
