@@ -20,7 +20,11 @@ std::string unknown(std::string_view origin, std::string_view name)
 ProfileSetting chooseProfile(const std::vector<std::string> &arguments, const char *environmentValue)
 {
     ProfileSetting setting;
-    if (!arguments.empty() && (arguments.front() == "report" || arguments.front() == "explain")) {
+    const bool command = !arguments.empty() && (arguments.front() == "report" || arguments.front() == "explain");
+    if (!arguments.empty() && !command) {
+        return setting; // help, the version or a usage error: nothing is explained
+    }
+    if (command) {
         std::optional<std::string_view> given;
         for (std::size_t index = 1; index < arguments.size(); ++index) {
             const std::string_view argument = arguments[index];

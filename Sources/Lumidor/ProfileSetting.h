@@ -23,7 +23,8 @@ struct ProfileSetting {
 
 // `arguments` are the program's arguments without its name; `environmentValue` is the
 // variable's value, or null when it is not set. Only the arguments of a command are read: the
-// window takes its profile from the variable alone.
+// window takes its profile from the variable alone, and other arguments (help, the version, an
+// unknown command) explain nothing, so the variable is not read for them.
 [[nodiscard]] ProfileSetting chooseProfile(const std::vector<std::string> &arguments, const char *environmentValue);
 
 } // namespace lumidor

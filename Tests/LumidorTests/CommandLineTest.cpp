@@ -229,6 +229,17 @@ TEST(CommandLineTest, AProfileThatIsNotOneIsAOneLineUsageError)
     }
 }
 
+TEST(CommandLineTest, HelpAndVersionDoNotReadTheProfileVariable)
+{
+    ::setenv("LUMIDOR_PROFILE", "bogus", 1);
+    const ChildResult help = lumidor({"--help"});
+    const ChildResult version = lumidor({"--version"});
+    ::unsetenv("LUMIDOR_PROFILE");
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_NE(help.out.find("LUMIDOR_PROFILE"), std::string::npos);
+    EXPECT_EQ(version.status, 0) << version.err;
+}
+
 TEST(CommandLineTest, TheOptionOutranksTheVariableAndTheJsonSaysWhichProfileExplained)
 {
     ::setenv("LUMIDOR_PROFILE", "linux", 1);
