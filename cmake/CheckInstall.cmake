@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
-# Installs a build into a scratch prefix and fails unless the executable, the desktop entry and
-# the icon land where desktops look for them.
+# Installs a build into a scratch prefix and fails unless the executable, the window's program,
+# the desktop entry and the icon land where desktops look for them, and the installed `lumidor`
+# finds the installed window's program.
 # Run with: cmake -DBINARY_DIR=<build> -DPREFIX=<scratch folder> -P CheckInstall.cmake
 if(NOT BINARY_DIR OR NOT PREFIX)
     message(FATAL_ERROR "BINARY_DIR and PREFIX must be set")
@@ -15,6 +16,7 @@ endif()
 
 include(GNUInstallDirs)
 foreach(path "${CMAKE_INSTALL_BINDIR}/lumidor"
+             "${CMAKE_INSTALL_LIBEXECDIR}/lumidor/lumidor-window"
              "${CMAKE_INSTALL_DATADIR}/applications/lumidor.desktop"
              "${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps/lumidor.png")
     if(NOT EXISTS "${PREFIX}/${path}")
@@ -27,4 +29,15 @@ foreach(key "Exec=lumidor" "Icon=lumidor" "Type=Application")
         message(FATAL_ERROR "lumidor.desktop lacks ${key}")
     endif()
 endforeach()
+
+# `lumidor` without arguments hands over to the window's program. Given a display plug-in that
+# does not exist, the window's program stops at once with Qt's message about it: that message
+# shows it was found and started (run in the scratch prefix, which is removed with what it leaves).
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env QT_QPA_PLATFORM=lumidor-install-check
+                        "${PREFIX}/${CMAKE_INSTALL_BINDIR}/lumidor"
+                WORKING_DIRECTORY "${PREFIX}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT err MATCHES "platform plugin \"lumidor-install-check\"")
+    message(FATAL_ERROR "the installed lumidor did not start the installed window's program (${result}):\n${err}")
+endif()
 file(REMOVE_RECURSE "${PREFIX}")

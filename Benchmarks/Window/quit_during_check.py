@@ -4,8 +4,10 @@
 Usage: quit_during_check.py LUMIDOR [--entries N] [--tree DIR] [--after SECONDS] [--finish]
 
 Generates a home folder whose Library holds about N entries (make_library_tree.py; reused when it
-exists), runs the real `lumidor` window under Xvfb with that home folder, presses the start
-button, and SECONDS later closes the window the way a window manager does (WM_DELETE_WINDOW).
+exists), runs the real `lumidor` window under Xvfb with that home folder (`lumidor` replaces
+itself with the window's program `lumidor-window`, so the process measured is the window's),
+presses the start button, and SECONDS later closes the window the way a window manager does
+(WM_DELETE_WINDOW).
 Prints the time from the close request to the end of the process and the peak memory
 (/usr/bin/time -v). With --finish the check runs to the end first and the window is closed on
 the results. Needs Xvfb, libX11 and libXtst. Nothing here is a test: the figures are for reading.

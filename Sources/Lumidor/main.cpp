@@ -8,25 +8,14 @@
 #include <thread>
 #include <vector>
 
-#include <sys/stat.h>
 #include <unistd.h>
-
-#include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include "CommandLine.h"
 #include "LumidorApp.h"
-#include "Platform/FileManager.h"
-#include "Presentation/AppModel.h"
-#include "Presentation/MainWindow.h"
-#include "Presentation/PlatformWords.h"
-#include "Presentation/Support.h"
 #include "ProfileSetting.h"
+#include "Startup.h"
 
 #include <pthread.h>
-
-Q_IMPORT_QML_PLUGIN(LumidorPlugin)
 
 namespace
 {
@@ -75,46 +64,6 @@ std::string workingDirectory()
     return buffer.data();
 }
 
-// The window: the one app model, the support commands and the main window. Returns when the last
-// window closes or the user quits; a running check is stopped first.
-int runWindow(int argc, char **argv, lumidor::LumidorApp &app, const std::optional<std::string> &profileProblem)
-{
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    // Without a display Qt aborts with a long message; say plainly what is wrong instead.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::cerr << "lumidor: there is no display to open the window on.\n"
-                     "Run `lumidor report` for a report in the terminal, or `lumidor --help`.\n";
-        return lumidor::kExitFailure;
-    }
-#endif
-    QGuiApplication gui(argc, argv);
-    lumidor::setUpWindowApplication();
-
-    // The window's words follow the profile; on Linux the desktop names its file manager.
-    lumidor::PlatformWords words(app.profile(), qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
-    // The revealer verifies the location, then asks the desktop's file manager to show it.
-    app.setFileManagerCall(&lumidor::showInFileManager);
-    lumidor::AppModel model(app.scanUseCase(), app.defaultRequest(), app.locationRevealer());
-    model.setFailurePrefix(words.failurePrefix());
-    lumidor::SupportContact support(lumidor::SupportContact::systemOpener(), [&words] {
-        return words.supportDetails();
-    });
-
-    QQmlApplicationEngine engine;
-    const QString notice = profileProblem ? words.profileNotice(*profileProblem) : QString();
-    if (lumidor::loadMainWindow(engine, model, support, words, notice) == nullptr) {
-        return 1;
-    }
-    const int status = QGuiApplication::exec();
-    // Quitting during a check: the walk notices a stop within milliseconds. If it ever does not
-    // (a file system that hangs a call), do not wait for it: nothing is left to save.
-    if (!model.shutDown(std::chrono::seconds(2))) {
-        std::_Exit(status);
-    }
-    return status;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -134,20 +83,21 @@ int main(int argc, char **argv)
         std::cerr << "lumidor: " << *setting.problem << "\n";
         return lumidor::kExitUsage;
     }
-    std::string systemRoot = "/";
-    if (const char *root = std::getenv("LUMIDOR_SYSTEM_ROOT"); root != nullptr && *root != '\0') {
-        struct stat info {
-        };
-        if (*root != '/' || ::stat(root, &info) != 0 || !S_ISDIR(info.st_mode)) {
-            std::cerr << "lumidor: LUMIDOR_SYSTEM_ROOT must name an existing folder by its absolute path\n";
-            return lumidor::kExitUsage;
-        }
-        systemRoot = root;
+    const std::optional<std::string> systemRoot = lumidor::chooseSystemRoot(std::getenv("LUMIDOR_SYSTEM_ROOT"));
+    if (!systemRoot) {
+        std::cerr << lumidor::kSystemRootProblem;
+        return lumidor::kExitUsage;
     }
-    lumidor::LumidorApp app(setting.profile, systemRoot);
     if (arguments.empty()) {
-        return runWindow(argc, argv, app, setting.problem);
+        // The window runs in a program of its own, so that the commands never load the window's
+        // libraries. Without a display it is not started at all.
+        if (!lumidor::hasDisplay()) {
+            std::cerr << lumidor::kNoDisplayMessage;
+            return lumidor::kExitFailure;
+        }
+        return lumidor::startWindowProgram(argv, std::cerr);
     }
+    lumidor::LumidorApp app(setting.profile, *systemRoot);
     const lumidor::CommandLineServices services{
         app.scanUseCase(),
         app.explainUseCase(),

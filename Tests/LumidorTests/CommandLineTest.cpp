@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -196,6 +197,47 @@ TEST(CommandLineTest, UsageErrorsExitWithTwo)
         if (c.arguments.empty()) {
             EXPECT_NE(run.err.find("no display"), std::string::npos);
         }
+    }
+}
+
+// Without arguments `lumidor` replaces itself with the window's program beside it (here a stand-in
+// that tells what it got), which runs with the same environment and whose exit status is the one
+// the user sees. Without that program it says what is missing and exits with 1.
+TEST(CommandLineTest, WithoutArgumentsTheWindowsProgramBesideItTakesOver)
+{
+    struct Case {
+        const char *name;
+        bool windowProgram;
+        int status;
+        std::string out;
+        std::string errPart;
+    };
+    orvik::testing::TempTree tree;
+    const std::string program = tree.path("bin/lumidor");
+    tree.makeDirectory("bin");
+    std::filesystem::copy_file(LUMIDOR_EXECUTABLE, program);
+    const Case cases[] = {
+        {"window program beside it", true, 7, "window program, 0 arguments, profile linux\n", ""},
+        {"window program missing",
+            false,
+            1,
+            "",
+            "its program lumidor-window is missing (looked for " + tree.path("bin/lumidor-window")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.windowProgram) {
+            tree.writeFile("bin/lumidor-window",
+                "#!/bin/sh\necho \"window program, $# arguments, profile $LUMIDOR_PROFILE\"\nexit 7\n");
+            tree.setMode("bin/lumidor-window", 0755);
+        } else {
+            std::filesystem::remove(tree.path("bin/lumidor-window"));
+        }
+        Child child({}, {{"QT_QPA_PLATFORM", "offscreen"}, {"LUMIDOR_PROFILE", "linux"}}, program);
+        const ChildResult run = child.wait();
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_NE(run.err.find(c.errPart), std::string::npos) << run.err;
     }
 }
 

@@ -1,0 +1,80 @@
+// `lumidor-window`: the window. `lumidor` without arguments replaces itself with this program
+// (after making sure there is a display), so it runs with the arguments and environment the user
+// started `lumidor` with.
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "CommandLine.h"
+#include "LumidorApp.h"
+#include "Platform/FileManager.h"
+#include "Presentation/AppModel.h"
+#include "Presentation/MainWindow.h"
+#include "Presentation/PlatformWords.h"
+#include "Presentation/Support.h"
+#include "ProfileSetting.h"
+#include "Startup.h"
+
+Q_IMPORT_QML_PLUGIN(LumidorPlugin)
+
+namespace
+{
+
+// The window: the one app model, the support commands and the main window. Returns when the last
+// window closes or the user quits; a running check is stopped first.
+int runWindow(int argc, char **argv, lumidor::LumidorApp &app, const std::optional<std::string> &profileProblem)
+{
+    // Started on its own without a display, Qt would abort with a long message; say plainly what
+    // is wrong instead.
+    if (!lumidor::hasDisplay()) {
+        std::cerr << lumidor::kNoDisplayMessage;
+        return lumidor::kExitFailure;
+    }
+    QGuiApplication gui(argc, argv);
+    lumidor::setUpWindowApplication();
+
+    // The window's words follow the profile; on Linux the desktop names its file manager.
+    lumidor::PlatformWords words(app.profile(), qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+    // The revealer verifies the location, then asks the desktop's file manager to show it.
+    app.setFileManagerCall(&lumidor::showInFileManager);
+    lumidor::AppModel model(app.scanUseCase(), app.defaultRequest(), app.locationRevealer());
+    model.setFailurePrefix(words.failurePrefix());
+    lumidor::SupportContact support(lumidor::SupportContact::systemOpener(), [&words] {
+        return words.supportDetails();
+    });
+
+    QQmlApplicationEngine engine;
+    const QString notice = profileProblem ? words.profileNotice(*profileProblem) : QString();
+    if (lumidor::loadMainWindow(engine, model, support, words, notice) == nullptr) {
+        return 1;
+    }
+    const int status = QGuiApplication::exec();
+    // Quitting during a check: the walk notices a stop within milliseconds. If it ever does not
+    // (a file system that hangs a call), do not wait for it: nothing is left to save.
+    if (!model.shutDown(std::chrono::seconds(2))) {
+        std::_Exit(status);
+    }
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The window takes its profile from LUMIDOR_PROFILE alone; a value that is not a profile is
+    // named in a notice and the default profile is explained.
+    const lumidor::ProfileSetting setting = lumidor::chooseProfile({}, std::getenv("LUMIDOR_PROFILE"));
+    const std::optional<std::string> systemRoot = lumidor::chooseSystemRoot(std::getenv("LUMIDOR_SYSTEM_ROOT"));
+    if (!systemRoot) {
+        std::cerr << lumidor::kSystemRootProblem;
+        return lumidor::kExitUsage;
+    }
+    lumidor::LumidorApp app(setting.profile, *systemRoot);
+    return runWindow(argc, argv, app, setting.problem);
+}
