@@ -78,10 +78,8 @@ void parse(QCommandLineParser &parser, const std::vector<std::string> &arguments
     }
 }
 
-int runReport(const std::vector<std::string> &arguments,
-    const CommandLineServices &services,
-    std::ostream &out,
-    std::ostream &err)
+int runReport(
+    const std::vector<std::string> &arguments, const ComposeServices &compose, std::ostream &out, std::ostream &err)
 {
     QCommandLineParser parser;
     const QCommandLineOption json("json");
@@ -96,16 +94,20 @@ int runReport(const std::vector<std::string> &arguments,
         throw UsageError{"report takes no arguments besides its options: "
             + displayText(bytesOf(parser.positionalArguments().at(1)))};
     }
+    if (parser.isSet(root)) {
+        for (const QString &value : parser.values(root)) {
+            if (value.isEmpty()) {
+                throw UsageError{"--root needs a folder"};
+            }
+        }
+    }
+    const CommandLineServices services = compose();
 
     ScanRequest request = services.defaultRequest;
     if (parser.isSet(root)) {
         request.roots.clear();
         for (const QString &value : parser.values(root)) {
-            const std::string given = bytesOf(value);
-            if (given.empty()) {
-                throw UsageError{"--root needs a folder"};
-            }
-            const std::string path = absolutePath(given, services.workingDirectory);
+            const std::string path = absolutePath(bytesOf(value), services.workingDirectory);
             request.roots.push_back({path, lastComponent(path), false});
         }
     }
@@ -160,10 +162,8 @@ int runReport(const std::vector<std::string> &arguments,
     return status;
 }
 
-int runExplain(const std::vector<std::string> &arguments,
-    const CommandLineServices &services,
-    std::ostream &out,
-    std::ostream &err)
+int runExplain(
+    const std::vector<std::string> &arguments, const ComposeServices &compose, std::ostream &out, std::ostream &err)
 {
     QCommandLineParser parser;
     const QCommandLineOption json("json");
@@ -175,6 +175,7 @@ int runExplain(const std::vector<std::string> &arguments,
     if (paths.isEmpty()) {
         throw UsageError{"explain needs at least one path"};
     }
+    const CommandLineServices services = compose();
 
     const std::vector<ScanRoot> roots = ScanRootNormalizer::normalize(services.defaultRequest.roots);
     int status = kExitSuccess;
@@ -243,10 +244,8 @@ std::string usageText()
            "Exit status: 0 success, 1 failure, 2 usage error, 130 stopped.\n";
 }
 
-int runCommandLine(const std::vector<std::string> &arguments,
-    const CommandLineServices &services,
-    std::ostream &out,
-    std::ostream &err)
+int runCommandLine(
+    const std::vector<std::string> &arguments, const ComposeServices &compose, std::ostream &out, std::ostream &err)
 {
     if (arguments.empty()) {
         out << usageText();
@@ -269,10 +268,10 @@ int runCommandLine(const std::vector<std::string> &arguments,
             }
         }
         if (command == "report") {
-            return runReport(arguments, services, out, err);
+            return runReport(arguments, compose, out, err);
         }
         if (command == "explain") {
-            return runExplain(arguments, services, out, err);
+            return runExplain(arguments, compose, out, err);
         }
         throw UsageError{"unknown command: " + displayText(command)};
     } catch (const UsageError &usage) {

@@ -43,12 +43,14 @@ struct CommandLineServices {
     bool errorIsTerminal = false;
 };
 
+// Puts the services together; called at most once, and only when a command is going to run:
+// help, the version and usage errors build nothing.
+using ComposeServices = std::function<CommandLineServices()>;
+
 // Runs `lumidor <arguments>` (arguments without the program name) and returns the exit status.
 // Results go to `out`, progress, messages and usage to `err`.
-int runCommandLine(const std::vector<std::string> &arguments,
-    const CommandLineServices &services,
-    std::ostream &out,
-    std::ostream &err);
+int runCommandLine(
+    const std::vector<std::string> &arguments, const ComposeServices &compose, std::ostream &out, std::ostream &err);
 
 // The usage text.
 std::string usageText();

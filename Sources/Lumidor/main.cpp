@@ -97,17 +97,21 @@ int main(int argc, char **argv)
         }
         return lumidor::startWindowProgram(argv, std::cerr);
     }
-    lumidor::LumidorApp app(setting.profile, *systemRoot);
-    const lumidor::CommandLineServices services{
-        app.scanUseCase(),
-        app.explainUseCase(),
-        app.defaultRequest(),
-        &lumidor::LumidorApp::inspect,
-        app.homePath(),
-        app.profile(),
-        workingDirectory(),
-        watcher ? watcher->token() : std::stop_token{},
-        ::isatty(STDERR_FILENO) == 1,
+    // Put together only for a command that runs: help, the version and usage errors need none of it.
+    std::optional<lumidor::LumidorApp> app;
+    const auto compose = [&]() -> lumidor::CommandLineServices {
+        app.emplace(setting.profile, *systemRoot);
+        return {
+            app->scanUseCase(),
+            app->explainUseCase(),
+            app->defaultRequest(),
+            &lumidor::LumidorApp::inspect,
+            app->homePath(),
+            app->profile(),
+            workingDirectory(),
+            watcher ? watcher->token() : std::stop_token{},
+            ::isatty(STDERR_FILENO) == 1,
+        };
     };
-    return lumidor::runCommandLine(arguments, services, std::cout, std::cerr);
+    return lumidor::runCommandLine(arguments, compose, std::cout, std::cerr);
 }
