@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails when the `lumidor` command line would load a library of the window: any Qt module but
-# Core, or a graphics or display library. Reads the program's dependencies (and theirs) from its
-# ELF headers, without running it.
+# Fails when the `lumidor` command line would load a library of the window (a Qt module, a
+# graphics or display library) or Qt at all: the command line needs the standard library, the
+# libraries of the Qt-free modules and nothing else. Reads the program's dependencies (and
+# theirs) from its ELF headers, without running it.
 # Run with: cmake -DPROGRAM=<path of lumidor> -P CheckCommandLineLibraries.cmake
 if(NOT PROGRAM)
     message(FATAL_ERROR "PROGRAM is not set")
@@ -14,7 +15,7 @@ file(GET_RUNTIME_DEPENDENCIES
 set(window_libraries "")
 foreach(library IN LISTS resolved unresolved)
     get_filename_component(name "${library}" NAME)
-    if(name MATCHES "^libQt6" AND NOT name MATCHES "^libQt6Core\\.")
+    if(name MATCHES "^lib(Qt6|icu)")
         list(APPEND window_libraries "${name}")
     elseif(name MATCHES "^lib(GL|EGL|GLX|OpenGL|X11|xcb|wayland|xkbcommon|fontconfig|freetype|dbus)[-.]")
         list(APPEND window_libraries "${name}")
@@ -22,7 +23,7 @@ foreach(library IN LISTS resolved unresolved)
 endforeach()
 if(window_libraries)
     list(JOIN window_libraries ", " text)
-    message(FATAL_ERROR "lumidor loads libraries of the window: ${text}")
+    message(FATAL_ERROR "lumidor loads libraries it must not: ${text}")
 endif()
 list(LENGTH resolved count)
-message(STATUS "lumidor loads ${count} libraries, none of the window's")
+message(STATUS "lumidor loads ${count} libraries, neither Qt nor any of the window's")

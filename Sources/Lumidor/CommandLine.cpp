@@ -1,12 +1,13 @@
 #include "CommandLine.h"
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <span>
+#include <variant>
 
-#include <QCommandLineParser>
-#include <QStringList>
-
+#include "CommandLineOptions.h"
 #include "OrvikApplication/ScanRootNormalizer.h"
 #include "OrvikDomain/LexicalPath.h"
 #include "Presentation/PresentationSupport.h"
@@ -52,66 +53,49 @@ std::string parentFolder(const std::string &path)
     return path.substr(0, slash);
 }
 
-// Arguments are bytes (a path need not be valid UTF-8). They cross the parser as Latin-1, which
-// maps every byte to one character and back, so a path comes out exactly as it went in.
-QStringList qArguments(const std::vector<std::string> &arguments)
+// Parses the options of one command; throws UsageError for anything it does not know. Arguments
+// are bytes (a path need not be valid UTF-8) and come out exactly as they went in.
+ParsedArguments parse(const std::vector<std::string> &arguments, std::span<const OptionSpec> options)
 {
-    QStringList list{"lumidor"};
-    for (const auto &argument : arguments) {
-        list << QString::fromLatin1(argument.data(), static_cast<qsizetype>(argument.size()));
+    auto parsed = parseArguments(arguments, options);
+    if (auto *error = std::get_if<std::string>(&parsed)) {
+        throw UsageError{displayText(*error)};
     }
-    return list;
-}
-
-std::string bytesOf(const QString &value)
-{
-    return value.toLatin1().toStdString();
-}
-
-// Parses the options of one command; throws UsageError for anything it does not know.
-void parse(QCommandLineParser &parser, const std::vector<std::string> &arguments)
-{
-    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    if (!parser.parse(qArguments(arguments))) {
-        throw UsageError{displayText(bytesOf(parser.errorText()))};
-    }
+    return std::get<ParsedArguments>(std::move(parsed));
 }
 
 int runReport(
     const std::vector<std::string> &arguments, const ComposeServices &compose, std::ostream &out, std::ostream &err)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption json("json");
-    const QCommandLineOption all("all");
-    const QCommandLineOption root("root", "", "DIR");
-    const QCommandLineOption noStay("no-stay-on-volume");
-    // Applied before the program is put together (ProfileSetting); accepted here.
-    const QCommandLineOption profile("profile", "", "NAME");
-    parser.addOptions({json, all, root, noStay, profile});
-    parse(parser, arguments);
-    if (parser.positionalArguments().size() > 1) {
-        throw UsageError{"report takes no arguments besides its options: "
-            + displayText(bytesOf(parser.positionalArguments().at(1)))};
+    static constexpr std::array<OptionSpec, 5> kOptions{{
+        {"json"},
+        {"all"},
+        {"root", true},
+        {"no-stay-on-volume"},
+        // Applied before the program is put together (ProfileSetting); accepted here.
+        {"profile", true},
+    }};
+    const ParsedArguments parsed = parse(arguments, kOptions);
+    if (parsed.positional().size() > 1) {
+        throw UsageError{"report takes no arguments besides its options: " + displayText(parsed.positional().at(1))};
     }
-    if (parser.isSet(root)) {
-        for (const QString &value : parser.values(root)) {
-            if (value.isEmpty()) {
-                throw UsageError{"--root needs a folder"};
-            }
+    const std::vector<std::string> roots = parsed.values("root");
+    for (const std::string &value : roots) {
+        if (value.empty()) {
+            throw UsageError{"--root needs a folder"};
         }
     }
     const CommandLineServices services = compose();
 
     ScanRequest request = services.defaultRequest;
-    if (parser.isSet(root)) {
+    if (parsed.isSet("root")) {
         request.roots.clear();
-        for (const QString &value : parser.values(root)) {
-            const std::string path = absolutePath(bytesOf(value), services.workingDirectory);
+        for (const std::string &value : roots) {
+            const std::string path = absolutePath(value, services.workingDirectory);
             request.roots.push_back({path, lastComponent(path), false});
         }
     }
-    if (parser.isSet(noStay)) {
+    if (parsed.isSet("no-stay-on-volume")) {
         request.stayOnVolume = false;
     }
 
@@ -150,11 +134,11 @@ int runReport(
         }
     }
     clearProgress();
-    if (parser.isSet(json)) {
+    if (parsed.isSet("json")) {
         writeJson(*report, out);
     } else {
         ReportTextOptions options;
-        options.itemsPerCategory = parser.isSet(all) ? 0 : 5;
+        options.itemsPerCategory = parsed.isSet("all") ? 0 : 5;
         options.homePath = services.homePath;
         out << reportText(*report, options);
     }
@@ -165,22 +149,18 @@ int runReport(
 int runExplain(
     const std::vector<std::string> &arguments, const ComposeServices &compose, std::ostream &out, std::ostream &err)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption json("json");
-    const QCommandLineOption profile("profile", "", "NAME");
-    parser.addOptions({json, profile});
-    parse(parser, arguments);
-    QStringList paths = parser.positionalArguments();
-    paths.removeFirst(); // the command's own name
-    if (paths.isEmpty()) {
+    static constexpr std::array<OptionSpec, 2> kOptions{{{"json"}, {"profile", true}}};
+    const ParsedArguments parsed = parse(arguments, kOptions);
+    // The command's own name comes first.
+    const std::vector<std::string> paths(parsed.positional().begin() + 1, parsed.positional().end());
+    if (paths.empty()) {
         throw UsageError{"explain needs at least one path"};
     }
     const CommandLineServices services = compose();
 
     const std::vector<ScanRoot> roots = ScanRootNormalizer::normalize(services.defaultRequest.roots);
     int status = kExitSuccess;
-    for (const QString &value : paths) {
-        const std::string given = bytesOf(value);
+    for (const std::string &given : paths) {
         const std::string path = absolutePath(given, services.workingDirectory);
         std::string rootPath = parentFolder(path);
         for (const auto &root : roots) {
@@ -199,10 +179,8 @@ int runExplain(
             continue;
         }
         const Classification classification = services.explain.execute(*observation);
-        if (parser.isSet(json)) {
-            QJsonObject object = toJson(classification);
-            object.insert("profile", QString::fromLatin1(toRawValue(services.profile)));
-            out << jsonLine(object);
+        if (parsed.isSet("json")) {
+            out << classificationJsonLine(classification, services.profile);
         } else {
             out << classificationText(path, classification, services.profile) << "\n";
         }

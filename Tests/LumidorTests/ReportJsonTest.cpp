@@ -1,8 +1,10 @@
 #include "Presentation/ReportJson.h"
 
+#include <limits>
 #include <sstream>
 
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -27,31 +29,84 @@ ExplanationItem item(const std::string &id, std::int64_t bytes)
     return value;
 }
 
-// The streamed document is the tree's document, byte for byte, whatever the report holds.
-TEST(ReportJsonTest, StreamedDocumentEqualsTheTree)
+// What Qt's JSON writer makes of the same document: its keys sorted, its strings and numbers in
+// Qt's compact form. The command line's documents have always been written that way.
+std::string qtForm(const std::string &document)
+{
+    QJsonParseError error{};
+    const QJsonDocument parsed = QJsonDocument::fromJson(QByteArray::fromStdString(document), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n" << document;
+    return parsed.toJson(QJsonDocument::Compact).toStdString() + "\n";
+}
+
+// The streamed document is valid JSON in exactly the form Qt's writer gives it, whatever the report
+// holds: hard names, control characters, a large device number, a tiny duration, a simulator, an
+// unreadable area with and without its command.
+TEST(ReportJsonTest, StreamedDocumentIsInQtsCompactForm)
 {
     ExplanationReport empty;
     ExplanationReport full;
     full.scan.measuredBytes = 30;
     full.scan.volume = VolumeSnapshot(1000, 400);
-    full.scan.summary.issues = {orvik::testing::issue(ScanIssueKind::permissionDenied, "/x/\"quoted\"\n")};
-    full.scan.summary.issueCounts = {{ScanIssueKind::permissionDenied, 1}};
+    full.scan.summary.issues = {orvik::testing::issue(ScanIssueKind::permissionDenied, "/x/\"quoted\"\n\x01\t\\")};
+    full.scan.summary.issueCounts = {{ScanIssueKind::permissionDenied, 1}, {ScanIssueKind::cancelled, 2}};
+    full.scan.summary.duration = 1.5e-05;
+    full.unreadableAreas = {{"/var/lib/x", "X data", "sudo du -sh /var/lib/x", std::nullopt, 2},
+        {"~/caf\xc3\xa9", "Caf\xc3\xa9", "du -sh ~/caf\xc3\xa9", "x prune", 1}};
     CategorySummary caches;
     caches.category = StorageCategory::cachesAndLogs;
     caches.items = {item("a", 10), item("b", 5)};
+    caches.items[1].location->identity.device = std::numeric_limits<std::uint64_t>::max() - 3;
+    caches.items[1].simulator = SimulatorMetadata{"iPhone \xf0\x9f\x98\x80", std::nullopt};
     CategorySummary tools;
     tools.category = StorageCategory::developerTools;
     tools.items = {item("c", 15)};
+    tools.items[0].simulator = SimulatorMetadata{"iPad", "iOS 17.2"};
     full.categories = {tools, caches};
 
     for (const ExplanationReport *report : {&empty, &full}) {
         std::ostringstream streamed;
         writeJson(*report, streamed);
-        EXPECT_EQ(streamed.str(), jsonLine(toJson(*report)));
-        QJsonParseError error{};
-        QJsonDocument::fromJson(QByteArray::fromStdString(streamed.str()), &error);
-        EXPECT_EQ(error.error, QJsonParseError::NoError);
+        EXPECT_EQ(streamed.str(), qtForm(streamed.str()));
     }
+}
+
+// The whole document of an empty report, byte for byte: every key of the report and of its scan
+// summary, the time and a duration that needs an exponent.
+TEST(ReportJsonTest, EmptyReportDocument)
+{
+    ExplanationReport report;
+    report.createdAt = TimePoint(std::chrono::milliseconds(1'714'979'289'010));
+    report.profile = Profile::linuxOS;
+    report.scan.summary.duration = 2.5e-07;
+    std::ostringstream streamed;
+    writeJson(report, streamed);
+    EXPECT_EQ(streamed.str(),
+        "{\"categories\":[],\"createdAt\":\"2024-05-06T07:08:09.010Z\",\"explainedBytes\":0,\"genericBytes\":0,"
+        "\"isPartial\":false,\"profile\":\"linux\",\"scan\":{\"logicalBytes\":0,\"measuredBytes\":0,"
+        "\"summary\":{\"directoriesObserved\":0,\"duration\":2.5e-07,\"filesObserved\":0,\"issueCount\":0,"
+        "\"issueCounts\":{},\"issues\":[],\"logicalBytes\":0,\"measuredBytes\":0,\"roots\":[],"
+        "\"symbolicLinksSkipped\":0},\"volume\":null},\"unclassifiedBytes\":0,\"unreadableAreas\":[]}\n");
+}
+
+// `explain --json` writes the classification of the report's items with its profile added, one
+// document per line, in the same form.
+TEST(ReportJsonTest, ClassificationLineCarriesTheProfile)
+{
+    const Classification classification = orvik::testing::ClassificationBuilder("rule.\"x\"")
+                                              .reviewName(std::string("bad\xff name"))
+                                              .evidence(EvidenceKind::storageFamily, "~/Library/Caches/\x7f")
+                                              .guidanceKind(ReviewKind::buildFiles);
+    const std::string line = classificationJsonLine(classification, Profile::macOS);
+    EXPECT_EQ(line, qtForm(line));
+    const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+    EXPECT_EQ(object["profile"].toString(), "macos");
+    EXPECT_EQ(object["ruleID"].toString(), "rule.\"x\"");
+    EXPECT_EQ(object["reviewName"].toString(), QString::fromUtf8("bad\xef\xbf\xbd name"));
+    QJsonObject withoutProfile = object;
+    withoutProfile.remove("profile");
+    EXPECT_EQ(
+        QJsonDocument(withoutProfile).toJson(QJsonDocument::Compact).toStdString(), classificationJson(classification));
 }
 
 } // namespace

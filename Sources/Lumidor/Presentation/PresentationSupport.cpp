@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <QString>
-
 namespace lumidor
 {
 
@@ -65,13 +63,80 @@ std::string countText(std::int64_t count)
 
 std::string displayText(std::string_view text)
 {
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x80;
-    });
-    if (ascii) {
+    const auto isContinuation = [&](std::size_t index) {
+        return index < text.size() && (static_cast<unsigned char>(text[index]) & 0xC0U) == 0x80U;
+    };
+    const auto firstInvalid = [&](std::size_t from) {
+        for (std::size_t index = from; index < text.size();) {
+            const auto lead = static_cast<unsigned char>(text[index]);
+            if (lead < 0x80U) {
+                ++index;
+                continue;
+            }
+            // The sequence's length, the bits its lead byte carries and the least value it may encode.
+            std::size_t length = 0;
+            char32_t value = 0;
+            char32_t least = 0;
+            if (lead >= 0xC2U && lead <= 0xDFU) {
+                length = 2;
+                value = lead & 0x1FU;
+                least = 0x80;
+            } else if (lead >= 0xE0U && lead <= 0xEFU) {
+                length = 3;
+                value = lead & 0x0FU;
+                least = 0x800;
+            } else if (lead >= 0xF0U && lead <= 0xF4U) {
+                length = 4;
+                value = lead & 0x07U;
+                least = 0x10000;
+            } else {
+                return index;
+            }
+            for (std::size_t next = 1; next < length; ++next) {
+                if (!isContinuation(index + next)) {
+                    return index;
+                }
+                value = (value << 6U) | (static_cast<unsigned char>(text[index + next]) & 0x3FU);
+            }
+            if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+                return index;
+            }
+            index += length;
+        }
+        return text.size();
+    };
+
+    std::size_t invalid = firstInvalid(0);
+    if (invalid == text.size()) {
         return std::string(text);
     }
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toStdString();
+    std::string result;
+    result.reserve(text.size() + 8);
+    std::size_t done = 0;
+    while (invalid < text.size()) {
+        result.append(text.substr(done, invalid - done));
+        result.append("\xEF\xBF\xBD");
+        done = invalid + 1;
+        invalid = firstInvalid(done);
+    }
+    result.append(text.substr(done));
+    return result;
+}
+
+UtcTime utcTime(std::chrono::system_clock::time_point time)
+{
+    using namespace std::chrono;
+    const auto millis = floor<milliseconds>(time);
+    const auto day = floor<days>(millis);
+    const year_month_day date(day);
+    const hh_mm_ss clock(millis - day);
+    return {static_cast<int>(date.year()),
+        static_cast<unsigned>(date.month()),
+        static_cast<unsigned>(date.day()),
+        static_cast<unsigned>(clock.hours().count()),
+        static_cast<unsigned>(clock.minutes().count()),
+        static_cast<unsigned>(clock.seconds().count()),
+        static_cast<unsigned>(clock.subseconds().count())};
 }
 
 IssueKindWording issueKindWording(orvik::ScanIssueKind kind)

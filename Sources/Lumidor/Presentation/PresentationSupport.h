@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,8 +18,23 @@ std::string byteText(std::int64_t bytes);
 std::string countText(std::int64_t count);
 
 // Text that is safe to show or put into JSON: bytes that are not valid UTF-8 (file names are
-// bytes) become U+FFFD; valid text is returned unchanged.
+// bytes) become U+FFFD; valid text is returned unchanged. A byte that does not begin a complete,
+// well-formed sequence (the shortest form of a scalar value: no surrogates, nothing above
+// U+10FFFF) is replaced on its own, and decoding goes on at the next byte.
 std::string displayText(std::string_view text);
+
+// A point in time in UTC, field by field (days begin at midnight UTC; the milliseconds are those
+// of the time truncated towards the past).
+struct UtcTime {
+    int year = 1970;
+    unsigned month = 1;
+    unsigned day = 1;
+    unsigned hour = 0;
+    unsigned minute = 0;
+    unsigned second = 0;
+    unsigned millisecond = 0;
+};
+UtcTime utcTime(std::chrono::system_clock::time_point time);
 
 // How a kind of scan issue is named where its count is shown: the text report gives each count
 // a line that says what was missed, the window a short label beside the count. The two wordings

@@ -1,13 +1,11 @@
 #include "ReportJson.h"
 
-#include <chrono>
+#include <array>
+#include <cstdio>
+#include <vector>
 
-#include <QDateTime>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QString>
-
-#include "QtText.h"
+#include "JsonText.h"
+#include "PresentationSupport.h"
 
 namespace lumidor
 {
@@ -18,272 +16,246 @@ namespace
 {
 
 template<typename T>
-QJsonValue optionalText(const std::optional<T> &value)
+std::string optionalText(const std::optional<T> &value)
 {
-    if (!value) {
-        return QJsonValue(QJsonValue::Null);
-    }
-    return qText(std::string_view(*value));
+    return value ? json::string(*value) : std::string(json::null);
 }
 
 template<typename E>
-QString raw(E value)
+std::string raw(E value)
 {
-    return qText(toRawValue(value));
+    return json::string(toRawValue(value));
 }
 
-QString isoTime(TimePoint time)
+std::string integer(std::int64_t value)
 {
-    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
-    return QDateTime::fromMSecsSinceEpoch(millis, Qt::UTC).toString(Qt::ISODateWithMs);
+    return json::integer(value);
 }
 
-QJsonValue toJson(const std::optional<ReviewGuidance> &guidance)
+// ISO 8601 in UTC with milliseconds: 2024-05-06T07:08:09.010Z.
+std::string isoTime(TimePoint time)
+{
+    const UtcTime utc = utcTime(time);
+    std::array<char, 64> buffer{};
+    std::snprintf(buffer.data(),
+        buffer.size(),
+        "%04d-%02u-%02uT%02u:%02u:%02u.%03uZ",
+        utc.year,
+        utc.month,
+        utc.day,
+        utc.hour,
+        utc.minute,
+        utc.second,
+        utc.millisecond);
+    return json::string(buffer.data());
+}
+
+template<typename Texts>
+std::string textArray(const Texts &texts)
+{
+    std::vector<std::string> values;
+    values.reserve(texts.size());
+    for (const auto &text : texts) {
+        values.push_back(json::string(text));
+    }
+    return json::array(values);
+}
+
+std::string guidanceJson(const std::optional<ReviewGuidance> &guidance)
 {
     if (!guidance) {
-        return QJsonValue(QJsonValue::Null);
+        return std::string(json::null);
     }
-    QJsonArray steps;
-    for (const auto &step : guidance->fallbackSteps) {
-        steps.append(qText(step));
-    }
-    return QJsonObject{
-        {"kind", raw(guidance->kind)},
-        {"summary", qText(guidance->summary)},
-        {"consequence", qText(guidance->consequence)},
-        {"recovery", qText(guidance->recovery)},
-        {"nextStep", qText(guidance->nextStep)},
-        {"fallbackTitle", qText(guidance->fallbackTitle)},
-        {"fallbackSteps", steps},
-        {"sourceURL", optionalText(guidance->sourceURL)},
-        {"command", optionalText(guidance->command)},
-    };
+    return json::Object()
+        .add("kind", raw(guidance->kind))
+        .add("summary", json::string(guidance->summary))
+        .add("consequence", json::string(guidance->consequence))
+        .add("recovery", json::string(guidance->recovery))
+        .add("nextStep", json::string(guidance->nextStep))
+        .add("fallbackTitle", json::string(guidance->fallbackTitle))
+        .add("fallbackSteps", textArray(guidance->fallbackSteps))
+        .add("sourceURL", optionalText(guidance->sourceURL))
+        .add("command", optionalText(guidance->command))
+        .text();
 }
 
-QJsonObject toJson(const ExplanationItem &item)
+json::Object classificationObject(const Classification &classification)
 {
-    QJsonArray paths;
-    for (const auto &path : item.technicalPaths) {
-        paths.append(qText(path));
-    }
-    QJsonValue location(QJsonValue::Null);
-    if (item.location) {
-        location = QJsonObject{
-            {"path", qText(item.location->path)},
-            {"identity",
-                QJsonObject{{"device", static_cast<qint64>(item.location->identity.device)},
-                    {"inode", static_cast<qint64>(item.location->identity.inode)}}},
-        };
-    }
-    QJsonValue simulator(QJsonValue::Null);
-    if (item.simulator) {
-        simulator =
-            QJsonObject{{"name", qText(item.simulator->name)}, {"runtime", optionalText(item.simulator->runtime)}};
-    }
-    return QJsonObject{
-        {"id", qText(item.id)},
-        {"title", qText(item.title())},
-        {"measuredBytes", static_cast<qint64>(item.measuredBytes)},
-        {"logicalBytes", static_cast<qint64>(item.logicalBytes)},
-        {"fileCount", static_cast<qint64>(item.fileCount)},
-        {"technicalPaths", paths},
-        {"location", location},
-        {"simulator", simulator},
-        {"classification", lumidor::toJson(item.classification)},
-    };
-}
-
-QJsonObject toJson(const ScanSummary &summary)
-{
-    QJsonArray roots;
-    for (const auto &root : summary.roots) {
-        roots.append(QJsonObject{
-            {"path", qText(root.path)}, {"displayName", qText(root.displayName)}, {"isOptional", root.isOptional}});
-    }
-    QJsonArray issues;
-    for (const auto &issue : summary.issues) {
-        issues.append(QJsonObject{{"id", qText(issue.id())},
-            {"kind", raw(issue.kind)},
-            {"path", qText(issue.path)},
-            {"message", qText(issue.message)}});
-    }
-    QJsonObject counts;
-    for (const auto &[kind, count] : summary.issueCounts) {
-        counts.insert(raw(kind), static_cast<qint64>(count));
-    }
-    return QJsonObject{
-        {"roots", roots},
-        {"filesObserved", static_cast<qint64>(summary.filesObserved)},
-        {"directoriesObserved", static_cast<qint64>(summary.directoriesObserved)},
-        {"symbolicLinksSkipped", static_cast<qint64>(summary.symbolicLinksSkipped)},
-        {"measuredBytes", static_cast<qint64>(summary.measuredBytes)},
-        {"logicalBytes", static_cast<qint64>(summary.logicalBytes)},
-        {"issues", issues},
-        {"issueCounts", counts},
-        {"issueCount", static_cast<qint64>(summary.issueCount())},
-        {"duration", summary.duration},
-    };
-}
-
-} // namespace
-
-QJsonObject toJson(const Classification &classification)
-{
-    QJsonArray evidence;
+    std::vector<std::string> evidence;
     for (const auto &item : classification.evidence) {
-        evidence.append(QJsonObject{{"kind", raw(item.kind)}, {"value", qText(item.value)}});
+        evidence.push_back(json::Object().add("kind", raw(item.kind)).add("value", json::string(item.value)).text());
     }
-    return QJsonObject{
-        {"ruleID", qText(classification.ruleID)},
-        {"category", raw(classification.category)},
-        {"displayName", qText(classification.displayName)},
-        {"owner", optionalText(classification.owner)},
-        {"explanation", qText(classification.explanation)},
-        {"whyLarge", qText(classification.whyLarge)},
-        {"nextStep", qText(classification.nextStep)},
-        {"risk", raw(classification.risk)},
-        {"confidence", raw(classification.confidence)},
-        {"level", raw(classification.level)},
-        {"allowsFinderReveal", classification.allowsFinderReveal()},
-        {"evidence", evidence},
-        {"reviewPath", optionalText(classification.reviewPath)},
-        {"reviewName", optionalText(classification.reviewName)},
-        {"guidance", toJson(classification.guidance)},
-    };
+    json::Object object;
+    object.add("ruleID", json::string(classification.ruleID))
+        .add("category", raw(classification.category))
+        .add("displayName", json::string(classification.displayName))
+        .add("owner", optionalText(classification.owner))
+        .add("explanation", json::string(classification.explanation))
+        .add("whyLarge", json::string(classification.whyLarge))
+        .add("nextStep", json::string(classification.nextStep))
+        .add("risk", raw(classification.risk))
+        .add("confidence", raw(classification.confidence))
+        .add("level", raw(classification.level))
+        .add("allowsFinderReveal", json::boolean(classification.allowsFinderReveal()))
+        .add("evidence", json::array(evidence))
+        .add("reviewPath", optionalText(classification.reviewPath))
+        .add("reviewName", optionalText(classification.reviewName))
+        .add("guidance", guidanceJson(classification.guidance));
+    return object;
 }
 
-QJsonObject toJson(const ExplanationReport &report)
+std::string itemJson(const ExplanationItem &item)
 {
-    QJsonValue volume(QJsonValue::Null);
+    std::string location(json::null);
+    if (item.location) {
+        location = json::Object()
+                       .add("path", json::string(item.location->path))
+                       .add("identity",
+                           json::Object()
+                               .add("device", integer(static_cast<std::int64_t>(item.location->identity.device)))
+                               .add("inode", integer(static_cast<std::int64_t>(item.location->identity.inode)))
+                               .text())
+                       .text();
+    }
+    std::string simulator(json::null);
+    if (item.simulator) {
+        simulator = json::Object()
+                        .add("name", json::string(item.simulator->name))
+                        .add("runtime", optionalText(item.simulator->runtime))
+                        .text();
+    }
+    return json::Object()
+        .add("id", json::string(item.id))
+        .add("title", json::string(item.title()))
+        .add("measuredBytes", integer(item.measuredBytes))
+        .add("logicalBytes", integer(item.logicalBytes))
+        .add("fileCount", integer(item.fileCount))
+        .add("technicalPaths", textArray(item.technicalPaths))
+        .add("location", location)
+        .add("simulator", simulator)
+        .add("classification", classificationJson(item.classification))
+        .text();
+}
+
+std::string summaryJson(const ScanSummary &summary)
+{
+    std::vector<std::string> roots;
+    for (const auto &root : summary.roots) {
+        roots.push_back(json::Object()
+                            .add("path", json::string(root.path))
+                            .add("displayName", json::string(root.displayName))
+                            .add("isOptional", json::boolean(root.isOptional))
+                            .text());
+    }
+    std::vector<std::string> issues;
+    for (const auto &issue : summary.issues) {
+        issues.push_back(json::Object()
+                             .add("id", json::string(issue.id()))
+                             .add("kind", raw(issue.kind))
+                             .add("path", json::string(issue.path))
+                             .add("message", json::string(issue.message))
+                             .text());
+    }
+    json::Object counts;
+    for (const auto &[kind, count] : summary.issueCounts) {
+        counts.add(toRawValue(kind), integer(static_cast<std::int64_t>(count)));
+    }
+    return json::Object()
+        .add("roots", json::array(roots))
+        .add("filesObserved", integer(static_cast<std::int64_t>(summary.filesObserved)))
+        .add("directoriesObserved", integer(static_cast<std::int64_t>(summary.directoriesObserved)))
+        .add("symbolicLinksSkipped", integer(static_cast<std::int64_t>(summary.symbolicLinksSkipped)))
+        .add("measuredBytes", integer(static_cast<std::int64_t>(summary.measuredBytes)))
+        .add("logicalBytes", integer(static_cast<std::int64_t>(summary.logicalBytes)))
+        .add("issues", json::array(issues))
+        .add("issueCounts", counts.text())
+        .add("issueCount", integer(static_cast<std::int64_t>(summary.issueCount())))
+        .add("duration", json::number(summary.duration))
+        .text();
+}
+
+// Everything of the report but its categories, as one object.
+std::string reportWithoutCategories(const ExplanationReport &report)
+{
+    std::string volume(json::null);
     if (report.scan.volume) {
-        volume = QJsonObject{
-            {"totalBytes", static_cast<qint64>(report.scan.volume->totalBytes())},
-            {"freeBytes", static_cast<qint64>(report.scan.volume->freeBytes())},
-            {"usedBytes", static_cast<qint64>(report.scan.volume->usedBytes())},
-        };
+        volume = json::Object()
+                     .add("totalBytes", integer(static_cast<std::int64_t>(report.scan.volume->totalBytes())))
+                     .add("freeBytes", integer(static_cast<std::int64_t>(report.scan.volume->freeBytes())))
+                     .add("usedBytes", integer(static_cast<std::int64_t>(report.scan.volume->usedBytes())))
+                     .text();
     }
-    QJsonArray unreadable;
+    std::vector<std::string> unreadable;
     for (const UnreadableArea &area : report.unreadableAreas) {
-        unreadable.append(QJsonObject{
-            {"path", QString::fromStdString(area.path)},
-            {"name", QString::fromStdString(area.name)},
-            {"sizeCommand", QString::fromStdString(area.sizeCommand)},
-            {"command", area.command ? QJsonValue(QString::fromStdString(*area.command)) : QJsonValue()},
-            {"refusals", static_cast<qint64>(area.refusals)},
-        });
+        unreadable.push_back(json::Object()
+                                 .add("path", json::string(area.path))
+                                 .add("name", json::string(area.name))
+                                 .add("sizeCommand", json::string(area.sizeCommand))
+                                 .add("command", optionalText(area.command))
+                                 .add("refusals", integer(static_cast<std::int64_t>(area.refusals)))
+                                 .text());
     }
-    QJsonArray categories;
-    for (const auto &category : report.categories) {
-        QJsonArray items;
-        for (const auto &item : category.items) {
-            items.append(toJson(item));
-        }
-        categories.append(QJsonObject{
-            {"id", qText(category.id())},
-            {"category", raw(category.category)},
-            {"title", qText(title(category.category, report.profile))},
-            {"symbolName", qText(symbolName(category.category))},
-            {"summary", qText(summary(category.category, report.profile))},
-            {"measuredBytes", static_cast<qint64>(category.measuredBytes)},
-            {"logicalBytes", static_cast<qint64>(category.logicalBytes)},
-            {"items", items},
-        });
-    }
-    return QJsonObject{
-        {"createdAt", isoTime(report.createdAt)},
-        {"isPartial", report.isPartial()},
-        {"profile", raw(report.profile)},
-        {"explainedBytes", static_cast<qint64>(report.explainedBytes)},
-        {"genericBytes", static_cast<qint64>(report.genericBytes)},
-        {"unclassifiedBytes", static_cast<qint64>(report.unclassifiedBytes)},
-        {"scan",
-            QJsonObject{
-                {"measuredBytes", static_cast<qint64>(report.scan.measuredBytes)},
-                {"logicalBytes", static_cast<qint64>(report.scan.logicalBytes)},
-                {"volume", volume},
-                {"summary", toJson(report.scan.summary)},
-            }},
-        {"categories", categories},
-        {"unreadableAreas", unreadable},
-    };
-}
-
-namespace
-{
-
-QByteArray compact(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-// A lone JSON value (a string, number, boolean or null) as JSON text.
-QByteArray compact(const QJsonValue &value)
-{
-    QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2);
-}
-
-void write(std::ostream &out, const QByteArray &bytes)
-{
-    out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
+    return json::Object()
+        .add("createdAt", isoTime(report.createdAt))
+        .add("isPartial", json::boolean(report.isPartial()))
+        .add("profile", raw(report.profile))
+        .add("explainedBytes", integer(static_cast<std::int64_t>(report.explainedBytes)))
+        .add("genericBytes", integer(static_cast<std::int64_t>(report.genericBytes)))
+        .add("unclassifiedBytes", integer(static_cast<std::int64_t>(report.unclassifiedBytes)))
+        .add("scan",
+            json::Object()
+                .add("measuredBytes", integer(static_cast<std::int64_t>(report.scan.measuredBytes)))
+                .add("logicalBytes", integer(static_cast<std::int64_t>(report.scan.logicalBytes)))
+                .add("volume", volume)
+                .add("summary", summaryJson(report.scan.summary))
+                .text())
+        .add("unreadableAreas", json::array(unreadable))
+        .text();
 }
 
 } // namespace
+
+std::string classificationJson(const Classification &classification)
+{
+    return classificationObject(classification).text();
+}
+
+std::string classificationJsonLine(const Classification &classification, Profile profile)
+{
+    std::string line = classificationObject(classification).add("profile", raw(profile)).text();
+    line.push_back('\n');
+    return line;
+}
 
 void writeJson(const ExplanationReport &report, std::ostream &out)
 {
-    // The same document as toJson(report), written piece by piece: a report of thousands of items
-    // never exists in memory twice more as a JSON tree and its text. Keys appear in the order
-    // QJsonObject writes them (sorted), so both forms are byte for byte the same.
-    const QJsonObject whole = [&] {
-        ExplanationReport head;
-        head.createdAt = report.createdAt;
-        head.profile = report.profile;
-        head.scan = report.scan;
-        head.explainedBytes = report.explainedBytes;
-        head.genericBytes = report.genericBytes;
-        head.unclassifiedBytes = report.unclassifiedBytes;
-        head.unreadableAreas = report.unreadableAreas;
-        return toJson(head);
-    }();
+    // "categories" sorts before every other key of the report: the categories are written first,
+    // item by item, then the rest of the report's object after its opening brace.
     out << "{\"categories\":[";
     for (std::size_t index = 0; index < report.categories.size(); ++index) {
         const CategorySummary &category = report.categories[index];
+        // The category's keys in ascending order, "items" streamed in its place.
         out << (index == 0 ? "{" : ",{");
-        out << "\"category\":";
-        write(out, compact(QJsonValue(raw(category.category))));
-        out << ",\"id\":";
-        write(out, compact(QJsonValue(qText(category.id()))));
+        out << "\"category\":" << raw(category.category);
+        out << ",\"id\":" << json::string(category.id());
         out << ",\"items\":[";
         for (std::size_t item = 0; item < category.items.size(); ++item) {
             if (item > 0) {
                 out << ',';
             }
-            write(out, compact(toJson(category.items[item])));
+            out << itemJson(category.items[item]);
         }
-        out << "],\"logicalBytes\":" << category.logicalBytes;
-        out << ",\"measuredBytes\":" << category.measuredBytes;
-        out << ",\"summary\":";
-        write(out, compact(QJsonValue(qText(summary(category.category, report.profile)))));
-        out << ",\"symbolName\":";
-        write(out, compact(QJsonValue(qText(symbolName(category.category)))));
-        out << ",\"title\":";
-        write(out, compact(QJsonValue(qText(title(category.category, report.profile)))));
+        out << "],\"logicalBytes\":" << integer(category.logicalBytes);
+        out << ",\"measuredBytes\":" << integer(category.measuredBytes);
+        out << ",\"summary\":" << json::string(summary(category.category, report.profile));
+        out << ",\"symbolName\":" << json::string(symbolName(category.category));
+        out << ",\"title\":" << json::string(title(category.category, report.profile));
         out << '}';
     }
-    out << ']';
-    // The remaining keys all sort after "categories".
-    QByteArray rest = compact(whole);
-    const qsizetype after = rest.indexOf("],") + 1; // the empty categories array of `whole`
-    write(out, rest.mid(after));
+    out << "],";
+    const std::string rest = reportWithoutCategories(report);
+    out.write(rest.data() + 1, static_cast<std::streamsize>(rest.size() - 1));
     out << '\n';
-}
-
-std::string jsonLine(const QJsonObject &object)
-{
-    QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
-    bytes.append('\n');
-    return bytes.toStdString();
 }
 
 } // namespace lumidor

@@ -3,10 +3,9 @@
 #include <ostream>
 #include <string>
 
-#include <QJsonObject>
-
 #include "OrvikDomain/Classification.h"
 #include "OrvikDomain/ExplanationReport.h"
+#include "OrvikDomain/Profile.h"
 
 namespace lumidor
 {
@@ -14,14 +13,17 @@ namespace lumidor
 // The machine-readable forms of the command line. Field names are the records' field names,
 // enumerations their raw values, absent optional values null (the key stays), integers exact,
 // durations in seconds, times ISO 8601 in UTC. Text that is not valid UTF-8 is repaired with
-// U+FFFD so the document is always valid JSON.
-QJsonObject toJson(const orvik::Classification &classification);
-QJsonObject toJson(const orvik::ExplanationReport &report);
+// U+FFFD so the document is always valid JSON. Compact, keys in ascending order (JsonText.h).
 
-// toJson(report) as one compact JSON document and a newline, written item by item.
+// The report as one JSON document and a newline, written item by item: a report of thousands of
+// items never exists in memory a second time as JSON text.
 void writeJson(const orvik::ExplanationReport &report, std::ostream &out);
 
-// One compact JSON document followed by a newline.
-std::string jsonLine(const QJsonObject &object);
+// The classification object of an item, as in the report.
+std::string classificationJson(const orvik::Classification &classification);
+
+// `explain --json`: the classification object with the profile that explained it added, and a
+// newline.
+std::string classificationJsonLine(const orvik::Classification &classification, orvik::Profile profile);
 
 } // namespace lumidor

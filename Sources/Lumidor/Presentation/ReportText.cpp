@@ -4,8 +4,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include <QDateTime>
-
 #include "OrvikApplication/Text/UnicodeText.h"
 #include "OrvikDomain/LexicalPath.h"
 #include "PresentationSupport.h"
@@ -67,8 +65,17 @@ std::string shareText(std::int64_t part, std::int64_t whole)
 
 std::string timeText(TimePoint time)
 {
-    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
-    return QDateTime::fromMSecsSinceEpoch(millis, Qt::UTC).toString("yyyy-MM-dd HH:mm 'UTC'").toStdString();
+    const UtcTime utc = utcTime(time);
+    std::array<char, 48> buffer{};
+    std::snprintf(buffer.data(),
+        buffer.size(),
+        "%04d-%02u-%02u %02u:%02u UTC",
+        utc.year,
+        utc.month,
+        utc.day,
+        utc.hour,
+        utc.minute);
+    return buffer.data();
 }
 
 std::string durationText(double seconds)
