@@ -55,7 +55,7 @@ std::string parentFolder(const std::string &path)
 
 // Parses the options of one command; throws UsageError for anything it does not know. Arguments
 // are bytes (a path need not be valid UTF-8) and come out exactly as they went in.
-ParsedArguments parse(const std::vector<std::string> &arguments, std::span<const OptionSpec> options)
+ParsedArguments parse(const std::vector<std::string> &arguments, std::span<const CommandOption> options)
 {
     auto parsed = parseArguments(arguments, options);
     if (auto *error = std::get_if<std::string>(&parsed)) {
@@ -67,7 +67,7 @@ ParsedArguments parse(const std::vector<std::string> &arguments, std::span<const
 int runReport(
     const std::vector<std::string> &arguments, const ComposeServices &compose, std::ostream &out, std::ostream &err)
 {
-    static constexpr std::array<OptionSpec, 5> kOptions{{
+    static constexpr std::array<CommandOption, 5> kOptions{{
         {"json"},
         {"all"},
         {"root", true},
@@ -149,7 +149,7 @@ int runReport(
 int runExplain(
     const std::vector<std::string> &arguments, const ComposeServices &compose, std::ostream &out, std::ostream &err)
 {
-    static constexpr std::array<OptionSpec, 2> kOptions{{{"json"}, {"profile", true}}};
+    static constexpr std::array<CommandOption, 2> kOptions{{{"json"}, {"profile", true}}};
     const ParsedArguments parsed = parse(arguments, kOptions);
     // The command's own name comes first.
     const std::vector<std::string> paths(parsed.positional().begin() + 1, parsed.positional().end());

@@ -12,7 +12,7 @@ std::vector<std::string> ParsedArguments::values(std::string_view name) const
 }
 
 std::variant<ParsedArguments, std::string> parseArguments(
-    const std::vector<std::string> &arguments, std::span<const OptionSpec> options)
+    const std::vector<std::string> &arguments, std::span<const CommandOption> options)
 {
     ParsedArguments parsed;
     std::string valueError;
@@ -34,15 +34,15 @@ std::variant<ParsedArguments, std::string> parseArguments(
         const std::string_view body = std::string_view(argument).substr(doubleDash ? 2 : 1);
         const auto assign = body.find('=');
         const std::string_view name = body.substr(0, assign);
-        const auto spec = std::find_if(options.begin(), options.end(), [&](const OptionSpec &option) {
+        const auto known = std::find_if(options.begin(), options.end(), [&](const CommandOption &option) {
             return option.name == name;
         });
-        if (spec == options.end()) {
+        if (known == options.end()) {
             unknown.emplace_back(name);
             continue;
         }
         std::vector<std::string> &values = parsed.m_values[std::string(name)];
-        if (spec->takesValue) {
+        if (known->takesValue) {
             if (assign != std::string_view::npos) {
                 values.emplace_back(body.substr(assign + 1));
             } else if (index + 1 < arguments.size()) {

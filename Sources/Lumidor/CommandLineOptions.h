@@ -12,7 +12,7 @@ namespace lumidor
 
 // One option of a command: `--name` or `-name`, followed by its value (the next argument, or
 // after "=") when it takes one.
-struct OptionSpec {
+struct CommandOption {
     std::string_view name;
     bool takesValue = false;
 };
@@ -29,7 +29,7 @@ public:
 
 private:
     friend std::variant<ParsedArguments, std::string> parseArguments(
-        const std::vector<std::string> &arguments, std::span<const OptionSpec> options);
+        const std::vector<std::string> &arguments, std::span<const CommandOption> options);
 
     std::map<std::string, std::vector<std::string>, std::less<>> m_values;
     std::vector<std::string> m_positional;
@@ -43,6 +43,6 @@ private:
 // '--root'.", "Unexpected value after '--json'."; a value error found later replaces an earlier
 // one and is told before unknown options.
 [[nodiscard]] std::variant<ParsedArguments, std::string> parseArguments(
-    const std::vector<std::string> &arguments, std::span<const OptionSpec> options);
+    const std::vector<std::string> &arguments, std::span<const CommandOption> options);
 
 } // namespace lumidor

@@ -14,7 +14,7 @@ namespace lumidor
 namespace
 {
 
-constexpr std::array<OptionSpec, 4> kOptions{{{"json"}, {"all"}, {"root", true}, {"profile", true}}};
+constexpr std::array<CommandOption, 4> kOptions{{{"json"}, {"all"}, {"root", true}, {"profile", true}}};
 
 // The outcome as text, to compare whole: the error, or each option's values and the arguments.
 std::string outcome(const std::vector<std::string> &arguments)
