@@ -37,6 +37,9 @@ int runWindow(int argc, char **argv, lumidor::LumidorApp &app, const std::option
         return lumidor::kExitFailure;
     }
     QGuiApplication gui(argc, argv);
+    // The window belongs to lumidor.desktop, although this program has another name (Wayland
+    // would otherwise name the window after this program's file).
+    QGuiApplication::setDesktopFileName(QStringLiteral("lumidor"));
     lumidor::setUpWindowApplication();
 
     // The window's words follow the profile; on Linux the desktop names its file manager.
