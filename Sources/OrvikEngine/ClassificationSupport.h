@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,9 +37,8 @@ inline Text concat(std::initializer_list<std::string_view> pieces)
 }
 
 // The value of `key` in a constant table of pairs, or none.
-template<std::size_t N>
-std::optional<std::string_view> lookup(
-    const std::array<std::pair<std::string_view, std::string_view>, N> &table, std::string_view key) noexcept
+inline std::optional<std::string_view> lookup(
+    std::span<const std::pair<std::string_view, std::string_view>> table, std::string_view key) noexcept
 {
     for (const auto &[candidate, value] : table) {
         if (candidate == key) {

@@ -62,6 +62,16 @@ ReviewGuidance recipe(const Classification &classification, const ReviewRecipes:
     return inspection(classification, std::nullopt);
 }
 
+// The recipe with the command of the rule's tool, when the rule names one.
+ReviewGuidance recipeWithCommand(const Classification &classification, const ReviewRecipes::RuleReview *rule)
+{
+    ReviewGuidance guidance = recipe(classification, rule);
+    if (rule != nullptr && !rule->command.empty()) {
+        guidance.command = Text::literal(rule->command);
+    }
+    return guidance;
+}
+
 Text joined(std::string_view base, std::string_view rest)
 {
     std::string path;
@@ -120,16 +130,9 @@ PreparedReview::PreparedReview(const Classification &classification)
 }
 
 PreparedReview::PreparedReview(const Classification &classification, const ReviewRecipes::RuleReview *rule)
-    : m_naming(rule != nullptr ? rule->naming : ItemNaming::none)
-    , m_recipe(recipe(classification, rule))
+    : PreparedReview(
+        classification, recipeWithCommand(classification, rule), rule != nullptr ? rule->naming : ItemNaming::none)
 {
-    if (rule != nullptr && !rule->command.empty()) {
-        m_recipe.command = Text::literal(rule->command);
-    }
-    if (m_naming == ItemNaming::simulatorDevice) {
-        m_supportFileInspection = ReviewRecipes::simulatorSupportFileInspection(classification);
-        m_devicesFolderInspection = ReviewRecipes::inspection(classification, std::nullopt);
-    }
 }
 
 PreparedReview::PreparedReview(const Classification &classification, ReviewGuidance guidance, ItemNaming naming)

@@ -1,8 +1,6 @@
 #include "OrvikEngine/UnidentifiedEntries.h"
 
 #include <algorithm>
-#include <optional>
-#include <span>
 #include <utility>
 
 #include "OrvikApplication/Text/UnicodeText.h"
@@ -19,22 +17,12 @@ namespace
 
 using ClassificationSupport::concat;
 using ClassificationSupport::literal;
+using ClassificationSupport::lookup;
 
 std::string_view lastComponent(std::string_view path) noexcept
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::optional<std::string_view> lookup(
-    std::span<const std::pair<std::string_view, std::string_view>> table, std::string_view key) noexcept
-{
-    for (const auto &[candidate, value] : table) {
-        if (candidate == key) {
-            return value;
-        }
-    }
-    return std::nullopt;
 }
 
 } // namespace
