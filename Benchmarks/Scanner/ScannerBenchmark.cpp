@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -200,18 +201,30 @@ WalkCount bare(const std::string &root)
     return count;
 }
 
+// Counts what one walker of the scanner delivers.
+class CountingSink final : public orvik::ObservationSink
+{
+public:
+    void observe(const orvik::StorageObservation &, const orvik::WalkPlace &) override { ++entries; }
+    std::int64_t entries = 0;
+};
+
 WalkCount scanner(const std::string &root)
 {
     WalkCount count;
     const orvik::FileSystemScanner reader;
     const orvik::ScanRequest request{{orvik::ScanRoot{root, "Benchmark", false}}, true};
+    std::deque<CountingSink> sinks;
     const orvik::ScanSummary summary = reader.scan(
         request,
-        [&](const orvik::StorageObservation &) {
-            ++count.entries;
+        [&]() -> orvik::ObservationSink & {
+            return sinks.emplace_back();
         },
         [](const orvik::ScanProgress &) {},
         {});
+    for (const CountingSink &sink : sinks) {
+        count.entries += sink.entries;
+    }
     --count.entries; // the root's own observation
     // The bare walk stats links like any entry; the scanner counts them without observing them.
     count.entries += summary.symbolicLinksSkipped;

@@ -507,12 +507,15 @@ TEST(FileSystemScannerTest, ACallbackThatThrowsEndsTheScanWithItsOwnError)
         int observations = 0;
         try {
             const FileSystemScanner reader;
+            testing::CallbackSink sink([&](const StorageObservation &) {
+                if (++observations == 5 && !fromProgress) {
+                    throw std::runtime_error("from the callback");
+                }
+            });
             (void)reader.scan(
                 requestFor({rootAt(root)}),
-                [&](const StorageObservation &) {
-                    if (++observations == 5 && !fromProgress) {
-                        throw std::runtime_error("from the callback");
-                    }
+                [&]() -> ObservationSink & {
+                    return sink;
                 },
                 [&](const ScanProgress &) {
                     if (fromProgress) {

@@ -9,6 +9,7 @@
 // user: point XDG_CONFIG_HOME somewhere temporary to leave the real ones alone.
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <thread>
 
@@ -40,6 +41,24 @@ Q_IMPORT_QML_PLUGIN(LumidorPlugin)
 namespace
 {
 
+// Every observation reaches its sink 10 ms late.
+class SlowSink final : public orvik::ObservationSink
+{
+public:
+    explicit SlowSink(orvik::ObservationSink &inner)
+        : m_inner(inner)
+    {
+    }
+    void observe(const orvik::StorageObservation &observation, const orvik::WalkPlace &place) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        m_inner.observe(observation, place);
+    }
+
+private:
+    orvik::ObservationSink &m_inner;
+};
+
 class SlowFileSystem : public orvik::FileSystemReading
 {
 public:
@@ -48,15 +67,18 @@ public:
     {
     }
     orvik::ScanSummary scan(const orvik::ScanRequest &request,
-        const orvik::ObservationCallback &onObservation,
+        const orvik::SinkFactory &newSink,
         const orvik::ProgressCallback &onProgress,
         std::stop_token stop) const override
     {
-        const orvik::ObservationCallback slowed = [&](const orvik::StorageObservation &observation) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            onObservation(observation);
-        };
-        return m_inner.scan(request, slowed, onProgress, std::move(stop));
+        std::deque<SlowSink> slowed;
+        return m_inner.scan(
+            request,
+            [&]() -> orvik::ObservationSink & {
+                return slowed.emplace_back(newSink());
+            },
+            onProgress,
+            std::move(stop));
     }
 
 private:

@@ -1416,7 +1416,7 @@ struct WalkOutcome {
 } // namespace
 
 ScanSummary FileSystemScanner::scan(const ScanRequest &request,
-    const ObservationCallback &onObservation,
+    const SinkFactory &newSink,
     const ProgressCallback &onProgress,
     std::stop_token stop) const
 {
@@ -1424,6 +1424,8 @@ ScanSummary FileSystemScanner::scan(const ScanRequest &request,
     if (stop.stop_requested()) {
         throw ScanCancelled();
     }
+    // One sink, on this thread, which delivers in walk order: the places follow delivery.
+    ObservationSink &sink = newSink();
 
     ObservationRing ring;
     std::atomic<bool> statxMissing{false};
@@ -1540,7 +1542,7 @@ ScanSummary FileSystemScanner::scan(const ScanRequest &request,
                     slot.hasVolume ? std::optional(volumeText.of(VolumeKey{slot.device, slot.mount, slot.hasMount}))
                                    : std::nullopt,
                     slot.hasIdentity ? std::optional(FileIdentity{slot.device, slot.inode}) : std::nullopt);
-                onObservation(observation);
+                sink.observe(observation, WalkPlace{{}, next, 1});
                 // Throttled where it is delivered, and timed from the end of the previous report,
                 // so no observer ever sees two reports less than 0.2 s apart. The clock is read
                 // every few entries only: a report may come a few entries late, never early.

@@ -42,7 +42,7 @@ public:
     }
 
     [[nodiscard]] ScanSummary scan(const ScanRequest &request,
-        const ObservationCallback &onObservation,
+        const SinkFactory &newSink,
         const ProgressCallback &onProgress,
         std::stop_token stop) const override;
 
