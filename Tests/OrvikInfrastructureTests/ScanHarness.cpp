@@ -51,10 +51,10 @@ ScanRequest requestFor(std::vector<ScanRoot> roots, bool stayOnVolume)
     return ScanRequest{std::move(roots), stayOnVolume};
 }
 
-ScanRun runScan(const ScanRequest &request)
+ScanRun runScan(const ScanRequest &request, std::size_t walkers)
 {
     ScanRun run;
-    scanInto(run, request);
+    scanInto(run, request, {}, {}, walkers);
     return run;
 }
 
@@ -97,9 +97,10 @@ private:
 void scanInto(ScanRun &run,
     const ScanRequest &request,
     std::stop_token stop,
-    const std::function<void(const StorageObservation &)> &observe)
+    const std::function<void(const StorageObservation &)> &observe,
+    std::size_t walkers)
 {
-    const FileSystemScanner reader;
+    const FileSystemScanner reader(FileSystemScanner::Options{walkers});
     std::mutex lock;
     std::deque<RecordingSink> sinks;
     // The observations of all walkers, in walk order.

@@ -38,11 +38,13 @@ ScanRequest requestFor(std::vector<ScanRoot> roots, bool stayOnVolume = true);
 // Scans with FileSystemScanner, recording every observation and progress into `run` (so what was
 // delivered stays visible when the scan throws); `observe` (when set) runs after an observation
 // has been recorded, on the walker's thread, one call at a time whatever walker delivered it.
+// `walkers` as FileSystemScanner::Options has it (0: as many as the scanner chooses).
 void scanInto(ScanRun &run,
     const ScanRequest &request,
     std::stop_token stop = {},
-    const std::function<void(const StorageObservation &)> &observe = {});
-ScanRun runScan(const ScanRequest &request);
+    const std::function<void(const StorageObservation &)> &observe = {},
+    std::size_t walkers = 0);
+ScanRun runScan(const ScanRequest &request, std::size_t walkers = 0);
 
 // The issues of a summary as "kind|path|message" lines, for compact expectations.
 std::vector<std::string> issueLines(const ScanSummary &summary);
