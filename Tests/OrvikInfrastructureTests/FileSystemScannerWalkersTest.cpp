@@ -7,18 +7,25 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Fakes.h"
+#include "OrvikApplication/ScanStorageUseCase.h"
 #include "OrvikInfrastructure/Posix/FileSystemScanner.h"
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
+#include "RecordBuilders.h"
 #include "ScanHarness.h"
 #include "Support/PrintTo.h"
 #include "Support/TempTree.h"
@@ -303,6 +310,183 @@ TEST(FileSystemScannerTest, MeasuresWhatAWideFolderHoldsWhenItsEntriesChangeAfte
     };
     EXPECT_EQ(count(" transientFileChange"), (kEntries + 2) / 3);
     EXPECT_GT(count(" directory 0 0"), 10);
+}
+
+// A tree of three roots with folders of every width a few levels deep, links, special files,
+// more folders that cannot be opened than a scan keeps issues for, and entries that cannot be
+// measured; `locked` and `bad` tell the fault injector which.
+struct BranchyTree {
+    TempTree tree;
+    ScanRequest request;
+
+    BranchyTree()
+    {
+        std::mt19937 random(11);
+        int serial = 0;
+        for (const std::string root : {"one", "two", "three"}) {
+            request.roots.push_back(rootAt(tree.makeDirectory(root), false, root));
+            std::vector<std::string> folders{root};
+            for (std::size_t next = 0; next < folders.size() && folders.size() < 120; ++next) {
+                const std::string folder = folders[next];
+                const int entries = std::uniform_int_distribution<int>(0, 40)(random);
+                for (int index = 0; index < entries; ++index) {
+                    const std::string name = folder + "/e" + std::to_string(serial++);
+                    switch (std::uniform_int_distribution<int>(0, 19)(random)) {
+                    case 0:
+                    case 1:
+                        folders.push_back(name);
+                        tree.makeDirectory(name);
+                        break;
+                    case 2:
+                        tree.makeDirectory(folder + "/locked" + std::to_string(serial));
+                        break;
+                    case 3:
+                        tree.makeFile(folder + "/bad" + std::to_string(serial), 1);
+                        break;
+                    case 4:
+                        tree.makeSymlink(name, "..");
+                        break;
+                    case 5:
+                        tree.makeFifo(name);
+                        break;
+                    default:
+                        tree.makeFile(name, index * 97 % 5000);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+
+    // Fails what the tree's names say.
+    static int fault(posix::Call call, std::string_view name)
+    {
+        if (call == posix::Call::openAt && name.starts_with("locked")) {
+            return EACCES;
+        }
+        if ((call == posix::Call::extendedStatusAt || call == posix::Call::fileStatusAt) && name.starts_with("bad")) {
+            return EIO;
+        }
+        return 0;
+    }
+};
+
+TEST(FileSystemScannerTest, ManyWalkersGiveTheResultOfTheOneThreadWalkEveryTime)
+{
+    const BranchyTree branchy;
+    const posix::ScopedFaultInjection faults(&BranchyTree::fault);
+    const ScanRun reference = runScan(branchy.request, 1);
+    ASSERT_GT(reference.summary.issueCount(), 250); // more than are kept
+    ASSERT_EQ(reference.summary.issues.size(), 250U);
+    ASSERT_GT(reference.summary.filesObserved, 1500);
+    for (const std::size_t walkers : {std::size_t{2}, std::size_t{3}, std::size_t{7}}) {
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(std::to_string(walkers) + " walkers, round " + std::to_string(round));
+            expectSameRun(runScan(branchy.request, walkers), reference);
+        }
+    }
+}
+
+TEST(FileSystemScannerTest, AStopOrAFailingSinkOnAnyWalkerEndsTheWholeScan)
+{
+    const BranchyTree branchy;
+    const posix::ScopedFaultInjection faults(&BranchyTree::fault);
+    const std::int64_t total = runScan(branchy.request, 1).summary.filesObserved;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        {
+            // The stop comes from a walker's thread while the others walk on.
+            std::stop_source source;
+            std::atomic<int> seen{0};
+            ScanRun run;
+            EXPECT_THROW(testing::scanInto(
+                             run,
+                             branchy.request,
+                             source.get_token(),
+                             [&](const StorageObservation &) {
+                                 if (++seen == 400) {
+                                     source.request_stop();
+                                 }
+                             },
+                             4),
+                ScanCancelled);
+            EXPECT_LT(static_cast<std::int64_t>(run.observations.size()), total);
+            for (const auto &progress : run.progress) {
+                EXPECT_NE(progress.currentArea, "Building your explanation");
+            }
+        }
+        {
+            // Every walker's sink fails at its 300th entry; the first failure is the scan's.
+            std::deque<testing::CallbackSink> sinks;
+            const FileSystemScanner reader(FileSystemScanner::Options{4});
+            try {
+                (void)reader.scan(
+                    branchy.request,
+                    [&]() -> ObservationSink & {
+                        return sinks.emplace_back([seen = 0](const StorageObservation &) mutable {
+                            if (++seen == 300) {
+                                throw std::runtime_error("sink failed");
+                            }
+                        });
+                    },
+                    [](const ScanProgress &) {},
+                    {});
+                ADD_FAILURE() << "the scan did not fail";
+            } catch (const std::runtime_error &error) {
+                EXPECT_STREQ(error.what(), "sink failed");
+            }
+        }
+    }
+}
+
+// Classifies so that what a report keeps depends on walk order: every file below the first root's
+// first folder belongs to one item whose classification differs from file to file and whose
+// evidence names more paths than an item keeps; every other entry belongs to the folder below its
+// root that holds it, observed there as a reviewed location.
+Classification orderSensitive(const StorageObservation &observation)
+{
+    const std::string &path = observation.path();
+    const std::string &root = observation.rootPath();
+    const std::string rest = path.size() > root.size() ? path.substr(root.size() + 1) : "";
+    const std::string top = root + "/" + rest.substr(0, rest.find('/'));
+    if (rest.starts_with("e0/")) {
+        testing::ClassificationBuilder rule("mixed", StorageCategory::developerTools);
+        rule.reviewPath(top);
+        rule.value.explanation = Text(path);
+        rule.value.evidence.clear();
+        rule.evidence(EvidenceKind::path, "/evidence/" + std::to_string(std::hash<std::string>{}(path) % 17));
+        return rule;
+    }
+    return testing::ClassificationBuilder("folder", StorageCategory::cachesAndLogs).reviewPath(top);
+}
+
+TEST(FileSystemScannerTest, TheReportOfManyWalkersIsTheReportOfOne)
+{
+    const BranchyTree branchy;
+    const posix::ScopedFaultInjection faults(&BranchyTree::fault);
+    const testing::FakeClassifier classifier(orderSensitive);
+    testing::FakeVolumeReader volumes;
+    const auto check = [&](std::size_t walkers) {
+        const FileSystemScanner scanner(FileSystemScanner::Options{walkers});
+        const ScanStorageUseCase useCase(scanner, volumes, classifier, nullptr);
+        ScanOutcome outcome = useCase.run(branchy.request, {}, {});
+        EXPECT_TRUE(std::holds_alternative<ScanCompleted>(outcome));
+        ExplanationReport report = std::get<ScanCompleted>(std::move(outcome)).report;
+        report.createdAt = {};
+        report.scan.summary.duration = 0;
+        return report;
+    };
+    const ExplanationReport reference = check(1);
+    const auto mixed = std::find_if(reference.categories.begin(), reference.categories.end(), [](const auto &c) {
+        return c.category == StorageCategory::developerTools;
+    });
+    ASSERT_NE(mixed, reference.categories.end());
+    ASSERT_EQ(mixed->items.size(), 1U);
+    EXPECT_EQ(mixed->items.front().technicalPaths.size(), 8U);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(check(5), reference);
+    }
 }
 
 } // namespace
