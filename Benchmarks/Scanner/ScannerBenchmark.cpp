@@ -1,13 +1,14 @@
 // Measures the scanner against the cheapest walk that gathers the same facts.
 //
-//   ScannerBenchmark [--tree DIR] [--entries N] [--rounds R]
+//   ScannerBenchmark [--tree DIR] [--entries N] [--rounds R] [--walkers W]
 //
 // Without --tree it builds (once, then reuses) a tree of about N entries (default 320,000) shaped
 // like a home Library folder: many small folders of small files, a few folders of many entries,
 // some deep nesting. Each round walks the tree with the scanner (callbacks that only count), with a
 // bare single-threaded openat + getdents64 + fstatat walk and with `du -s`, in rotating order after
 // one warm-up walk; it prints the median of each, their ratios, and the scanner's peak memory for
-// the whole tree and for a tenth of it.
+// the whole tree and for a tenth of it. --walkers sets the scanner's walkers (default: its own
+// choice).
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -209,10 +210,12 @@ public:
     std::int64_t entries = 0;
 };
 
+std::size_t walkers = 0; // as FileSystemScanner::Options has it
+
 WalkCount scanner(const std::string &root)
 {
     WalkCount count;
-    const orvik::FileSystemScanner reader;
+    const orvik::FileSystemScanner reader(orvik::FileSystemScanner::Options{walkers});
     const orvik::ScanRequest request{{orvik::ScanRoot{root, "Benchmark", false}}, true};
     std::deque<CountingSink> sinks;
     const orvik::ScanSummary summary = reader.scan(
@@ -298,10 +301,12 @@ int main(int argc, char **argv)
             tree = argv[++index];
         } else if (argument == "--entries" && index + 1 < argc) {
             entries = std::strtoll(argv[++index], nullptr, 10);
+        } else if (argument == "--walkers" && index + 1 < argc) {
+            walkers = static_cast<std::size_t>(std::strtoull(argv[++index], nullptr, 10));
         } else if (argument == "--rounds" && index + 1 < argc) {
             rounds = std::max(1, std::atoi(argv[++index]));
         } else {
-            std::fprintf(stderr, "usage: %s [--tree DIR] [--entries N] [--rounds R]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--tree DIR] [--entries N] [--rounds R] [--walkers W]\n", argv[0]);
             return 2;
         }
     }

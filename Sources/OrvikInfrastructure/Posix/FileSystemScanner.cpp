@@ -119,11 +119,24 @@ ScanSummary FileSystemScanner::scan(const ScanRequest &request,
 
     {
         std::vector<std::jthread> helpers;
-        // Destroyed before the threads are joined, on every way out.
-        struct Finish {
-            walk::WorkSharing &sharing;
-            ~Finish() { sharing.finish(); }
-        } const finish{sharing};
+        // Destroyed before the threads are joined, on every way out: the walkers that wait for
+        // work stop waiting.
+        class Finish
+        {
+        public:
+            explicit Finish(walk::WorkSharing &sharing) noexcept
+                : m_sharing(sharing)
+            {
+            }
+            Finish(const Finish &) = delete;
+            Finish &operator=(const Finish &) = delete;
+            Finish(Finish &&) = delete;
+            Finish &operator=(Finish &&) = delete;
+            ~Finish() { m_sharing.finish(); }
+
+        private:
+            walk::WorkSharing &m_sharing;
+        } const finish(sharing);
         helpers.reserve(walkers - 1);
         for (std::size_t index = 1; index < walkers; ++index) {
             helpers.emplace_back([&, index] {

@@ -293,7 +293,6 @@ void Walker::enterFolder(std::size_t index, const FileIdentity &identity)
         m_issues.recordFolderFailure(m_path, opened.error, positionOf(index));
         return;
     }
-    const WalkPosition folderPlace = positionOf(index);
     m_chain.push_back(m_frames[parent].firstIndex + index);
     if (m_frames.size() <= parent + 1) {
         m_frames.emplace_back();
@@ -311,7 +310,10 @@ void Walker::enterFolder(std::size_t index, const FileIdentity &identity)
         throw WalkStopped{};
     }
     if (error != 0) {
-        m_issues.recordFolderFailure(m_path, error, folderPlace);
+        // At the folder's own place: the end of the chain names it.
+        m_issues.recordFolderFailure(m_path,
+            error,
+            WalkPosition(std::span<const std::uint64_t>(m_chain.data(), m_chain.size() - 1), m_chain.back()));
     }
     child.end = child.listing.count();
     if (parent >= m_setup.levelsKeptOpen) {
