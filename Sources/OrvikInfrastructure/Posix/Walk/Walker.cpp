@@ -25,8 +25,8 @@ constexpr int kListFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_
 // A folder reopened only to serve as the base of further relative calls.
 constexpr int kBaseFlags = posix::kLookupOnlyOpen | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// After a walker found no descriptor to hand work over with, it looks again only after this many
-// entries.
+// After a walker could not open a descriptor to hand work over with, it looks again only after
+// this many entries.
 constexpr unsigned kShareBackoff = 64;
 
 // The place after everything inside a folder: where a problem found on leaving it belongs.
@@ -407,7 +407,9 @@ void Walker::shareWork()
             }
             continue;
         }
-        posix::OpenResult copy = posix::duplicate(frame.fd.get());
+        // A descriptor of its own for the same folder, rather than a duplicate: two walkers that
+        // measure entries of one folder then never count references on one open file.
+        posix::OpenResult copy = posix::openAt(frame.fd.get(), ".", kBaseFlags);
         if (copy.error != 0) {
             m_shareBackoff = kShareBackoff;
             return;

@@ -55,7 +55,8 @@ struct WalkSetup {
 //   is recorded as changed, and the rest of it passed over.
 // - Before each entry it asks the scan's WorkSharing whether another walker waits; then it gives
 //   away the later half of what is left of its uppermost folder that has anything left (with a
-//   duplicate of that folder's descriptor), and walks on with the rest.
+//   descriptor of its own for that folder, opened through the walker's), and walks on with the
+//   rest.
 // - Counts into its own progress counters and records problems in its own IssueLog, each at its
 //   place in walk order, so that what a scan reports does not depend on which walker did what.
 // - Checks the scan's stop before every entry and while listing a folder; throws WalkStopped.

@@ -20,7 +20,7 @@ namespace orvik::walk
 {
 
 // Entries of one folder that a busy walker hands to an idle one, with everything needed to walk
-// them as the giver would have: the folder's descriptor (a duplicate of the giver's), its path,
+// them as the giver would have: a descriptor of the folder (opened by the giver), its path,
 // its place in walk order, the identities of the folders on the way down to it and the root's
 // volume.
 struct FolderSlice {
