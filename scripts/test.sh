@@ -29,7 +29,7 @@ echo "== ThreadSanitizer: scan, stop and progress across threads"
 cmake --preset ci-tsan
 cmake --build --preset ci-tsan --target OrvikApplicationTests OrvikInfrastructureTests
 ctest --preset ci-tsan \
-    -R '^(ScanStorageUseCaseTest|BuildReportUseCaseTest|FileSystemScannerTest)\.'
+    -R '^(ScanStorageUseCaseTest|BuildReportUseCaseTest|ItemTableTest|WorkSharingTest|FileSystemScannerTest)\.'
 
 if ! command -v clang++ >/dev/null; then
     echo "== clang++ not installed: fuzz targets skipped"

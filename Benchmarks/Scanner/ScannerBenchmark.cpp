@@ -1,13 +1,14 @@
 // Measures the scanner against the cheapest walk that gathers the same facts.
 //
-//   ScannerBenchmark [--tree DIR] [--entries N] [--rounds R]
+//   ScannerBenchmark [--tree DIR] [--entries N] [--rounds R] [--walkers W]
 //
 // Without --tree it builds (once, then reuses) a tree of about N entries (default 320,000) shaped
 // like a home Library folder: many small folders of small files, a few folders of many entries,
 // some deep nesting. Each round walks the tree with the scanner (callbacks that only count), with a
 // bare single-threaded openat + getdents64 + fstatat walk and with `du -s`, in rotating order after
 // one warm-up walk; it prints the median of each, their ratios, and the scanner's peak memory for
-// the whole tree and for a tenth of it.
+// the whole tree and for a tenth of it. --walkers sets the scanner's walkers (default: its own
+// choice).
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -200,18 +202,32 @@ WalkCount bare(const std::string &root)
     return count;
 }
 
+// Counts what one walker of the scanner delivers.
+class CountingSink final : public orvik::ObservationSink
+{
+public:
+    void observe(const orvik::StorageObservation &, const orvik::WalkPlace &) override { ++entries; }
+    std::int64_t entries = 0;
+};
+
+std::size_t walkers = 0; // as FileSystemScanner::Options has it
+
 WalkCount scanner(const std::string &root)
 {
     WalkCount count;
-    const orvik::FileSystemScanner reader;
+    const orvik::FileSystemScanner reader(orvik::FileSystemScanner::Options{walkers});
     const orvik::ScanRequest request{{orvik::ScanRoot{root, "Benchmark", false}}, true};
+    std::deque<CountingSink> sinks;
     const orvik::ScanSummary summary = reader.scan(
         request,
-        [&](const orvik::StorageObservation &) {
-            ++count.entries;
+        [&]() -> orvik::ObservationSink & {
+            return sinks.emplace_back();
         },
         [](const orvik::ScanProgress &) {},
         {});
+    for (const CountingSink &sink : sinks) {
+        count.entries += sink.entries;
+    }
     --count.entries; // the root's own observation
     // The bare walk stats links like any entry; the scanner counts them without observing them.
     count.entries += summary.symbolicLinksSkipped;
@@ -285,10 +301,12 @@ int main(int argc, char **argv)
             tree = argv[++index];
         } else if (argument == "--entries" && index + 1 < argc) {
             entries = std::strtoll(argv[++index], nullptr, 10);
+        } else if (argument == "--walkers" && index + 1 < argc) {
+            walkers = static_cast<std::size_t>(std::strtoull(argv[++index], nullptr, 10));
         } else if (argument == "--rounds" && index + 1 < argc) {
             rounds = std::max(1, std::atoi(argv[++index]));
         } else {
-            std::fprintf(stderr, "usage: %s [--tree DIR] [--entries N] [--rounds R]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--tree DIR] [--entries N] [--rounds R] [--walkers W]\n", argv[0]);
             return 2;
         }
     }

@@ -16,23 +16,6 @@ namespace orvik
 namespace
 {
 
-bool isTechnicalPath(const StorageEvidence &evidence) noexcept
-{
-    return evidence.kind == EvidenceKind::path || evidence.kind == EvidenceKind::storageFamily;
-}
-
-std::string_view groupingKey(const Classification &classification) noexcept
-{
-    if (classification.reviewPath) {
-        return classification.reviewPath->view();
-    }
-    const auto evidence = std::find_if(classification.evidence.begin(), classification.evidence.end(), isTechnicalPath);
-    if (evidence != classification.evidence.end()) {
-        return evidence->value.view();
-    }
-    return classification.ruleID.view();
-}
-
 bool largestItemFirst(const ExplanationItem &a, const ExplanationItem &b)
 {
     if (a.measuredBytes != b.measuredBytes) {
@@ -57,66 +40,49 @@ bool largestCategoryFirst(const CategorySummary &a, const CategorySummary &b)
 void BuildReportUseCase::observe(const StorageObservation &observation, const Classification &classification)
 {
     const std::lock_guard guard(m_lock);
+    // One run of places in arrival order.
+    m_items.add(observation, classification, WalkPlace{{}, m_arrivals++, 1});
+}
 
-    if (classification.reviewPath && observation.identity()
-        && observation.path() == classification.reviewPath->view()) {
-        const ObservedLocation location{observation.path(), *observation.identity()};
-        if (const auto found = m_locationsByPath.find(observation.path()); found != m_locationsByPath.end()) {
-            found->second.identity = location.identity;
-        } else {
-            m_locationsByPath.emplace(observation.path(), location);
-        }
-    }
-
-    if (observation.kind() == StorageEntryKind::directory) {
-        return;
-    }
-
-    m_idBuffer.assign(classification.ruleID.view());
-    m_idBuffer.append("::");
-    m_idBuffer.append(groupingKey(classification));
-
-    auto found = m_itemsByID.find(m_idBuffer);
-    if (found == m_itemsByID.end()) {
-        found = m_itemsByID.emplace(m_idBuffer, MutableItem{classification, 0, 0, 0, {}}).first;
-    }
-    MutableItem &item = found->second;
-    item.measuredBytes = saturatingAdd(item.measuredBytes, observation.measuredBytes());
-    item.logicalBytes = saturatingAdd(item.logicalBytes, observation.logicalBytes());
-    item.fileCount = saturatingAdd(item.fileCount, 1);
-
-    for (const auto &evidence : classification.evidence) {
-        if (!isTechnicalPath(evidence) || item.technicalPaths.size() >= kMaxTechnicalPaths) {
-            continue;
-        }
-        if (std::find(item.technicalPaths.begin(), item.technicalPaths.end(), evidence.value)
-            == item.technicalPaths.end()) {
-            item.technicalPaths.push_back(evidence.value);
-        }
-    }
+void BuildReportUseCase::absorb(ItemTable &&table)
+{
+    const std::lock_guard guard(m_lock);
+    m_items.merge(std::move(table));
 }
 
 std::int64_t BuildReportUseCase::partialLogicalBytes() const
 {
     const std::lock_guard guard(m_lock);
-    std::int64_t total = 0;
-    for (const auto &entry : m_itemsByID) {
-        total = saturatingAdd(total, entry.second.logicalBytes);
-    }
-    return total;
+    return m_items.logicalBytes();
 }
 
 ExplanationReport BuildReportUseCase::build(
     const ScanSummary &summary, const std::optional<VolumeSnapshot> &volume) const
 {
-    std::unordered_map<std::string, MutableItem> items;
-    std::unordered_map<std::string, ObservedLocation> locations;
+    ItemTable items;
     {
         const std::lock_guard guard(m_lock);
-        items = m_itemsByID;
-        locations = m_locationsByPath;
+        items = m_items;
     }
+    return assemble(std::move(items), summary, volume);
+}
 
+ExplanationReport BuildReportUseCase::takeReport(
+    const ScanSummary &summary, const std::optional<VolumeSnapshot> &volume)
+{
+    ItemTable items;
+    {
+        const std::lock_guard guard(m_lock);
+        items = std::move(m_items);
+        m_items = ItemTable();
+        m_arrivals = 0;
+    }
+    return assemble(std::move(items), summary, volume);
+}
+
+ExplanationReport BuildReportUseCase::assemble(
+    ItemTable &&table, const ScanSummary &summary, const std::optional<VolumeSnapshot> &volume) const
+{
     std::array<CategorySummary, kAllStorageCategories.size()> byCategory;
     for (const auto category : kAllStorageCategories) {
         byCategory[sortOrder(category)].category = category;
@@ -127,14 +93,15 @@ ExplanationReport BuildReportUseCase::build(
     // thousands of items never holds a grown vector next to its old copy.
     {
         std::array<std::size_t, kAllStorageCategories.size()> counts{};
-        for (const auto &entry : items) {
-            ++counts[sortOrder(entry.second.classification.category)];
-        }
+        table.forEachItem([&](const std::string &, const ItemTable::Item &item) {
+            ++counts[sortOrder(item.classification.category)];
+        });
         for (std::size_t index = 0; index < counts.size(); ++index) {
             byCategory[index].items.reserve(counts[index]);
         }
     }
-    for (auto &[id, mutableItem] : items) {
+    const ItemTable &locations = table; // taking the items leaves the locations in place
+    std::move(table).takeItems([&](const std::string &id, ItemTable::Item &&mutableItem) {
         ExplanationItem item;
         item.id = id;
         item.measuredBytes = mutableItem.measuredBytes;
@@ -146,9 +113,9 @@ ExplanationReport BuildReportUseCase::build(
         }
         std::sort(item.technicalPaths.begin(), item.technicalPaths.end());
         if (mutableItem.classification.reviewPath) {
-            if (const auto found = locations.find(mutableItem.classification.reviewPath->str());
-                found != locations.end()) {
-                item.location = found->second;
+            const std::string reviewPath = mutableItem.classification.reviewPath->str();
+            if (const FileIdentity *identity = locations.locationOf(reviewPath)) {
+                item.location = ObservedLocation{reviewPath, *identity};
             }
         }
         item.classification = std::move(mutableItem.classification);
@@ -171,7 +138,7 @@ ExplanationReport BuildReportUseCase::build(
         category.measuredBytes = saturatingAdd(category.measuredBytes, item.measuredBytes);
         category.logicalBytes = saturatingAdd(category.logicalBytes, item.logicalBytes);
         category.items.push_back(std::move(item));
-    }
+    });
 
     for (auto &category : byCategory) {
         if (category.items.empty()) {

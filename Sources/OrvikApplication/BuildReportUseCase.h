@@ -3,17 +3,13 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
-#include <string>
-#include <unordered_map>
-#include <vector>
 
+#include "OrvikApplication/ItemTable.h"
 #include "OrvikDomain/Classification.h"
 #include "OrvikDomain/ExplanationReport.h"
-#include "OrvikDomain/ObservedLocation.h"
 #include "OrvikDomain/Profile.h"
 #include "OrvikDomain/ScanModels.h"
 #include "OrvikDomain/StorageObservation.h"
-#include "OrvikDomain/Text.h"
 
 namespace orvik
 {
@@ -23,10 +19,9 @@ namespace orvik
 // any thread, concurrently with the others; one internal lock guards the state and is never
 // held while calling out.
 //
-// Grouping: an observation belongs to the item "<ruleID>::<key>", where the key is the
-// classification's reviewPath, else the value of its first path or storage-family evidence,
-// else the ruleID. Directories are never items; they only record the location of a reviewed
-// folder. Byte sums saturate at INT64_MAX instead of overflowing.
+// Observations come either one by one (observe: their order of arrival is their order), or as
+// the item tables the walkers of a scan filled (absorb: ordered by their places in walk order);
+// one builder takes one of the two. Grouping and sums are ItemTable's.
 class BuildReportUseCase
 {
 public:
@@ -49,6 +44,9 @@ public:
     // directories too) and replaces any earlier one for that path.
     void observe(const StorageObservation &observation, const Classification &classification);
 
+    // Takes in the items one walker of the scan aggregated, moving them (see ItemTable::merge).
+    void absorb(ItemTable &&table);
+
     // The sum of logicalBytes over all items aggregated so far; 0 when there are none.
     [[nodiscard]] std::int64_t partialLogicalBytes() const;
 
@@ -60,24 +58,22 @@ public:
     // order), then by id; technicalPaths ascending in byte order.
     [[nodiscard]] ExplanationReport build(
         const ScanSummary &summary, const std::optional<VolumeSnapshot> &volume) const;
+    // The same report, with the items moved into it rather than copied: the builder is left
+    // empty.
+    [[nodiscard]] ExplanationReport takeReport(const ScanSummary &summary, const std::optional<VolumeSnapshot> &volume);
 
     // Most distinct evidence values an item keeps as its technical paths.
-    static constexpr std::size_t kMaxTechnicalPaths = 8;
+    static constexpr std::size_t kMaxTechnicalPaths = ItemTable::kMaxTechnicalPaths;
 
 private:
-    struct MutableItem {
-        Classification classification;
-        std::int64_t measuredBytes = 0;
-        std::int64_t logicalBytes = 0;
-        std::int64_t fileCount = 0;
-        std::vector<Text> technicalPaths; // distinct, in arrival order, at most kMaxTechnicalPaths
-    };
+    // The report of the items of `table`, moved out of it.
+    [[nodiscard]] ExplanationReport assemble(
+        ItemTable &&table, const ScanSummary &summary, const std::optional<VolumeSnapshot> &volume) const;
 
     Profile m_profile = Profile::macOS;
     mutable std::mutex m_lock;
-    std::unordered_map<std::string, MutableItem> m_itemsByID;
-    std::unordered_map<std::string, ObservedLocation> m_locationsByPath;
-    std::string m_idBuffer; // reused for every lookup so observe does not allocate
+    ItemTable m_items;
+    std::uint64_t m_arrivals = 0; // observations taken by observe: each one's place
 };
 
 } // namespace orvik

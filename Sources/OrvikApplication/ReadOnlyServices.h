@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "OrvikApplication/WalkOrder.h"
 #include "OrvikDomain/Classification.h"
 #include "OrvikDomain/ObservedLocation.h"
 #include "OrvikDomain/Profile.h"
@@ -30,21 +31,36 @@ public:
     }
 };
 
-using ObservationCallback = std::function<void(const StorageObservation &)>;
+// Receives what one walker of a scan measures. A scan gives each of its walkers a sink of its
+// own and calls it from that walker only, one call at a time; sinks of different walkers are
+// called at the same time from different threads.
+class ObservationSink
+{
+public:
+    virtual ~ObservationSink() = default;
+    // One measured entry and its place in walk order; both are valid during the call only.
+    virtual void observe(const StorageObservation &observation, const WalkPlace &place) = 0;
+};
+
+// Gives one more walker of a scan its sink: called on the thread that called scan, before any
+// walker starts, once per walker. The sink stays the caller's and must outlive the scan.
+using SinkFactory = std::function<ObservationSink &()>;
 using ProgressCallback = std::function<void(const ScanProgress &)>;
 
 // Walks request.roots in the given order and returns the totals.
-// onObservation is called once per measured entry and onProgress from time to time, one call at
-// a time, never concurrently, possibly from a background thread; the observation passed in is
-// only valid during the call. When `stop` is requested the scan ends at its next check and throws
-// ScanCancelled; problems with single entries never throw, they become issues in the summary.
-// Any other exception means the walk could not run at all.
+// Every measured entry goes to the sink of the walker that measured it, with its place in walk
+// order, which tells what comes first whichever walker measured what (WalkOrder.h). onProgress is
+// called from time to time, one call at a time, never concurrently, from any thread of the scan.
+// When `stop` is requested the scan ends at its next check and throws ScanCancelled; the sinks
+// keep what they received. Problems with single entries never throw, they become issues in the
+// summary. Any other exception (among them one thrown by a sink or by onProgress) ends the walk
+// and is thrown once every walker has stopped: the walk could not run to its end.
 class FileSystemReading
 {
 public:
     virtual ~FileSystemReading() = default;
     [[nodiscard]] virtual ScanSummary scan(const ScanRequest &request,
-        const ObservationCallback &onObservation,
+        const SinkFactory &newSink,
         const ProgressCallback &onProgress,
         std::stop_token stop) const = 0;
 };

@@ -1,12 +1,14 @@
 #include "OrvikApplication/ScanStorageUseCase.h"
 
 #include <chrono>
+#include <deque>
 #include <mutex>
 #include <utility>
 
 #include "OrvikApplication/BuildReportUseCase.h"
 #include "OrvikApplication/ScanRootNormalizer.h"
 #include "OrvikApplication/UnreadableAreas.h"
+#include "OrvikApplication/WalkerAggregator.h"
 
 namespace orvik
 {
@@ -81,31 +83,30 @@ ScanOutcome ScanStorageUseCase::check(
 
     // A stopped walk returns no summary: the partial report takes its figures from the last
     // progress, and its only issue says where the check was when it stopped.
-    const auto stopped = [&] {
+    const auto stoppedSummary = [&](std::int64_t logicalBytes) {
         const ScanProgress progress = snapshot.load();
-        const std::int64_t logical = builder.partialLogicalBytes();
         ScanIssue issue{ScanIssueKind::cancelled, progress.currentArea, std::string(kCancelledMessage)};
-        const ScanSummary summary(walk.roots,
+        return ScanSummary(walk.roots,
             progress.filesObserved,
             progress.directoriesObserved,
             0,
             progress.measuredBytes,
-            logical,
+            logicalBytes,
             {std::move(issue)},
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        return ScanStopped{builder.build(summary, readVolume())};
     };
 
+    // Every walker of the scan classifies and aggregates what it measures into a table of its
+    // own; the tables are merged, moving their items, once the walk is over.
+    std::deque<WalkerAggregator> walkers;
+    const SinkFactory newSink = [&]() -> ObservationSink & {
+        return walkers.emplace_back(m_explainer);
+    };
     std::optional<ScanSummary> summary;
-    // One classification refilled for every observation (they are delivered one at a time).
-    Classification classification;
     try {
         summary = m_fileSystem->scan(
             walk,
-            [&](const StorageObservation &observation) {
-                m_explainer.execute(observation, classification);
-                builder.observe(observation, classification);
-            },
+            newSink,
             [&](const ScanProgress &progress) {
                 snapshot.store(progress);
                 if (onProgress) {
@@ -117,17 +118,26 @@ ScanOutcome ScanStorageUseCase::check(
         // Handled below, outside the handler, so the partial report is built with no exception
         // in flight.
     }
+    for (WalkerAggregator &walker : walkers) {
+        builder.absorb(walker.takeItems());
+    }
+    walkers.clear();
     if (!summary) {
-        return stopped();
+        return ScanStopped{builder.takeReport(stoppedSummary(builder.partialLogicalBytes()), readVolume())};
     }
 
-    ExplanationReport report = builder.build(*summary, readVolume());
+    ExplanationReport report = builder.takeReport(*summary, readVolume());
     report.unreadableAreas =
         UnreadableAreas::describe(report.scan.summary.issues, walk.roots, m_explainer.classifier());
     // Reading device descriptions touches the disk once per device; it watches the check's own
     // stop, so a stop reaches it at its next item.
     if (m_simulatorReader != nullptr && !attachSimulatorNames(report, stop)) {
-        return stopped();
+        // The report of a stop: the same items, with the figures of the last progress.
+        report.scan.summary = stoppedSummary(report.scan.logicalBytes);
+        report.scan.volume = readVolume();
+        report.unreadableAreas.clear();
+        report.createdAt = std::chrono::system_clock::now();
+        return ScanStopped{std::move(report)};
     }
     return ScanCompleted{std::move(report)};
 }

@@ -39,12 +39,14 @@ public:
         const StorageClassifying &classifier,
         const SimulatorMetadataReading *simulatorReader) noexcept;
 
-    // Normalises the request's roots (see ScanRootNormalizer), walks them, classifying and
-    // aggregating every observation as it arrives, reads the capacity of the volume that holds
-    // the first root ("/" when there is none), builds the report and attaches simulator names to
-    // the simulator-device items that have a measured location. Runs on the calling thread.
+    // Normalises the request's roots (see ScanRootNormalizer), walks them, each walker of the
+    // scan classifying and aggregating what it measures into a table of its own
+    // (WalkerAggregator), merges the tables, reads the capacity of the volume that holds the
+    // first root ("/" when there is none), builds the report, moving the items into it, and
+    // attaches simulator names to the simulator-device items that have a measured location.
+    // Runs on the calling thread and the scanner's threads.
     //
-    // `onProgress` (may be empty) receives every progress of the walk, on the scanner's thread.
+    // `onProgress` (may be empty) receives every progress of the walk, on a thread of the scanner.
     // A stop requested through `stop` — seen by the walk or while names are attached — ends the
     // check with ScanStopped: the report of everything gathered before the stop (without
     // simulator names), marked by a single `cancelled` issue whose path is the area of the last

@@ -1,6 +1,5 @@
-// Long on purpose for now: these cases pin today's scanner design (the hand-off ring, measuring
-// ahead, folders read ahead) against its one-thread walk. The suite is split with the scanner
-// when the walk is rebuilt as small parts.
+// What a scan delivers: observations, totals, issues, progress, stops and failures. Running
+// several walkers at once is tested in FileSystemScannerWalkersTest.cpp.
 #include "OrvikInfrastructure/Posix/FileSystemScanner.h"
 
 #include <algorithm>
@@ -78,21 +77,6 @@ StorageObservation directoryAt(const std::string &path, const std::string &root)
 {
     return StorageObservation(
         path, root, 0, 0, StorageEntryKind::directory, std::nullopt, std::nullopt, identityOf(path));
-}
-
-// `run` delivered exactly what `reference` delivered: the same observations in the same order,
-// the same issues and the same totals.
-void expectSameRun(const ScanRun &run, const ScanRun &reference)
-{
-    EXPECT_EQ(run.observations, reference.observations);
-    EXPECT_EQ(issueLines(run.summary), issueLines(reference.summary));
-    EXPECT_EQ(run.summary.issueCounts, reference.summary.issueCounts);
-    EXPECT_EQ(run.summary.filesObserved, reference.summary.filesObserved);
-    EXPECT_EQ(run.summary.directoriesObserved, reference.summary.directoriesObserved);
-    EXPECT_EQ(run.summary.symbolicLinksSkipped, reference.summary.symbolicLinksSkipped);
-    EXPECT_EQ(run.summary.measuredBytes, reference.summary.measuredBytes);
-    EXPECT_EQ(run.summary.logicalBytes, reference.summary.logicalBytes);
-    EXPECT_EQ(run.progress.back(), reference.progress.back());
 }
 
 TEST(FileSystemScannerTest, ObservesEveryEntryBelowTheRootInPreOrder)
@@ -466,7 +450,7 @@ TEST(FileSystemScannerTest, HandsOverObservationsWhileASlowWalkIsStillGoing)
     for (int index = 0; index < 20; ++index) {
         tree.makeFile("area/f" + std::to_string(index), 1);
     }
-    // A slow file system: every entry takes 30 ms to measure, far less than a hand-off batch.
+    // A slow file system: every entry takes 30 ms to measure.
     std::atomic<int> measured{0};
     const posix::ScopedFaultInjection slow([&](posix::Call call, std::string_view name) {
         if (call == posix::Call::extendedStatusAt && !name.empty()) {
@@ -556,13 +540,17 @@ TEST(FileSystemScannerTest, ACallbackThatThrowsEndsTheScanWithItsOwnError)
         SCOPED_TRACE(fromProgress ? "progress" : "observation");
         int observations = 0;
         try {
-            const FileSystemScanner reader;
+            // One walker, so that the callback sees the entries one at a time, in walk order.
+            const FileSystemScanner reader(FileSystemScanner::Options{1});
+            testing::CallbackSink sink([&](const StorageObservation &) {
+                if (++observations == 5 && !fromProgress) {
+                    throw std::runtime_error("from the callback");
+                }
+            });
             (void)reader.scan(
                 requestFor({rootAt(root)}),
-                [&](const StorageObservation &) {
-                    if (++observations == 5 && !fromProgress) {
-                        throw std::runtime_error("from the callback");
-                    }
+                [&]() -> ObservationSink & {
+                    return sink;
                 },
                 [&](const ScanProgress &) {
                     if (fromProgress) {
@@ -744,266 +732,6 @@ TEST(FileSystemScannerTest, GivesTheSameResultWithoutStatxAndThroughInterruptedC
         EXPECT_EQ(run.summary.issueCounts, clean.summary.issueCounts);
         EXPECT_GT(interruptions.load(), 10);
     }
-}
-
-// Stat calls on the names `inWide` accepts, by thread. With `rendezvous`, the first thread to make
-// one waits (at most a few seconds, so a walk without a second thread still ends) until another
-// thread makes one too: both threads of the scan then take part in measuring the wide folder.
-class StatThreads
-{
-public:
-    StatThreads(std::function<bool(std::string_view)> inWide, bool rendezvous)
-        : m_inWide(std::move(inWide))
-        , m_rendezvous(rendezvous)
-    {
-    }
-
-    // From the fault injector; `beforeFirst` runs once, before the first such call is made.
-    void onStat(std::string_view name, const std::function<void()> &beforeFirst = {})
-    {
-        if (!m_inWide(name)) {
-            return;
-        }
-        std::unique_lock lock(m_mutex);
-        if (m_threads.empty() && beforeFirst) {
-            beforeFirst();
-        }
-        if (std::find(m_threads.begin(), m_threads.end(), std::this_thread::get_id()) == m_threads.end()) {
-            m_threads.push_back(std::this_thread::get_id());
-            m_met.notify_all();
-        }
-        if (m_rendezvous) {
-            m_met.wait_for(lock, 10s, [this] {
-                return m_threads.size() >= 2;
-            });
-        }
-    }
-
-    [[nodiscard]] std::size_t count()
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_threads.size();
-    }
-
-private:
-    std::function<bool(std::string_view)> m_inWide;
-    bool m_rendezvous;
-    std::mutex m_mutex;
-    std::condition_variable m_met;
-    std::vector<std::thread::id> m_threads;
-};
-
-TEST(FileSystemScannerTest, MeasuresAheadOnASecondThreadWithTheResultOfTheOneThreadWalk)
-{
-    const TempTree tree;
-    const std::string root = tree.makeDirectory("area");
-    for (int index = 0; index < 240; ++index) {
-        tree.makeFile("area/wide/f" + std::to_string(index), index * 37);
-    }
-    for (int index = 0; index < 12; ++index) {
-        tree.makeSymlink("area/wide/link" + std::to_string(index), index % 2 == 0 ? "f1" : "..");
-        tree.makeFifo("area/wide/pipe" + std::to_string(index));
-        tree.makeFile("area/wide/bad" + std::to_string(index), 1);
-        tree.makeFile("area/wide/sub" + std::to_string(index) + "/inner/g", index);
-    }
-    tree.makeSocket("area/wide/socket");
-    // Nested folders of a few entries each, deeper than the number of listings shared at a time.
-    std::string nested = "area/wide/nest";
-    for (int level = 0; level < 14; ++level) {
-        for (int index = 0; index < 5; ++index) {
-            tree.makeFile(nested + "/h" + std::to_string(index), level * 5 + index);
-        }
-        nested += "/n";
-    }
-    const int errors[] = {EACCES, EIO, ENOENT, EPERM};
-    const ScanRequest request = requestFor({rootAt(root)});
-
-    const auto scan = [&](bool oneThread, StatThreads &threads, bool withoutStatx = false) {
-        const posix::ScopedFaultInjection faults([&](posix::Call call, std::string_view name) {
-            if (call == posix::Call::duplicate && oneThread) {
-                return EMFILE; // nothing can be shared: the walk measures everything itself
-            }
-            if (call == posix::Call::extendedStatusAt && withoutStatx) {
-                return ENOSYS;
-            }
-            if (call != posix::Call::extendedStatusAt && call != posix::Call::fileStatusAt) {
-                return 0;
-            }
-            threads.onStat(name);
-            return name.starts_with("bad") ? errors[(name.back() - '0') % 4] : 0;
-        });
-        return runScan(request);
-    };
-    const auto isFile = [](std::string_view name) {
-        return name.starts_with("f");
-    };
-    StatThreads alone(isFile, false);
-    const ScanRun reference = scan(true, alone);
-    StatThreads together(isFile, true);
-    const ScanRun run = scan(false, together);
-
-    EXPECT_EQ(alone.count(), 1U);
-    EXPECT_EQ(together.count(), 2U);
-    EXPECT_EQ(reference.summary.filesObserved, 240 + 12 + 12 + 1 + 70); // files, pipes, inner, socket, nest
-    EXPECT_EQ(reference.summary.symbolicLinksSkipped, 12);
-    EXPECT_EQ(reference.summary.issueCount(), 12); // every bad entry
-    expectSameRun(run, reference);
-
-    // Without statx both threads fall back to fstatat, which tells the device, not the mount.
-    StatThreads fallback(isFile, true);
-    const ScanRun plain = scan(false, fallback, true);
-    const auto withoutVolumes = [](const ScanRun &from) {
-        std::vector<StorageObservation> result = from.observations;
-        for (auto &observation : result) {
-            observation.assign(observation.path(),
-                observation.rootPath(),
-                observation.logicalBytes(),
-                observation.allocatedBytes(),
-                observation.kind(),
-                observation.modificationDate(),
-                std::nullopt,
-                observation.identity());
-        }
-        return result;
-    };
-    EXPECT_EQ(fallback.count(), 2U);
-    EXPECT_EQ(withoutVolumes(plain), withoutVolumes(reference));
-    EXPECT_EQ(issueLines(plain.summary), issueLines(reference.summary));
-    EXPECT_EQ(plain.summary.measuredBytes, reference.summary.measuredBytes);
-}
-
-TEST(FileSystemScannerTest, ReadsTheNextFoldersAheadOfASlowWalkWithTheResultOfTheOneThreadWalk)
-{
-    const TempTree tree;
-    const std::string root = tree.makeDirectory("area");
-    for (int index = 0; index < 24; ++index) {
-        const std::string folder = "area/d" + std::to_string(index);
-        for (int file = 0; file < 5; ++file) {
-            tree.makeFile(folder + "/f" + std::to_string(file), index * 10 + file);
-        }
-        tree.makeFile(folder + "/inner/g", index);
-    }
-    tree.makeSymlink("area/d9/link", "../d3"); // a link to a folder: counted, never entered
-    const ScanRequest request = requestFor({rootAt(root)});
-    // The folder d7 cannot be opened, whoever tries.
-    const auto fault = [](posix::Call call, std::string_view name) {
-        if (call == posix::Call::openAt && name == "d7") {
-            return EACCES;
-        }
-        return 0;
-    };
-
-    const auto reference = [&] {
-        const posix::ScopedFaultInjection faults([&](posix::Call call, std::string_view name) {
-            return call == posix::Call::duplicate ? EMFILE : fault(call, name);
-        });
-        return runScan(request);
-    }();
-
-    // The walk's thread is slowed down, so the delivering thread (this one) runs out of entries
-    // to measure and reads folders ahead.
-    const std::thread::id delivering = std::this_thread::get_id();
-    std::mutex mutex;
-    std::set<std::string> openedHere;
-    const posix::ScopedFaultInjection faults([&](posix::Call call, std::string_view name) {
-        const bool here = std::this_thread::get_id() == delivering;
-        if (!here && (call == posix::Call::extendedStatusAt || call == posix::Call::fileStatusAt) && !name.empty()) {
-            std::this_thread::sleep_for(1ms);
-        }
-        if (here && call == posix::Call::openAt) {
-            const std::lock_guard lock(mutex);
-            openedHere.emplace(name);
-        }
-        return fault(call, name);
-    });
-    const ScanRun run = runScan(request);
-
-    EXPECT_EQ(reference.summary.filesObserved, 23 * 6);
-    EXPECT_EQ(reference.summary.symbolicLinksSkipped, 1);
-    EXPECT_EQ(issueLines(reference.summary),
-        std::vector{issueLine(ScanIssueKind::permissionDenied, root + "/d7", kLocationNotReadable)});
-    expectSameRun(run, reference);
-    // Folders and their subfolders were opened ahead of the walk, and the one that cannot be
-    // opened was left to the walk.
-    EXPECT_TRUE(openedHere.contains("inner"));
-    EXPECT_GE(std::count_if(openedHere.begin(),
-                  openedHere.end(),
-                  [](const std::string &name) {
-                      return name.starts_with("d");
-                  }),
-        2);
-}
-
-TEST(FileSystemScannerTest, MeasuresWhatAWideFolderHoldsWhenItsEntriesChangeAfterTheListing)
-{
-    // Two equal trees: one is walked on one thread, the other with measuring ahead. In both, the
-    // folder changes after it was listed and before any of its entries is measured.
-    const TempTree tree;
-    constexpr int kEntries = 200;
-    for (const std::string area : {"one", "two"}) {
-        for (int index = 0; index < kEntries; ++index) {
-            tree.makeFile(area + "/w" + std::to_string(index), index);
-        }
-    }
-    const auto change = [&](const std::string &area) {
-        for (int index = 0; index < kEntries; ++index) {
-            const std::string path = tree.path(area + "/w" + std::to_string(index));
-            if (index % 3 == 0) {
-                ASSERT_EQ(::unlink(path.c_str()), 0);
-            } else if (index % 5 == 1) {
-                ASSERT_EQ(::unlink(path.c_str()), 0);
-                tree.makeFile(area + "/w" + std::to_string(index) + "/inside", 10);
-            } else if (index % 7 == 2) {
-                ASSERT_EQ(::unlink(path.c_str()), 0);
-                tree.makeSymlink(area + "/w" + std::to_string(index), "w1");
-            } else if (index % 4 == 3) {
-                tree.makeFile(area + "/w" + std::to_string(index), 5000 + index);
-            }
-        }
-    };
-    const auto scan = [&](const std::string &area, bool oneThread) {
-        StatThreads threads(
-            [](std::string_view name) {
-                return name.starts_with("w");
-            },
-            !oneThread);
-        const posix::ScopedFaultInjection faults([&](posix::Call call, std::string_view name) {
-            if (call == posix::Call::duplicate && oneThread) {
-                return EMFILE;
-            }
-            if (call == posix::Call::extendedStatusAt) {
-                threads.onStat(name, [&] {
-                    change(area);
-                });
-            }
-            return 0;
-        });
-        ScanRun run = runScan(requestFor({rootAt(tree.path(area))}));
-        EXPECT_EQ(threads.count(), oneThread ? 1U : 2U);
-        // What must match: everything but the identities and times of the two trees.
-        std::vector<std::string> result;
-        for (const auto &observation : run.observations) {
-            result.push_back(observation.path().substr(tree.path(area).size()) + " "
-                + std::string(toRawValue(observation.kind())) + " " + std::to_string(observation.logicalBytes()) + " "
-                + std::to_string(observation.allocatedBytes().value_or(-1)));
-        }
-        for (const auto &issue : run.summary.issues) {
-            result.push_back(issue.path.substr(tree.path(area).size()) + " " + std::string(toRawValue(issue.kind)));
-        }
-        result.push_back("links " + std::to_string(run.summary.symbolicLinksSkipped));
-        return result;
-    };
-    const std::vector<std::string> reference = scan("one", true);
-    const std::vector<std::string> result = scan("two", false);
-
-    EXPECT_EQ(result, reference);
-    const auto count = [&](std::string_view suffix) {
-        return std::count_if(reference.begin(), reference.end(), [&](const std::string &line) {
-            return line.ends_with(suffix);
-        });
-    };
-    EXPECT_EQ(count(" transientFileChange"), (kEntries + 2) / 3);
-    EXPECT_GT(count(" directory 0 0"), 10);
 }
 
 } // namespace

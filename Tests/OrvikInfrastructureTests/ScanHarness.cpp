@@ -1,8 +1,11 @@
 #include "ScanHarness.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <deque>
 #include <exception>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
@@ -48,33 +51,94 @@ ScanRequest requestFor(std::vector<ScanRoot> roots, bool stayOnVolume)
     return ScanRequest{std::move(roots), stayOnVolume};
 }
 
-ScanRun runScan(const ScanRequest &request, Profile profile)
+ScanRun runScan(const ScanRequest &request, std::size_t walkers, Profile profile)
 {
     ScanRun run;
-    scanInto(run, request, {}, {}, profile);
+    scanInto(run, request, {}, {}, walkers, profile);
     return run;
 }
+
+ScanRun runScan(const ScanRequest &request, Profile profile)
+{
+    return runScan(request, 0, profile);
+}
+
+namespace
+{
+
+// One walker's observations with their places.
+class RecordingSink final : public ObservationSink
+{
+public:
+    struct Recorded {
+        WalkPosition place;
+        StorageObservation observation;
+    };
+
+    RecordingSink(std::mutex &lock, const std::function<void(const StorageObservation &)> &after)
+        : m_lock(&lock)
+        , m_after(&after)
+    {
+    }
+
+    void observe(const StorageObservation &observation, const WalkPlace &place) override
+    {
+        recorded.push_back(Recorded{WalkPosition(place), observation});
+        if (*m_after) {
+            const std::lock_guard guard(*m_lock);
+            (*m_after)(observation);
+        }
+    }
+
+    std::vector<Recorded> recorded;
+
+private:
+    std::mutex *m_lock;
+    const std::function<void(const StorageObservation &)> *m_after;
+};
+
+} // namespace
 
 void scanInto(ScanRun &run,
     const ScanRequest &request,
     std::stop_token stop,
     const std::function<void(const StorageObservation &)> &observe,
+    std::size_t walkers,
     Profile profile)
 {
-    const FileSystemScanner reader(profile);
-    run.summary = reader.scan(
-        request,
-        [&](const StorageObservation &observation) {
-            run.observations.push_back(observation);
-            if (observe) {
-                observe(observation);
-            }
-        },
-        [&](const ScanProgress &progress) {
-            run.progressTimes.push_back(std::chrono::steady_clock::now());
-            run.progress.push_back(progress);
-        },
-        std::move(stop));
+    const FileSystemScanner reader(profile, FileSystemScanner::Options{walkers});
+    std::mutex lock;
+    std::deque<RecordingSink> sinks;
+    // The observations of all walkers, in walk order.
+    const auto gather = [&] {
+        std::vector<RecordingSink::Recorded> all;
+        for (RecordingSink &sink : sinks) {
+            std::move(sink.recorded.begin(), sink.recorded.end(), std::back_inserter(all));
+        }
+        std::stable_sort(all.begin(), all.end(), [](const auto &a, const auto &b) {
+            return a.place < b.place;
+        });
+        run.observations.clear();
+        for (auto &recorded : all) {
+            run.observations.push_back(std::move(recorded.observation));
+        }
+    };
+    try {
+        run.summary = reader.scan(
+            request,
+            [&]() -> ObservationSink & {
+                return sinks.emplace_back(lock, observe);
+            },
+            [&](const ScanProgress &progress) {
+                run.progressTimes.push_back(std::chrono::steady_clock::now());
+                run.progress.push_back(progress);
+            },
+            std::move(stop));
+    } catch (...) {
+        gather();
+        throw;
+    }
+    gather();
 }
 
 std::string issueLine(ScanIssueKind kind, std::string_view path, std::string_view message)

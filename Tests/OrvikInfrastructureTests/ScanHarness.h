@@ -21,7 +21,8 @@ constexpr std::string_view kNotExamined = "This location could not be examined."
 constexpr std::string_view kLocationNotReadable = "macOS did not allow this location to be read.";
 constexpr std::string_view kMetadataUnreadable = "Metadata for this item could not be read.";
 
-// Everything one scan delivered, in delivery order.
+// Everything one scan delivered; the observations in walk order (by their places, whichever walker
+// delivered them), the progress in the order it was reported.
 struct ScanRun {
     std::vector<StorageObservation> observations;
     std::vector<ScanProgress> progress;
@@ -35,18 +36,36 @@ struct ScanRun {
 ScanRoot rootAt(std::string path, bool isOptional = false, std::string displayName = "Area");
 ScanRequest requestFor(std::vector<ScanRoot> roots, bool stayOnVolume = true);
 
-// Scans with FileSystemScanner (worded for `profile`), recording every callback into `run` (so
-// what was delivered stays visible when the scan throws); `observe` (when set) runs after an
-// observation has been recorded.
+// Scans with FileSystemScanner (worded for `profile`), recording every observation and progress
+// into `run` (so what was delivered stays visible when the scan throws); `observe` (when set) runs
+// after an observation has been recorded, on the walker's thread, one call at a time whatever
+// walker delivered it. `walkers` as FileSystemScanner::Options has it (0: as many as the scanner
+// chooses).
 void scanInto(ScanRun &run,
     const ScanRequest &request,
     std::stop_token stop = {},
     const std::function<void(const StorageObservation &)> &observe = {},
+    std::size_t walkers = 0,
     Profile profile = Profile::macOS);
-ScanRun runScan(const ScanRequest &request, Profile profile = Profile::macOS);
+ScanRun runScan(const ScanRequest &request, std::size_t walkers = 0, Profile profile = Profile::macOS);
+ScanRun runScan(const ScanRequest &request, Profile profile);
 
 // The issues of a summary as "kind|path|message" lines, for compact expectations.
 std::vector<std::string> issueLines(const ScanSummary &summary);
+
+// A sink that hands every observation to a function, for a scan with a single walker.
+class CallbackSink final : public ObservationSink
+{
+public:
+    explicit CallbackSink(std::function<void(const StorageObservation &)> callback)
+        : m_callback(std::move(callback))
+    {
+    }
+    void observe(const StorageObservation &observation, const WalkPlace &) override { m_callback(observation); }
+
+private:
+    std::function<void(const StorageObservation &)> m_callback;
+};
 std::string issueLine(ScanIssueKind kind, std::string_view path, std::string_view message);
 
 // A run as text lines, for results that come back from a child process: "observation <path>"

@@ -9,7 +9,7 @@ namespace orvik::testing
 {
 
 ScanSummary FakeFileSystem::scan(const ScanRequest &request,
-    const ObservationCallback &onObservation,
+    const SinkFactory &newSink,
     const ProgressCallback &onProgress,
     std::stop_token stop) const
 {
@@ -17,6 +17,8 @@ ScanSummary FakeFileSystem::scan(const ScanRequest &request,
         const std::lock_guard guard(m_lock);
         m_requests.push_back(request);
     }
+    ObservationSink &sink = newSink();
+    std::uint64_t index = 0;
     for (const auto &step : script) {
         if (stop.stop_requested()) {
             throw ScanCancelled();
@@ -25,7 +27,7 @@ ScanSummary FakeFileSystem::scan(const ScanRequest &request,
             [&](const auto &value) {
                 using T = std::decay_t<decltype(value)>;
                 if constexpr (std::is_same_v<T, StorageObservation>) {
-                    onObservation(value);
+                    sink.observe(value, WalkPlace{{}, index++, 1});
                 } else if constexpr (std::is_same_v<T, ScanProgress>) {
                     onProgress(value);
                 } else {
@@ -50,7 +52,7 @@ std::vector<ScanRequest> FakeFileSystem::requests() const
 }
 
 ScanSummary GatedFileSystem::scan(const ScanRequest &request,
-    const ObservationCallback &onObservation,
+    const SinkFactory &newSink,
     const ProgressCallback &onProgress,
     std::stop_token stop) const
 {
@@ -58,8 +60,10 @@ ScanSummary GatedFileSystem::scan(const ScanRequest &request,
         const std::lock_guard guard(m_lock);
         ++m_scans;
     }
+    ObservationSink &sink = newSink();
     for (int index = 0; index < files; ++index) {
-        onObservation(fileObservation(folder + "/file" + std::to_string(index), bytesPerFile, bytesPerFile, "/root"));
+        sink.observe(fileObservation(folder + "/file" + std::to_string(index), bytesPerFile, bytesPerFile, "/root"),
+            WalkPlace{{}, static_cast<std::uint64_t>(index), 1});
     }
     onProgress(ScanProgress{files, 1, files * bytesPerFile, currentArea});
     if (gated) {

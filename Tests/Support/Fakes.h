@@ -20,7 +20,8 @@
 namespace orvik::testing
 {
 
-// Replays a script of observations and progress reports, one at a time, on the calling thread.
+// Replays a script of observations and progress reports, one at a time, on the calling thread, as
+// one walker whose places follow the script's order.
 // Before every step it honours a requested stop by throwing ScanCancelled, as a real walk does
 // between entries. A `StopHere` step throws ScanCancelled at that point whatever the token says;
 // `failure`, when set, is thrown instead of returning the summary.
@@ -36,7 +37,7 @@ public:
     std::exception_ptr failure;
 
     ScanSummary scan(const ScanRequest &request,
-        const ObservationCallback &onObservation,
+        const SinkFactory &newSink,
         const ProgressCallback &onProgress,
         std::stop_token stop) const override;
 
@@ -67,7 +68,7 @@ public:
     std::exception_ptr failure;
 
     ScanSummary scan(const ScanRequest &request,
-        const ObservationCallback &onObservation,
+        const SinkFactory &newSink,
         const ProgressCallback &onProgress,
         std::stop_token stop) const override;
 

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -50,6 +51,24 @@ Q_IMPORT_QML_PLUGIN(LumidorPlugin)
 namespace
 {
 
+// Every observation reaches its sink 10 ms late.
+class SlowSink final : public orvik::ObservationSink
+{
+public:
+    explicit SlowSink(orvik::ObservationSink &inner)
+        : m_inner(inner)
+    {
+    }
+    void observe(const orvik::StorageObservation &observation, const orvik::WalkPlace &place) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        m_inner.observe(observation, place);
+    }
+
+private:
+    orvik::ObservationSink &m_inner;
+};
+
 class SlowFileSystem : public orvik::FileSystemReading
 {
 public:
@@ -58,15 +77,18 @@ public:
     {
     }
     orvik::ScanSummary scan(const orvik::ScanRequest &request,
-        const orvik::ObservationCallback &onObservation,
+        const orvik::SinkFactory &newSink,
         const orvik::ProgressCallback &onProgress,
         std::stop_token stop) const override
     {
-        const orvik::ObservationCallback slowed = [&](const orvik::StorageObservation &observation) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            onObservation(observation);
-        };
-        return m_inner.scan(request, slowed, onProgress, std::move(stop));
+        std::deque<SlowSink> slowed;
+        return m_inner.scan(
+            request,
+            [&]() -> orvik::ObservationSink & {
+                return slowed.emplace_back(newSink());
+            },
+            onProgress,
+            std::move(stop));
     }
 
 private:
@@ -151,7 +173,7 @@ int main(int argc, char **argv)
 
     const std::string home = orvik::UserEnvironment::homePath();
     const orvik::ClassificationEngine engine(orvik::CatalogProfile::of(setting.profile), home, {}, systemRoot);
-    const orvik::FileSystemScanner fileSystem;
+    const orvik::FileSystemScanner fileSystem(setting.profile);
     const SlowFileSystem slowFileSystem(fileSystem);
     const orvik::VolumeReader realVolumes;
     const std::optional<FixedVolume> fixedVolumes =
