@@ -5,44 +5,13 @@
 #include <QQmlEngine>
 #include <QVariant>
 
-#ifdef LUMIDOR_HAS_DBUS
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
-#endif
+#include "Platform/SystemDisplayPreferences.h"
 
 namespace lumidor
 {
 
 namespace
 {
-
-#ifdef LUMIDOR_HAS_DBUS
-// One value of the desktop's settings portal, or an invalid variant when there is no session bus,
-// no portal, or no such key. Short timeout: the settings are a nicety, never worth a slow start.
-QVariant portalSetting(const QString &group, const QString &key)
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        return {};
-    }
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
-        QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.Settings"),
-        QStringLiteral("Read"));
-    call << group << key;
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 300);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        return {};
-    }
-    // The answer is a variant holding a variant.
-    QVariant value = reply.arguments().constFirst();
-    while (value.canConvert<QDBusVariant>()) {
-        value = value.value<QDBusVariant>().variant();
-    }
-    return value;
-}
-#endif
 
 std::optional<bool> environmentSwitch(const char *name)
 {
@@ -66,23 +35,11 @@ void AccessibilitySettings::refresh()
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr) {
         dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
     }
-#ifdef LUMIDOR_HAS_DBUS
-    if (const QVariant scheme =
-            portalSetting(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"));
-        scheme.isValid()) {
-        dark = scheme.toUInt() == 1; // 1: prefers dark, 2: prefers light, 0: no preference
-    }
-    if (const QVariant animations =
-            portalSetting(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"));
-        animations.isValid()) {
-        motion = !animations.toBool();
-    }
-    if (const QVariant highContrast =
-            portalSetting(QStringLiteral("org.gnome.desktop.a11y.interface"), QStringLiteral("high-contrast"));
-        highContrast.isValid()) {
-        contrast = highContrast.toBool();
-    }
-#endif
+    const SystemDisplayPreferences system = readSystemDisplayPreferences();
+    contrast = system.increasedContrast.value_or(contrast);
+    transparency = system.reducedTransparency.value_or(transparency);
+    motion = system.reduceMotion.value_or(motion);
+    dark = system.darkAppearance.value_or(dark);
     contrast = environmentSwitch("LUMIDOR_INCREASE_CONTRAST").value_or(contrast);
     transparency = environmentSwitch("LUMIDOR_REDUCE_TRANSPARENCY").value_or(transparency);
     motion = environmentSwitch("LUMIDOR_REDUCE_MOTION").value_or(motion);

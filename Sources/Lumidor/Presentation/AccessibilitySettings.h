@@ -11,9 +11,10 @@ namespace lumidor
 // The platform settings the presentation follows: increased contrast, reduced transparency,
 // reduced motion and a dark appearance.
 //
-// Each is read once at start-up from the platform where it offers one (on Linux desktops the
-// settings portal: the colour scheme, GNOME's animation switch and its high-contrast switch) and
-// may be forced for tests and screenshots through the environment:
+// Each is read once at start-up from the platform where it offers one
+// (Platform/SystemDisplayPreferences.h: on Linux desktops the settings portal, on macOS the
+// workspace's accessibility flags), the appearance otherwise from the palette, and may be forced for tests and
+// screenshots through the environment:
 //   LUMIDOR_INCREASE_CONTRAST=1|0  LUMIDOR_REDUCE_TRANSPARENCY=1|0  LUMIDOR_REDUCE_MOTION=1|0
 //   LUMIDOR_APPEARANCE=light|dark
 class AccessibilitySettings : public QObject

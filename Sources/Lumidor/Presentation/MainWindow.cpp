@@ -17,6 +17,9 @@ namespace lumidor
 void setUpWindowApplication()
 {
     QGuiApplication::setOrganizationName(QStringLiteral("Lumidor"));
+    // On macOS the settings live in the preferences domain named after the reversed organisation
+    // domain and the application name, which is the bundle's identifier.
+    QGuiApplication::setOrganizationDomain(QStringLiteral(LUMIDOR_ORGANIZATION_DOMAIN));
     QGuiApplication::setApplicationName(QStringLiteral("Lumidor"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Lumidor"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
