@@ -1,6 +1,7 @@
 #include "OrvikApplication/ItemTable.h"
 
 #include <algorithm>
+#include <compare>
 #include <string_view>
 #include <utility>
 
@@ -36,7 +37,7 @@ bool comesBefore(const WalkPlace &place,
     std::uint32_t positionEvidence) noexcept
 {
     const std::strong_ordering order = compareWalkOrder(place, position);
-    return order < 0 || (order == 0 && evidence < positionEvidence);
+    return std::is_lt(order) || (std::is_eq(order) && evidence < positionEvidence);
 }
 
 } // namespace
@@ -49,7 +50,7 @@ void ItemTable::add(const StorageObservation &observation, const Classification 
         Location &location = found->second;
         // A run number is kept only while the location is a place of that run: every later place
         // of the run comes after it.
-        if (inserted || location.run == place.run || compareWalkOrder(place, location.at) > 0) {
+        if (inserted || location.run == place.run || std::is_gt(compareWalkOrder(place, location.at))) {
             location.identity = *observation.identity();
             location.at.assign(place);
             location.run = place.run;
@@ -72,7 +73,7 @@ void ItemTable::add(const StorageObservation &observation, const Classification 
             m_items.emplace(m_idBuffer, Entry{Item{classification, 0, 0, 0, {}}, WalkPosition(place), place.run, {}})
                 .first;
     } else if (Entry &entry = found->second; entry.run != place.run) {
-        if (compareWalkOrder(place, entry.first) < 0) {
+        if (std::is_lt(compareWalkOrder(place, entry.first))) {
             entry.item.classification = classification;
             entry.first.assign(place);
         }

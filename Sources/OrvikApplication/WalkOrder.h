@@ -50,6 +50,7 @@ public:
 
     [[nodiscard]] std::span<const std::uint64_t> chain() const noexcept { return m_chain; }
 
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 takes the defaulted ordering's 0 for a null pointer
     friend std::strong_ordering operator<=>(const WalkPosition &, const WalkPosition &) = default;
     friend bool operator==(const WalkPosition &, const WalkPosition &) = default;
 

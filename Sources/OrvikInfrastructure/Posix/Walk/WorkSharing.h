@@ -41,6 +41,9 @@ struct FolderSlice {
 // of work waits for one too, and the root is done once no walker is busy and no slice waits. Busy
 // walkers look at wanted() before every entry (one relaxed load) and give away part of their
 // work when it says so. Thread-safe.
+// The padding is on purpose: the counter every walker reads before every entry has a cache line
+// of its own, apart from the lock and what it guards.
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding)
 class WorkSharing
 {
 public:
