@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace lumidor
+{
+
+// Keeps Tab moving through a container's children in the order the eye reads them, top to bottom.
+// Tab follows the children's order in the item tree; a list view adds its rows in the order it
+// creates them, so the rows of a category opened late would come after everything below it.
+// Whenever children come, go or move, their order in the tree is set to their vertical order
+// (once per turn of the event loop). Only the tree order changes: nothing moves on screen.
+class FocusOrder : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    // An Item; a QObject to QML, whose qmllint 6.4 cannot see the Item type from this module.
+    Q_PROPERTY(QObject *container READ container WRITE setContainer NOTIFY containerChanged)
+
+public:
+    using QObject::QObject;
+
+    [[nodiscard]] QQuickItem *container() const { return m_container; }
+    void setContainer(QObject *container);
+
+    // Puts the container's children in vertical order now.
+    Q_INVOKABLE void arrange();
+
+signals:
+    void containerChanged();
+
+private:
+    void watchChildren();
+    void schedule();
+
+    QPointer<QQuickItem> m_container;
+    bool m_scheduled = false;
+};
+
+} // namespace lumidor
