@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QKeyEvent>
+
 namespace lumidor
 {
 
@@ -15,37 +17,33 @@ void FocusOrder::setContainer(QObject *object)
         disconnect(m_container, nullptr, this, nullptr);
     }
     m_container = container;
+    watchWindow(m_container ? m_container->window() : nullptr);
     if (m_container) {
-        connect(m_container, &QQuickItem::childrenChanged, this, &FocusOrder::watchChildren);
-        watchChildren();
+        connect(m_container, &QQuickItem::windowChanged, this, &FocusOrder::watchWindow);
     }
     emit containerChanged();
 }
 
-void FocusOrder::watchChildren()
+void FocusOrder::watchWindow(QQuickWindow *window)
 {
-    if (!m_container) {
-        return;
+    if (m_window) {
+        m_window->removeEventFilter(this);
     }
-    for (QQuickItem *child : m_container->childItems()) {
-        connect(child, &QQuickItem::yChanged, this, &FocusOrder::schedule, Qt::UniqueConnection);
+    m_window = window;
+    if (m_window) {
+        m_window->installEventFilter(this);
     }
-    schedule();
 }
 
-void FocusOrder::schedule()
+bool FocusOrder::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_scheduled) {
-        return;
-    }
-    m_scheduled = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_scheduled = false;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
             arrange();
-        },
-        Qt::QueuedConnection);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void FocusOrder::arrange()

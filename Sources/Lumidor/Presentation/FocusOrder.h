@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtQml/qqmlregistration.h>
 
 namespace lumidor
@@ -11,8 +12,10 @@ namespace lumidor
 // Keeps Tab moving through a container's children in the order the eye reads them, top to bottom.
 // Tab follows the children's order in the item tree; a list view adds its rows in the order it
 // creates them, so the rows of a category opened late would come after everything below it.
-// Whenever children come, go or move, their order in the tree is set to their vertical order
-// (once per turn of the event loop). Only the tree order changes: nothing moves on screen.
+// Each time Tab or Shift+Tab is pressed in the container's window, just before the focus moves,
+// the children's order in the tree is set to their vertical order. Only the tree order changes:
+// nothing moves on screen. (Rows are not restacked otherwise: the tree order is also the order
+// in which rows that overlap while they fade in and out are drawn and take clicks.)
 class FocusOrder : public QObject
 {
     Q_OBJECT
@@ -33,12 +36,14 @@ public:
 signals:
     void containerChanged();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    void watchChildren();
-    void schedule();
+    void watchWindow(QQuickWindow *window);
 
     QPointer<QQuickItem> m_container;
-    bool m_scheduled = false;
+    QPointer<QQuickWindow> m_window;
 };
 
 } // namespace lumidor
