@@ -29,21 +29,25 @@ Item {
     Component.onCompleted: readDetails()
 
     // The row's context menu (right click, the Menu key or Shift+F10): copy the item's full path,
-    // confirmed briefly beside the row.
+    // confirmed briefly beside the row. Built when asked for, so that rows stay cheap to create.
+    // The Qt 6.4 qmllint takes what createObject returns for a plain QObject and cannot find the
+    // menu's popup (hence `qmllint disable type`).
     function openContextMenu(x, y) {
-        rowMenu.popup(headerButton, x, y)
+        rowMenu.createObject(accordion).popup(headerButton, x, y) // qmllint disable type
     }
     function copyPath() {
         if (results.copyPath(itemId))
             headerButton.ToolTip.show("Path copied", 2000)
     }
-    Menu {
+    Component {
         id: rowMenu
-        objectName: "itemMenu"
-        MenuItem {
-            text: "Copy Path"
-            enabled: (accordion.details.itemPath ?? "").length > 0
-            onTriggered: accordion.copyPath()
+        Menu {
+            onClosed: destroy()
+            MenuItem {
+                text: "Copy Path"
+                enabled: (accordion.details.itemPath ?? "").length > 0 // qmllint disable unqualified
+                onTriggered: accordion.copyPath() // qmllint disable unqualified
+            }
         }
     }
 
