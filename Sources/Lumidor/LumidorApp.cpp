@@ -26,7 +26,7 @@ LumidorApp::LumidorApp(Profile profile, const std::string &systemRoot)
     , m_simulatorReader(m_homePath)
     , m_revealer(m_homePath,
           [this](const std::string &path) {
-              return m_fileManagerCall && m_fileManagerCall(path);
+              return m_fileManagerCall ? m_fileManagerCall(path) : RevealOutcome::noFileManager;
           })
     , m_explainUseCase(m_engine)
     , m_scanUseCase(std::make_unique<ScanStorageUseCase>(m_fileSystem, m_volumeReader, m_engine, &m_simulatorReader))

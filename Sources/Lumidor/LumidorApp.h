@@ -43,7 +43,7 @@ public:
     [[nodiscard]] const orvik::LocationRevealing &locationRevealer() const noexcept { return m_revealer; }
 
     // How the platform shows a verified path selected in the file manager; until one is set (as
-    // on the command line) the revealer shows nothing and answers false. Set on the UI thread,
+    // on the command line) the revealer shows nothing and answers noFileManager. Set on the UI thread,
     // before or between reveals.
     void setFileManagerCall(orvik::VerifiedLocationRevealer::ShowInFileManager call)
     {

@@ -12,8 +12,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "CommandLine.h"
+#include "FileManager.h"
 #include "LumidorApp.h"
-#include "Platform/FileManager.h"
 #include "Presentation/AppModel.h"
 #include "Presentation/MainWindow.h"
 #include "Presentation/PlatformWords.h"
@@ -45,7 +45,9 @@ int runWindow(int argc, char **argv, lumidor::LumidorApp &app, const std::option
     // The window's words follow the profile; on Linux the desktop names its file manager.
     lumidor::PlatformWords words(app.profile(), qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
     // The revealer verifies the location, then asks the desktop's file manager to show it.
-    app.setFileManagerCall(&lumidor::showInFileManager);
+    app.setFileManagerCall([](const std::string &path) {
+        return lumidor::showInFileManager(path);
+    });
     lumidor::AppModel model(app.scanUseCase(), app.defaultRequest(), app.locationRevealer());
     model.setFailurePrefix(words.failurePrefix());
     lumidor::SupportContact support(lumidor::SupportContact::systemOpener(), [&words] {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "OrvikApplication/RevealOutcome.h"
 #include "OrvikApplication/WalkOrder.h"
 #include "OrvikDomain/Classification.h"
 #include "OrvikDomain/ObservedLocation.h"
@@ -93,12 +94,12 @@ public:
 };
 
 // Shows a location in the file manager after checking that the path still names the entry with
-// the recorded identity; false when it refused or failed. Never throws.
+// the recorded identity, and says what came of it. Never throws.
 class LocationRevealing
 {
 public:
     virtual ~LocationRevealing() = default;
-    [[nodiscard]] virtual bool reveal(const ObservedLocation &location) const = 0;
+    [[nodiscard]] virtual RevealOutcome reveal(const ObservedLocation &location) const = 0;
 };
 
 // The device name and runtime of a simulator device folder, or absent. Never throws.

@@ -67,6 +67,14 @@ ExplanationReport fixedReport(Profile profile)
     return report;
 }
 
+// Answers every reveal as the test last chose (no file manager to ask, at first).
+class AnsweringRevealer : public LocationRevealing
+{
+public:
+    RevealOutcome answer = RevealOutcome::noFileManager;
+    RevealOutcome reveal(const ObservedLocation &) const override { return answer; }
+};
+
 } // namespace
 
 class Harness : public QObject
@@ -96,6 +104,18 @@ public:
     [[nodiscard]] lumidor::PlatformWords *linuxWords() { return &m_linuxWords; }
 
     Q_INVOKABLE void openGate() const { m_fileSystem.open(); }
+    // The outcome of every later reveal, by its raw value.
+    Q_INVOKABLE void setRevealAnswer(const QString &outcome)
+    {
+        for (const RevealOutcome answer : {RevealOutcome::shown,
+                 RevealOutcome::openedParentFolder,
+                 RevealOutcome::changed,
+                 RevealOutcome::noFileManager}) {
+            if (outcome.toStdString() == toRawValue(answer)) {
+                m_revealer.answer = answer;
+            }
+        }
+    }
     [[nodiscard]] Q_INVOKABLE static QString clipboardText() { return QGuiApplication::clipboard()->text(); }
     Q_INVOKABLE static void setClipboardText(const QString &text) { QGuiApplication::clipboard()->setText(text); }
     // A model that starts on the results of fixedReport() of the profile named "macos" or
@@ -121,7 +141,7 @@ private:
             .build();
     }};
     ScanStorageUseCase m_useCase{m_fileSystem, m_volumes, m_classifier, nullptr};
-    testing::NoRevealer m_revealer;
+    AnsweringRevealer m_revealer;
     lumidor::SupportContact m_support{[](const QUrl &) {
         return false;
     }};

@@ -2,7 +2,8 @@ import QtQuick
 import QtTest
 import Lumidor
 
-// The help view: Escape asks to close the window, Return writes to support.
+// The help view: Escape asks to close the window, Return writes to support; with no mail
+// application the offer to copy the address appears over this view's window.
 Item {
     id: root
     width: 600
@@ -36,6 +37,12 @@ Item {
             verify(help.versionLine.startsWith("Version "))
             keyClick(Qt.Key_Return)
             tryCompare(fallback, "count", 1) // composing fell back: no mail application here
+            const alert = help.copyAddressAlert
+            tryCompare(alert, "opened", true)
+            compare(alert.parent.Window.window, root.Window.window)
+            compare(closing.count, 0)
+            keyClick(Qt.Key_Escape) // answers the alert first
+            tryCompare(alert, "opened", false)
             compare(closing.count, 0)
             keyClick(Qt.Key_Escape)
             tryCompare(closing, "count", 1)

@@ -109,12 +109,131 @@ Item {
             tryVerify(() => byText("Show this item in Finder") !== null)
             bringIntoView("open-item:developerTools\ndeveloperTools0")
             mouseClick(byText("Show this item in Finder")) // the revealer refuses
-            tryCompare(cockpit(), "showRevealError", true)
+            tryCompare(cockpit(), "revealOutcome", "noFileManager")
             const alertTitle = Find.all(root.Window.contentItem, (item) => item.text === "Finder could not open this location" && item.visible)
             verify(alertTitle.length > 0, "the alert is shown")
             keyClick(Qt.Key_Return)
-            tryCompare(cockpit(), "showRevealError", false)
+            tryCompare(cockpit(), "revealOutcome", "")
             compare(cockpit().expandedItemID, "developerTools0") // the results are unchanged
+        }
+
+        // Each outcome of a reveal says what really happened; an item that was shown needs no alert.
+        function test_revealOutcomes_data() {
+            return [
+                { tag: "changed", outcome: "changed", title: "Finder could not open this location",
+                  says: "The item changed, moved, or is no longer accessible. Check again to refresh it. The app won’t open a different folder in its place." },
+                { tag: "no file manager", outcome: "noFileManager", title: "Finder could not open this location",
+                  says: "No file manager could be asked to show it. The item has not changed since the check. You can copy its path instead." },
+                { tag: "parent folder", outcome: "openedParentFolder", title: "Opened the folder that holds this item",
+                  says: "Nothing could select the item itself, so the folder that holds it was opened instead. Look for the item there." },
+                { tag: "shown", outcome: "shown", title: "", says: "" },
+            ]
+        }
+        function test_revealOutcomes(data) {
+            harness.setRevealAnswer(data.outcome)
+            cockpit().expandedCategoryID = "developerTools"
+            cockpit().expandedItemID = "developerTools0"
+            bringIntoView("open-item:developerTools\ndeveloperTools0")
+            mouseClick(byText("Show this item in Finder"))
+            const shown = (text) => Find.all(root.Window.contentItem, (item) => item.text === text && item.visible).length > 0
+            if (data.title === "") {
+                compare(cockpit().revealOutcome, "")
+                verify(!shown("Finder could not open this location"))
+            } else {
+                tryCompare(cockpit(), "revealOutcome", data.outcome)
+                tryVerify(() => shown(data.title), 5000, "the alert's title")
+                verify(shown(data.says), "the alert's text")
+                keyClick(Qt.Key_Return)
+                tryCompare(cockpit(), "revealOutcome", "")
+                tryVerify(() => !shown(data.says))
+            }
+            harness.setRevealAnswer("noFileManager")
+        }
+
+        // The row (a child of the list's content) that holds the keyboard focus, by object name.
+        function focusedRow() {
+            const list = byName("resultsList")
+            let row = root.Window.activeFocusItem
+            while (row !== null && row.parent !== list.contentItem)
+                row = row.parent
+            return row === null ? "" : row.objectName
+        }
+        // The focused control is inside the list's visible part.
+        function verifyFocusInView() {
+            const list = byName("resultsList")
+            const focused = root.Window.activeFocusItem
+            tryVerify(() => {
+                const top = focused.mapToItem(list, 0, 0).y
+                return top >= 0 && top + focused.height <= list.height
+            }, 5000, "the focused " + focusedRow() + " is in view")
+        }
+
+        // Tab follows the rows as they stand, toggling keeps the focus on the control toggled,
+        // and the list scrolls to keep the focused control in view.
+        function test_tabOrderFollowsTheRows() {
+            const header = byName("category:developerTools")
+            Find.all(header, (item) => item.activeFocusOnTab)[0].forceActiveFocus()
+            compare(focusedRow(), "category:developerTools")
+            keyClick(Qt.Key_Return)
+            tryCompare(cockpit(), "expandedCategoryID", "developerTools")
+            tryCompare(root.Window.activeFocusItem.Accessible, "description", "Expanded")
+            compare(focusedRow(), "category:developerTools")
+
+            const order = ["item:developerTools0", "item:developerTools1", "item:developerTools2",
+                           "item:developerTools3", "item:developerTools4", "toggle:developerTools",
+                           "category:cachesAndLogs"]
+            for (const expected of order) {
+                keyClick(Qt.Key_Tab)
+                tryVerify(() => focusedRow() === expected, 5000, "Tab reaches " + expected + ", not " + focusedRow())
+                verifyFocusInView()
+            }
+            keyClick(Qt.Key_Backtab)
+            tryVerify(() => focusedRow() === "toggle:developerTools")
+            keyClick(Qt.Key_Return) // Show 1 more: the toggle keeps the focus
+            tryVerify(() => byText("developerTools5") !== null)
+            compare(focusedRow(), "toggle:developerTools")
+            waitForItemPolished(byName("resultsList")) // the new row is laid out
+            keyClick(Qt.Key_Backtab)
+            tryVerify(() => focusedRow() === "item:developerTools5", 5000, "the new item comes before the toggle, not " + focusedRow())
+
+            // Opening an item keeps the focus on its header; Tab then enters its detail.
+            for (let step = 0; step < 5; ++step)
+                keyClick(Qt.Key_Backtab)
+            tryVerify(() => focusedRow() === "item:developerTools0")
+            keyClick(Qt.Key_Return)
+            tryCompare(cockpit(), "expandedItemID", "developerTools0")
+            tryCompare(root.Window.activeFocusItem.Accessible, "description", "Expanded")
+            compare(focusedRow(), "item:developerTools0")
+            verifyFocusInView()
+            keyClick(Qt.Key_Tab)
+            tryVerify(() => root.Window.activeFocusItem.objectName === "revealButton")
+            compare(focusedRow(), "item:developerTools0")
+            verifyFocusInView()
+        }
+
+        // The path of an item: from its row's context menu, and from the button in its detail,
+        // each confirmed on screen.
+        function test_copyPath() {
+            harness.setClipboardText("something else")
+            mouseClick(byName("category:developerTools"))
+            tryVerify(() => byText("developerTools3") !== null)
+            bringIntoView("item:developerTools\ndeveloperTools3")
+            mouseClick(byText("developerTools3"), 5, 5, Qt.RightButton)
+            let entry = null
+            tryVerify(() => (entry = Find.byText(root.Window.contentItem, "Copy Path")) !== null, 5000, "the row's menu")
+            mouseClick(entry)
+            tryVerify(() => harness.clipboardText() === "/root/developerTools3")
+            tryVerify(() => Find.all(root.Window.contentItem, (item) => item.text === "Path copied" && item.visible).length > 0,
+                      5000, "the row confirms the copy")
+
+            harness.setClipboardText("something else")
+            mouseClick(byText("developerTools3"))
+            tryCompare(cockpit(), "expandedItemID", "developerTools3")
+            bringIntoView("open-item:developerTools\ndeveloperTools3")
+            tryVerify(() => byName("copyPathButton") !== null && byName("copyPathButton").visible)
+            mouseClick(byName("copyPathButton"))
+            tryVerify(() => harness.clipboardText() === "/root/developerTools3")
+            compare(byName("copyPathButton").text, "Copied")
         }
 
         function test_neverShowAgain() {

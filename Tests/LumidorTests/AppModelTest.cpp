@@ -23,9 +23,9 @@ namespace
 class RecordingRevealer : public LocationRevealing
 {
 public:
-    bool answer = true;
+    RevealOutcome answer = RevealOutcome::shown;
     mutable std::vector<ObservedLocation> asked;
-    bool reveal(const ObservedLocation &location) const override
+    RevealOutcome reveal(const ObservedLocation &location) const override
     {
         asked.push_back(location);
         return answer;
@@ -230,14 +230,23 @@ private slots:
         report.categories.push_back(category);
         Harness harness(requestWithRoot(), report);
 
-        QVERIFY(harness.model->revealItem(QStringLiteral("rule::located")));
+        QCOMPARE(harness.model->revealItem(QStringLiteral("rule::located")), QStringLiteral("shown"));
         QCOMPARE(harness.revealer.asked.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(harness.revealer.asked.front().path), QStringLiteral("/root/a"));
-        harness.revealer.answer = false;
-        QVERIFY(!harness.model->revealItem(QStringLiteral("rule::located")));
-        QVERIFY(!harness.model->revealItem(QStringLiteral("rule::unlocated")));
-        QVERIFY(!harness.model->revealItem(QStringLiteral("rule::absent")));
-        QCOMPARE(harness.revealer.asked.size(), std::size_t(2));
+        // Each of the revealer's answers reaches the window by its own name.
+        const std::pair<RevealOutcome, QString> answers[] = {
+            {RevealOutcome::openedParentFolder, QStringLiteral("openedParentFolder")},
+            {RevealOutcome::changed, QStringLiteral("changed")},
+            {RevealOutcome::noFileManager, QStringLiteral("noFileManager")},
+        };
+        for (const auto &[answer, name] : answers) {
+            harness.revealer.answer = answer;
+            QCOMPARE(harness.model->revealItem(QStringLiteral("rule::located")), name);
+        }
+        // Without a location or an item, nothing is asked: it is not the item that was checked.
+        QCOMPARE(harness.model->revealItem(QStringLiteral("rule::unlocated")), QStringLiteral("changed"));
+        QCOMPARE(harness.model->revealItem(QStringLiteral("rule::absent")), QStringLiteral("changed"));
+        QCOMPARE(harness.revealer.asked.size(), std::size_t(4));
     }
 
     void shuttingDownStopsARunningCheck()

@@ -81,6 +81,48 @@ private slots:
         QCOMPARE(mac.revealFailure(), QStringLiteral("Finder could not open this location"));
     }
 
+    void eachRevealOutcomeHasItsOwnAlert_data()
+    {
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("changed") << "changed"
+                                 << "Finder could not open this location"
+                                 << "The item changed, moved, or is no longer accessible. Check again to refresh "
+                                    "it. The app won’t open a different folder in its place.";
+        QTest::newRow("no file manager")
+            << "noFileManager"
+            << "Finder could not open this location"
+            << "No file manager could be asked to show it. The item has not changed since the check. You can copy "
+               "its path instead.";
+        QTest::newRow("parent folder") << "openedParentFolder"
+                                       << "Opened the folder that holds this item"
+                                       << "Nothing could select the item itself, so the folder that holds it was "
+                                          "opened instead. Look for the item there.";
+    }
+    void eachRevealOutcomeHasItsOwnAlert()
+    {
+        QFETCH(QString, outcome);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        const QVariantMap alert = PlatformWords(Profile::macOS).revealAlert(outcome);
+        QCOMPARE(alert.value(QStringLiteral("title")).toString(), title);
+        QCOMPARE(alert.value(QStringLiteral("text")).toString(), text);
+        // Only the check can tell that an item changed: no other outcome says so.
+        QCOMPARE(text.contains(QStringLiteral("changed, moved")), outcome == QStringLiteral("changed"));
+
+        // Linux names its file manager where the macOS profile names Finder; the texts are the same.
+        const QVariantMap linux = PlatformWords(Profile::linuxOS, QStringLiteral("KDE")).revealAlert(outcome);
+        QCOMPARE(linux.value(QStringLiteral("title")).toString(),
+            QString(title).replace(QStringLiteral("Finder"), QStringLiteral("Dolphin")));
+        QCOMPARE(linux.value(QStringLiteral("text")).toString(), text);
+    }
+
+    void aShownItemHasNoAlert()
+    {
+        QVERIFY(PlatformWords(Profile::macOS).revealAlert(QStringLiteral("shown")).isEmpty());
+    }
+
     void distributionNames_data()
     {
         QTest::addColumn<QByteArray>("osRelease");

@@ -246,7 +246,7 @@ private slots:
             return true;
         });
         QSignalSpy acceptedFallback(&accepted, &SupportContact::copyFallbackRequested);
-        accepted.composeEmail();
+        QVERIFY(accepted.composeEmail());
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.front().scheme(), QStringLiteral("mailto"));
         QCOMPARE(acceptedFallback.count(), 0);
@@ -255,7 +255,7 @@ private slots:
             return false;
         });
         QSignalSpy refusedFallback(&refused, &SupportContact::copyFallbackRequested);
-        refused.composeEmail();
+        QVERIFY(!refused.composeEmail());
         QCOMPARE(refusedFallback.count(), 1);
         QCOMPARE(refused.fallbackInformativeText(),
             QStringLiteral("You can contact support at ") + SupportEmail::address() + QStringLiteral("."));

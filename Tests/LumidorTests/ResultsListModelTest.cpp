@@ -342,6 +342,29 @@ private slots:
         QVERIFY(screen.itemRole(QStringLiteral("systemManaged1"), Role::command).toString().isEmpty());
         QVERIFY(screen.results.rowData(screen.results.rowOfKey(QStringLiteral("item:systemManaged\nsystemManaged0")))
                     .contains(QStringLiteral("command")));
+        QCOMPARE(screen.results.keyOfRow(screen.results.rowOfKey(QStringLiteral("item:systemManaged\nsystemManaged0"))),
+            QStringLiteral("item:systemManaged\nsystemManaged0"));
+        QVERIFY(screen.results.keyOfRow(-1).isEmpty());
+        QVERIFY(screen.results.keyOfRow(screen.results.rowCount()).isEmpty());
+    }
+
+    void anItemsFullPathIsItsLocationElseItsReviewPath()
+    {
+        CategorySummary category = makeCategory(StorageCategory::cachesAndLogs, 3);
+        category.items[0].classification.reviewPath = Text::literal("/elsewhere/review");
+        category.items[1].location.reset();
+        category.items[1].classification.reviewPath = Text::literal("/home/someone/.cache/a b#c");
+        category.items[2].location.reset();
+        Screen screen(reportWith({category}));
+        screen.results.toggleCategory(QStringLiteral("cachesAndLogs"));
+        QCOMPARE(screen.itemRole(QStringLiteral("cachesAndLogs0"), Role::itemPath).toString(),
+            QStringLiteral("/root/cachesAndLogs0"));
+        QCOMPARE(screen.itemRole(QStringLiteral("cachesAndLogs1"), Role::itemPath).toString(),
+            QStringLiteral("/home/someone/.cache/a b#c"));
+        QVERIFY(screen.itemRole(QStringLiteral("cachesAndLogs2"), Role::itemPath).toString().isEmpty());
+        // Nothing to copy without a path, nor for an item the report does not hold.
+        QVERIFY(!screen.results.copyPath(QStringLiteral("cachesAndLogs2")));
+        QVERIFY(!screen.results.copyPath(QStringLiteral("absent")));
     }
 
     void diskUseOfTheVolume()

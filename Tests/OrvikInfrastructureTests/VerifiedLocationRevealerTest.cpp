@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ using testing::TempTree;
 // A revealer whose file manager records what it was asked to show and answers `answer`.
 struct Recording {
     std::vector<std::string> shown;
-    bool answer = true;
+    RevealOutcome answer = RevealOutcome::shown;
     VerifiedLocationRevealer revealer{"/home/someone", [this](const std::string &path) {
                                           shown.push_back(path);
                                           return answer;
@@ -36,14 +37,48 @@ TEST(VerifiedLocationRevealerTest, ShowsAVerifiedFolderOrFileByItsPath)
     const std::string folder = tree.makeDirectory("Caches/App");
     const std::string file = tree.makeFile("Caches/App/data.bin", 10);
     Recording recording;
-    EXPECT_TRUE(recording.revealer.reveal({folder, identityOf(folder)}));
-    EXPECT_TRUE(recording.revealer.reveal({file, identityOf(file)}));
+    EXPECT_EQ(recording.revealer.reveal({folder, identityOf(folder)}), RevealOutcome::shown);
+    EXPECT_EQ(recording.revealer.reveal({file, identityOf(file)}), RevealOutcome::shown);
     EXPECT_EQ(recording.shown, (std::vector<std::string>{folder, file}));
+}
 
-    // No file manager to ask, or one that could not take the request: nothing was shown.
-    recording.answer = false;
-    EXPECT_FALSE(recording.revealer.reveal({folder, identityOf(folder)}));
-    EXPECT_FALSE(VerifiedLocationRevealer("/home/someone", nullptr).reveal({folder, identityOf(folder)}));
+TEST(VerifiedLocationRevealerTest, AVerifiedItemThatWasNotShownNeverReadsAsChanged)
+{
+    const TempTree tree;
+    const std::string folder = tree.makeDirectory("Caches/App");
+    const ObservedLocation location{folder, identityOf(folder)};
+    struct Case {
+        const char *name;
+        VerifiedLocationRevealer::ShowInFileManager call;
+        RevealOutcome expected;
+    };
+    const Case cases[] = {
+        {"the folder that holds it opened instead",
+            [](const std::string &) {
+                return RevealOutcome::openedParentFolder;
+            },
+            RevealOutcome::openedParentFolder},
+        {"nothing could be asked",
+            [](const std::string &) {
+                return RevealOutcome::noFileManager;
+            },
+            RevealOutcome::noFileManager},
+        {"no file manager call at all", nullptr, RevealOutcome::noFileManager},
+        {"a call that throws",
+            [](const std::string &) -> RevealOutcome {
+                throw std::runtime_error("no session bus");
+            },
+            RevealOutcome::noFileManager},
+        {"a call that claims a change only the check can tell",
+            [](const std::string &) {
+                return RevealOutcome::changed;
+            },
+            RevealOutcome::noFileManager},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(VerifiedLocationRevealer("/home/someone", test.call).reveal(location), test.expected);
+    }
 }
 
 TEST(VerifiedLocationRevealerTest, ShowsNothingWhenTheLocationChangedSinceItWasMeasured)
@@ -93,15 +128,17 @@ TEST(VerifiedLocationRevealerTest, ShowsNothingWhenTheLocationChangedSinceItWasM
         const TempTree tree;
         const ObservedLocation location = test.prepare(tree);
         Recording recording;
-        EXPECT_FALSE(recording.revealer.reveal(location));
+        EXPECT_EQ(recording.revealer.reveal(location), RevealOutcome::changed);
         EXPECT_TRUE(recording.shown.empty());
+        // Without a file manager to ask, a changed item still reads as changed.
+        EXPECT_EQ(VerifiedLocationRevealer("/home/someone", nullptr).reveal(location), RevealOutcome::changed);
     }
 
     // The folder of the linked case, by its real path, is shown.
     const TempTree tree;
     const std::string folder = tree.makeDirectory("real/inner");
     Recording recording;
-    EXPECT_TRUE(recording.revealer.reveal({folder, identityOf(folder)}));
+    EXPECT_EQ(recording.revealer.reveal({folder, identityOf(folder)}), RevealOutcome::shown);
 }
 
 TEST(VerifiedLocationRevealerTest, RefusesARelativeOrDottedPathWithoutAnySystemCall)
@@ -118,7 +155,7 @@ TEST(VerifiedLocationRevealerTest, RefusesARelativeOrDottedPathWithoutAnySystemC
     });
     for (const std::string &path : paths) {
         SCOPED_TRACE(path);
-        EXPECT_FALSE(recording.revealer.reveal({path, identity}));
+        EXPECT_EQ(recording.revealer.reveal({path, identity}), RevealOutcome::changed);
     }
     EXPECT_EQ(calls.load(), 0);
     EXPECT_TRUE(recording.shown.empty());

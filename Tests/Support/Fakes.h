@@ -134,11 +134,11 @@ private:
     mutable std::vector<ObservedLocation> m_locations;
 };
 
-// Shows nothing: every reveal answers false.
+// Shows nothing: every reveal answers that no file manager could be asked.
 class NoRevealer : public LocationRevealing
 {
 public:
-    bool reveal(const ObservedLocation &) const override { return false; }
+    RevealOutcome reveal(const ObservedLocation &) const override { return RevealOutcome::noFileManager; }
 };
 
 } // namespace orvik::testing

@@ -143,25 +143,26 @@ void AppModel::returnToStart()
     setPhase(Phase::onboarding);
 }
 
-bool AppModel::revealLocation(const ObservedLocation &location) const
+RevealOutcome AppModel::revealLocation(const ObservedLocation &location) const
 {
     return m_locationRevealer->reveal(location);
 }
 
-bool AppModel::revealItem(const QString &itemId) const
+QString AppModel::revealItem(const QString &itemId) const
 {
-    if (!m_report) {
-        return false;
-    }
-    const std::string id = itemId.toStdString();
-    for (const CategorySummary &category : m_report->categories) {
-        for (const ExplanationItem &item : category.items) {
-            if (item.id == id) {
-                return item.location ? revealLocation(*item.location) : false;
+    RevealOutcome outcome = RevealOutcome::changed;
+    if (m_report) {
+        const std::string id = itemId.toStdString();
+        for (const CategorySummary &category : m_report->categories) {
+            for (const ExplanationItem &item : category.items) {
+                if (item.id == id && item.location) {
+                    outcome = revealLocation(*item.location);
+                }
             }
         }
     }
-    return false;
+    const std::string_view name = toRawValue(outcome);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 QString AppModel::elapsedTimeText(const QDateTime &now) const

@@ -84,9 +84,11 @@ public:
     // Back to the opening screen unless a check runs. The report and error text are kept.
     Q_INVOKABLE void returnToStart();
     // The revealer's answer for `location`, unchanged.
-    bool revealLocation(const orvik::ObservedLocation &location) const;
-    // Reveals the location of the report item with this id; false when it has none.
-    Q_INVOKABLE bool revealItem(const QString &itemId) const;
+    orvik::RevealOutcome revealLocation(const orvik::ObservedLocation &location) const;
+    // Reveals the location of the report item with this id and names the outcome by its raw value
+    // ("shown", "openedParentFolder", "changed", "noFileManager"); "changed" when the report holds
+    // no such item or the item has no verified location.
+    Q_INVOKABLE QString revealItem(const QString &itemId) const;
     // "Ns elapsed" / "Mm SSs elapsed" from scanStartedAt (or `now` when no check runs) to `now`.
     Q_INVOKABLE QString elapsedTimeText(const QDateTime &now) const;
 

@@ -242,6 +242,29 @@ PlatformWords::PlatformWords(
     }
 }
 
+QVariantMap PlatformWords::revealAlert(const QString &outcome) const
+{
+    const auto alert = [](const QString &title, const QString &text) {
+        return QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("text"), text}};
+    };
+    if (outcome == QLatin1String("openedParentFolder")) {
+        return alert(QStringLiteral("Opened the folder that holds this item"),
+            QStringLiteral("Nothing could select the item itself, so the folder that holds it was opened instead. "
+                           "Look for the item there."));
+    }
+    if (outcome == QLatin1String("noFileManager")) {
+        return alert(m_revealFailure,
+            QStringLiteral("No file manager could be asked to show it. The item has not changed since the check. "
+                           "You can copy its path instead."));
+    }
+    if (outcome == QLatin1String("changed")) {
+        return alert(m_revealFailure,
+            QStringLiteral("The item changed, moved, or is no longer accessible. Check again to refresh it. The app "
+                           "won’t open a different folder in its place."));
+    }
+    return {};
+}
+
 QString PlatformWords::fileManagerName(const QString &currentDesktop)
 {
     for (const QString &desktop : currentDesktop.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {

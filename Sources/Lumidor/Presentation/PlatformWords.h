@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include "OrvikDomain/Profile.h"
@@ -102,6 +103,10 @@ public:
     [[nodiscard]] QVariantList helpTopics() const;
     [[nodiscard]] QVariantList riskLabels() const;
     [[nodiscard]] bool showsDiskUse() const;
+
+    // The alert after a reveal that did not show the item selected, for the outcome named by its
+    // raw value as AppModel::revealItem names it: {title, text}; empty for "shown".
+    Q_INVOKABLE QVariantMap revealAlert(const QString &outcome) const;
 
     // What the app model puts before the reason a check failed.
     [[nodiscard]] QString failurePrefix() const;

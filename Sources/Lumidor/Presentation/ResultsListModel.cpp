@@ -93,6 +93,8 @@ QHash<int, QByteArray> ResultsListModel::roleNames() const
         {int(Role::reviewPath), "reviewPath"},
         {int(Role::sourceUrl), "sourceUrl"},
         {int(Role::command), "command"},
+        {int(Role::itemPath), "itemPath"},
+        {int(Role::riskText), "riskText"},
     };
 }
 
@@ -195,6 +197,11 @@ int ResultsListModel::rowOfKey(const QString &key) const
         }
     }
     return -1;
+}
+
+QString ResultsListModel::keyOfRow(int row) const
+{
+    return row >= 0 && row < rowCount() ? keyOf(m_rows[static_cast<std::size_t>(row)]) : QString();
 }
 
 void ResultsListModel::refresh()

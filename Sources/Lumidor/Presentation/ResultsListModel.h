@@ -102,6 +102,11 @@ public:
         reviewPath,
         sourceUrl,
         command,
+        // The item's full path, for copying: its verified location, else its review path; empty
+        // when it has neither.
+        itemPath,
+        // The item's risk badge text, which its symbol stands for.
+        riskText,
     };
     Q_ENUM(Role)
 
@@ -131,9 +136,14 @@ public:
     Q_INVOKABLE QVariantMap rowData(int row) const;
     // The row of a key, or -1.
     Q_INVOKABLE int rowOfKey(const QString &key) const;
+    // The key of a row, or an empty text.
+    Q_INVOKABLE QString keyOfRow(int row) const;
     // Puts exactly the command of the item's guidance on the clipboard, as plain text only; false
     // when the item has none.
     Q_INVOKABLE bool copyCommand(const QString &itemId) const;
+    // Puts the item's full path (the itemPath role) on the clipboard, as plain text only; false
+    // when the item has none.
+    Q_INVOKABLE bool copyPath(const QString &itemId) const;
     // Puts the size command of unreadable place `index` (or, with `own`, its owner's command) on
     // the clipboard; false when there is no such command.
     Q_INVOKABLE bool copyUnreadableCommand(int index, bool own) const;

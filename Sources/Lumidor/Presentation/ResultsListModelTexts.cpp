@@ -46,6 +46,15 @@ std::string_view riskSymbol(RiskLevel risk)
     return "questionmark.circle";
 }
 
+// The path that names the item in full: where it was verified, else where to review it.
+QString fullPath(const ExplanationItem &item)
+{
+    if (item.location) {
+        return fromBytes(item.location->path);
+    }
+    return item.classification.reviewPath ? fromBytes(*item.classification.reviewPath) : QString();
+}
+
 bool isStopped(const ExplanationReport &report)
 {
     const auto &counts = report.scan.summary.issueCounts;
@@ -213,6 +222,10 @@ QVariant ResultsListModel::itemRoleData(const CategorySummary &category, std::si
         return guidance ? webAddress(guidance->sourceURL) : QString();
     case Role::command:
         return guidance && guidance->command ? qText(*guidance->command) : QString();
+    case Role::itemPath:
+        return fullPath(item);
+    case Role::riskText:
+        return qText(title(classification.risk));
     case Role::kind:
     case Role::key:
     case Role::categoryId:
@@ -387,6 +400,31 @@ bool ResultsListModel::copyCommand(const QString &itemId) const
             }
             auto *data = new QMimeData;
             data->setText(qText(*guidance->command));
+            QGuiApplication::clipboard()->setMimeData(data);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ResultsListModel::copyPath(const QString &itemId) const
+{
+    const ExplanationReport *shown = report();
+    if (shown == nullptr) {
+        return false;
+    }
+    const std::string id = itemId.toStdString();
+    for (const CategorySummary &category : shown->categories) {
+        for (const ExplanationItem &item : category.items) {
+            if (item.id != id) {
+                continue;
+            }
+            const QString path = fullPath(item);
+            if (path.isEmpty()) {
+                return false;
+            }
+            auto *data = new QMimeData;
+            data->setText(path);
             QGuiApplication::clipboard()->setMimeData(data);
             return true;
         }

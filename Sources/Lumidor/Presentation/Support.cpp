@@ -299,12 +299,13 @@ QString SupportContact::fallbackInformativeText() const
     return QStringLiteral("You can contact support at ") + address() + QLatin1Char('.');
 }
 
-void SupportContact::composeEmail()
+bool SupportContact::composeEmail()
 {
     if (const std::optional<QUrl> link = SupportEmail::url(m_details()); link && m_open(*link)) {
-        return;
+        return true;
     }
     emit copyFallbackRequested();
+    return false;
 }
 
 QString SupportContact::versionLine() const

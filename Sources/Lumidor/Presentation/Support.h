@@ -77,7 +77,8 @@ public:
 };
 
 // Writing to support: opens the mail link in the user's mail application, or, when none takes
-// it, asks the window to offer copying the address (copyFallbackRequested).
+// it, says so (the answer, and copyFallbackRequested) so that the window that asked can offer
+// copying the address.
 class SupportContact : public QObject
 {
     Q_OBJECT
@@ -106,7 +107,8 @@ public:
     [[nodiscard]] static QString fallbackMessage();
     [[nodiscard]] QString fallbackInformativeText() const;
 
-    Q_INVOKABLE void composeEmail();
+    // True when a mail application took the link; false after copyFallbackRequested.
+    Q_INVOKABLE bool composeEmail();
     // "Version " + version + " (" + build + ")", gathered anew on each call.
     Q_INVOKABLE QString versionLine() const;
     // Puts exactly the support address on the clipboard, as plain text only.

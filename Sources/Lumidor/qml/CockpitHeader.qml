@@ -62,6 +62,7 @@ Item {
             Layout.preferredHeight: 48
             focusPolicy: Qt.StrongFocus
             Accessible.name: "Text size"
+            Accessible.description: "Opens the menu of text sizes"
             Accessible.role: Accessible.ButtonMenu
             contentItem: SymbolIcon {
                 name: "textformat.size"

@@ -19,10 +19,13 @@ Item {
     // Which category and item are open; kept for the life of the window, across checks.
     property alias expandedCategoryID: resultsModel.expandedCategoryID
     property alias expandedItemID: resultsModel.expandedItemID
-    property bool showRevealError: false
+    // What came of the last reveal that did not show the item ("changed", "noFileManager",
+    // "openedParentFolder"), while its alert is shown; empty otherwise.
+    property string revealOutcome: ""
 
     function revealItem(itemId) {
-        cockpit.showRevealError = !cockpit.model.revealItem(itemId)
+        const outcome = cockpit.model.revealItem(itemId)
+        cockpit.revealOutcome = outcome === "shown" ? "" : outcome
     }
 
     ResultsListModel {
@@ -174,11 +177,13 @@ Item {
 
     AlertDialog {
         id: revealAlert
+        objectName: "revealAlert"
+        readonly property var texts: cockpit.words.revealAlert(cockpit.revealOutcome)
         parent: Overlay.overlay
-        visible: cockpit.showRevealError
-        message: cockpit.words.revealFailure
-        informativeText: "The item changed, moved, or is no longer accessible. Check again to refresh it. The app won’t open a different folder in its place."
+        visible: cockpit.revealOutcome.length > 0
+        message: texts.title ?? ""
+        informativeText: texts.text ?? ""
         acceptText: "OK"
-        onClosed: cockpit.showRevealError = false
+        onClosed: cockpit.revealOutcome = ""
     }
 }

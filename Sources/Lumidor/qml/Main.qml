@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Window
 import Lumidor
 
-// The main window: the cockpit, the Help menu, the help window and the support alert.
+// The main window: the cockpit, the File and Help menus with the desktop's shortcuts, the help
+// window and the support alert.
 ApplicationWindow {
     id: window
     required property AppModel appModel
@@ -40,27 +41,63 @@ ApplicationWindow {
 
     menuBar: MenuBar {
         Menu {
+            title: "&File"
+            ShortcutMenuItem {
+                text: "Quit"
+                shortcutText: quitShortcut.nativeText || quitFallback.nativeText
+                onTriggered: Qt.quit()
+            }
+        }
+        Menu {
             title: "&Help"
-            Action {
+            ShortcutMenuItem {
                 text: "Lumidor Help"
-                shortcut: "Ctrl+?"
+                shortcutText: helpShortcut.nativeText
                 onTriggered: window.openHelp()
             }
             MenuSeparator {}
-            Action {
+            ShortcutMenuItem {
                 text: "Contact Support…"
-                onTriggered: window.supportContact.composeEmail()
+                onTriggered: {
+                    if (!window.supportContact.composeEmail())
+                        copyFallback.open()
+                }
             }
-            Action {
+            ShortcutMenuItem {
                 text: "Support Development…"
                 onTriggered: window.supportContact.openDevelopmentSupport()
             }
         }
     }
 
-    // "?" needs Shift on most keyboards; accept the shifted form of the shortcut too.
+    // The desktop's keys, from every window of the application: Quit (Ctrl+Q) and Help (F1; also
+    // Ctrl+?, which needs Shift on most keyboards, so its shifted forms too). qmllint 6.4 does not
+    // know the StandardKey enumeration the QML engine provides (hence `qmllint disable
+    // unqualified` on those lines).
     Shortcut {
-        sequences: ["Ctrl+Shift+?", "Ctrl+/"]
+        id: quitShortcut
+        sequence: StandardKey.Quit // qmllint disable unqualified
+        context: Qt.ApplicationShortcut
+        onActivated: Qt.quit()
+    }
+    // Where the platform has no standard Quit key (Windows' scheme, which the offscreen platform
+    // follows), Ctrl+Q still quits.
+    Shortcut {
+        id: quitFallback
+        enabled: quitShortcut.nativeText.length === 0
+        sequence: "Ctrl+Q"
+        context: Qt.ApplicationShortcut
+        onActivated: Qt.quit()
+    }
+    Shortcut {
+        id: helpShortcut
+        sequence: StandardKey.HelpContents // qmllint disable unqualified
+        context: Qt.ApplicationShortcut
+        onActivated: window.openHelp()
+    }
+    Shortcut {
+        sequences: ["Ctrl+?", "Ctrl+Shift+?", "Ctrl+/"]
+        context: Qt.ApplicationShortcut
         onActivated: window.openHelp()
     }
 
@@ -77,17 +114,11 @@ ApplicationWindow {
         words: window.words
     }
 
-    AlertDialog {
+    // The offer to copy the address when "Contact Support…" finds no mail application; the help
+    // window has its own.
+    CopyAddressAlert {
         id: copyFallback
-        message: window.supportContact.fallbackMessage
-        informativeText: window.supportContact.fallbackInformativeText
-        acceptText: "Copy Email Address"
-        cancelText: "Cancel"
-        onAcceptChosen: window.supportContact.copyAddress()
-    }
-
-    Connections {
-        target: window.supportContact
-        function onCopyFallbackRequested() { copyFallback.open() }
+        objectName: "copyAddressAlert"
+        supportContact: window.supportContact
     }
 }

@@ -11,18 +11,22 @@ VerifiedLocationRevealer::VerifiedLocationRevealer(std::string_view home, ShowIn
 {
 }
 
-bool VerifiedLocationRevealer::reveal(const ObservedLocation &location) const
+RevealOutcome VerifiedLocationRevealer::reveal(const ObservedLocation &location) const
 {
     // The descriptor stays open until the request has been made, so the checked item cannot be
     // removed and its inode given to another in between.
     const std::optional<posix::UniqueFd> verified = ObservedFileAccess::verifiedDescriptor(location);
-    if (!verified || !m_show) {
-        return false;
+    if (!verified) {
+        return RevealOutcome::changed;
+    }
+    if (!m_show) {
+        return RevealOutcome::noFileManager;
     }
     try {
-        return m_show(location.path);
+        const RevealOutcome outcome = m_show(location.path);
+        return outcome == RevealOutcome::changed ? RevealOutcome::noFileManager : outcome;
     } catch (...) {
-        return false;
+        return RevealOutcome::noFileManager;
     }
 }
 

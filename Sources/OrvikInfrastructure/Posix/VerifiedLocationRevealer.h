@@ -15,21 +15,21 @@ namespace orvik
 // while the file manager is asked.
 //
 // Asking the file manager is the platform's business and is handed in as a function: it gets the
-// verified absolute path (as measured, never through a shell) and answers whether the request
-// could be made. Without one nothing is ever shown.
+// verified absolute path (as measured, never through a shell) and answers shown,
+// openedParentFolder or noFileManager. Without one nothing is ever shown.
 class VerifiedLocationRevealer final : public LocationRevealing
 {
 public:
-    using ShowInFileManager = std::function<bool(const std::string &path)>;
+    using ShowInFileManager = std::function<RevealOutcome(const std::string &path)>;
 
     VerifiedLocationRevealer(std::string_view home, ShowInFileManager showInFileManager);
 
-    // True when the location passed the check and the file manager was asked to show it; false
-    // when the check failed (the location is gone, was replaced, is or lies behind a link, is
-    // neither a folder nor a regular file, or its path is not absolute and free of "." and ".."),
-    // or when there is no file manager to ask. Whether it then really shows the item is not
-    // observed. Never throws.
-    [[nodiscard]] bool reveal(const ObservedLocation &location) const override;
+    // `changed` when the check failed (the location is gone, was replaced, is or lies behind a
+    // link, is neither a folder nor a regular file, or its path is not absolute and free of "."
+    // and ".."); otherwise what the file manager call answered, and `noFileManager` when there is
+    // none, it throws, or it claims the item changed (only the check can tell that). Whether the
+    // file manager then really shows the item is not observed. Never throws.
+    [[nodiscard]] RevealOutcome reveal(const ObservedLocation &location) const override;
 
     [[nodiscard]] const std::string &homePath() const noexcept { return m_homePath; }
 

@@ -30,6 +30,15 @@ Window {
         }
     }
 
+    // The desktop's Close keys (Ctrl+W); Escape closes it too (the view's cancel action).
+    // The Qt 6.4 qmllint does not know the StandardKey enumeration (hence `qmllint disable
+    // unqualified`).
+    Shortcut {
+        sequences: [StandardKey.Close] // qmllint disable unqualified
+        context: Qt.WindowShortcut
+        onActivated: window.close()
+    }
+
     SystemDataHelpView {
         id: content
         anchors.fill: parent

@@ -15,12 +15,20 @@ FocusScope {
     implicitWidth: 520
     implicitHeight: 500
     property string versionLine: ""
+    // The offer to copy the support address, shown over this view's window.
+    readonly property alias copyAddressAlert: copyFallback
     // Read each time the view is shown.
     function refresh() {
         versionLine = supportContact.versionLine()
         keyTarget.forceActiveFocus()
     }
     Component.onCompleted: refresh()
+    // Writes to support; when no mail application takes it, the offer to copy the address
+    // appears over this window, the one that asked.
+    function contactSupport() {
+        if (!supportContact.composeEmail())
+            copyFallback.open()
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -35,8 +43,8 @@ FocusScope {
         spacing: 0
         focus: true
         Keys.onEscapePressed: help.closeRequested()
-        Keys.onReturnPressed: help.supportContact.composeEmail()
-        Keys.onEnterPressed: help.supportContact.composeEmail()
+        Keys.onReturnPressed: help.contactSupport()
+        Keys.onEnterPressed: help.contactSupport()
 
         RowLayout {
             Layout.fillWidth: true
@@ -168,7 +176,7 @@ FocusScope {
                     objectName: "helpContactSupport"
                     text: "Contact Support"
                     minimumHeight: 44
-                    onClicked: help.supportContact.composeEmail()
+                    onClicked: help.contactSupport()
                 }
             }
             ReadingText {
@@ -178,5 +186,13 @@ FocusScope {
                 color: Kit.orvikMuted
             }
         }
+    }
+
+    CopyAddressAlert {
+        id: copyFallback
+        objectName: "copyAddressAlert"
+        supportContact: help.supportContact
+        parent: Overlay.overlay
+        onClosed: keyTarget.forceActiveFocus()
     }
 }

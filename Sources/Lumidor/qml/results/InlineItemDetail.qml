@@ -97,10 +97,10 @@ ColumnLayout {
             }
         }
         RowLayout {
-            visible: detail.row.hasGuidance && detail.row.revealMode !== "keep"
+            visible: (detail.row.hasGuidance && detail.row.revealMode !== "keep") || detail.row.itemPath.length > 0
             Layout.fillWidth: true
             NativeActionButton {
-                visible: detail.row.revealMode === "button"
+                visible: detail.row.hasGuidance && detail.row.revealMode === "button"
                 objectName: "revealButton"
                 text: detail.revealAction
                 symbolName: "folder"
@@ -111,13 +111,36 @@ ColumnLayout {
                 onClicked: detail.revealRequested()
             }
             ReadingText {
-                visible: detail.row.revealMode === "unverified"
+                visible: detail.row.hasGuidance && detail.row.revealMode === "unverified"
                 Layout.fillWidth: true
                 text: "Location could not be verified. Check again before opening it."
                 size: 13
                 color: Kit.orvikMuted
             }
             Item { Layout.fillWidth: true }
+            // Copies the item's full path; says "Copied" for two seconds, as a command's Copy does.
+            NativeActionButton {
+                id: copyPathButton
+                property bool copied: false
+                visible: detail.row.itemPath.length > 0
+                objectName: "copyPathButton"
+                text: copied ? "Copied" : "Copy Path"
+                symbolName: copied ? "checkmark" : "doc.on.doc"
+                textSize: 13
+                sidePadding: 12
+                minimumWidth: 128
+                minimumHeight: 48
+                accessibleHint: "Puts the item’s full path on the clipboard."
+                onClicked: {
+                    copied = detail.results.copyPath(detail.row.itemId)
+                    pathCopiedReset.restart()
+                }
+                Timer {
+                    id: pathCopiedReset
+                    interval: 2000
+                    onTriggered: copyPathButton.copied = false
+                }
+            }
         }
 
         DisclosureGroup {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Lumidor
 
@@ -26,6 +27,29 @@ Item {
     }
     onIndexChanged: readDetails()
     Component.onCompleted: readDetails()
+
+    // The row's context menu (right click, the Menu key or Shift+F10): copy the item's full path,
+    // confirmed briefly beside the row. Built when asked for, so that rows stay cheap to create.
+    // The Qt 6.4 qmllint takes what createObject returns for a plain QObject and cannot find the
+    // menu's popup (hence `qmllint disable type`).
+    function openContextMenu(x, y) {
+        rowMenu.createObject(accordion).popup(headerButton, x, y) // qmllint disable type
+    }
+    function copyPath() {
+        if (results.copyPath(itemId))
+            headerButton.ToolTip.show("Path copied", 2000)
+    }
+    Component {
+        id: rowMenu
+        Menu {
+            onClosed: destroy()
+            MenuItem {
+                text: "Copy Path"
+                enabled: (accordion.details.itemPath ?? "").length > 0 // qmllint disable unqualified
+                onTriggered: accordion.copyPath() // qmllint disable unqualified
+            }
+        }
+    }
 
     readonly property real topGap: isFirstItem ? 1 + 12 : 8
     implicitHeight: topGap + itemCard.implicitHeight
@@ -64,10 +88,21 @@ Item {
                 implicitHeight: Math.max(52, headerRow.implicitHeight + 20)
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button
-                Accessible.name: accordion.title + ", " + accordion.subtitle + ", " + accordion.bytesText
+                // The risk is spoken with the row, unless the subtitle already names it.
+                readonly property string riskText: accordion.details.riskText ?? ""
+                Accessible.name: accordion.title + ", " + accordion.subtitle
+                                 + (riskText.length > 0 && riskText !== accordion.subtitle ? ", " + riskText : "")
+                                 + ", " + accordion.bytesText
                 Accessible.description: accordion.isExpanded ? "Expanded" : "Collapsed"
                 Keys.onSpacePressed: accordion.results.toggleItem(accordion.itemId)
                 Keys.onReturnPressed: accordion.results.toggleItem(accordion.itemId)
+                Keys.onMenuPressed: accordion.openContextMenu(0, height)
+                Keys.onPressed: function (event) {
+                    if (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier) {
+                        accordion.openContextMenu(0, height)
+                        event.accepted = true
+                    }
+                }
 
                 Rectangle {
                     anchors.fill: parent
@@ -92,6 +127,10 @@ Item {
                             name: accordion.symbolName
                             size: 14
                             color: Kit.orvikMuted
+                            // The risk symbol stands for the risk badge.
+                            Accessible.ignored: false
+                            Accessible.role: Accessible.Graphic
+                            Accessible.name: headerButton.riskText
                         }
                     }
                     ColumnLayout {
@@ -135,7 +174,13 @@ Item {
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: accordion.results.toggleItem(accordion.itemId)
+                    acceptedButtons: Qt.LeftButton | Qt.RightButton
+                    onClicked: function (mouse) {
+                        if (mouse.button === Qt.RightButton)
+                            accordion.openContextMenu(mouse.x, mouse.y)
+                        else
+                            accordion.results.toggleItem(accordion.itemId)
+                    }
                 }
             }
 

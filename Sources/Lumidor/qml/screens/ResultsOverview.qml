@@ -22,6 +22,74 @@ ListView {
     activeFocusOnTab: false
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
+    // Keyboard use: Tab goes through the rows in the order they stand; the row of the focused
+    // control is kept in view; and when a toggle replaces the focused row (an open category or
+    // item is another row than its closed form), the focus goes to the row that took its place.
+    FocusOrder {
+        container: overview.contentItem
+    }
+    // The key of the row that last held the focus, without its open or closed form.
+    property string focusedRowKey: ""
+    function rowItemOf(item) {
+        let row = item
+        while (row !== null && row.parent !== overview.contentItem)
+            row = row.parent
+        return row
+    }
+    function plainKey(key) {
+        return key.replace(/^open-/, "")
+    }
+    function keepInView(item) {
+        const top = item.mapToItem(overview.contentItem, 0, 0).y - 8
+        const bottom = top + item.height + 16
+        const lowest = Math.max(overview.originY, overview.originY + overview.contentHeight - overview.height)
+        if (top < overview.contentY || bottom - top > overview.height)
+            overview.contentY = Math.min(Math.max(top, overview.originY), lowest)
+        else if (bottom > overview.contentY + overview.height)
+            overview.contentY = Math.min(bottom - overview.height, lowest)
+    }
+    function followFocus() {
+        const item = overview.Window.activeFocusItem
+        if (item === null)
+            return
+        if (item === overview) {
+            focusReturn.restart()
+            return
+        }
+        const row = overview.rowItemOf(item)
+        if (row === null)
+            return
+        const index = overview.indexAt(row.x + 1, row.y + 1)
+        if (index >= 0)
+            overview.focusedRowKey = overview.plainKey(overview.results.keyOfRow(index))
+        overview.keepInView(item)
+    }
+    function restoreFocus() {
+        if (overview.Window.activeFocusItem !== overview || overview.focusedRowKey.length === 0)
+            return
+        for (const key of [overview.focusedRowKey, "open-" + overview.focusedRowKey]) {
+            const index = overview.results.rowOfKey(key)
+            if (index < 0)
+                continue
+            overview.positionViewAtIndex(index, ListView.Contain)
+            const row = overview.itemAtIndex(index)
+            const target = row === null ? null : row.nextItemInFocusChain(true)
+            if (target !== null && overview.rowItemOf(target) === row)
+                target.forceActiveFocus(Qt.TabFocusReason)
+            return
+        }
+    }
+    // The focus goes back once the rows that replaced the focused one are in place.
+    Timer {
+        id: focusReturn
+        interval: 0
+        onTriggered: overview.restoreFocus()
+    }
+    Connections {
+        target: overview.Window.window
+        function onActiveFocusItemChanged() { overview.followFocus() }
+    }
+
     // Rows fade in and out and the rest slide into place; with reduce motion on, all of it
     // happens at once.
     add: Kit.reduceMotion ? null : addition
@@ -125,6 +193,7 @@ ListView {
             roleValue: ResultsListModel.RowKind.listToggle
             Item {
                 id: toggleRow
+                objectName: "toggle:" + categoryId
                 required property string categoryId
                 required property string toggleText
                 width: ListView.view.width
