@@ -11,6 +11,7 @@ Item {
     required property string itemId
     required property string title
     required property string subtitle
+    required property string locationText
     required property string symbolName
     required property string bytesText
     required property bool isExpanded
@@ -64,7 +65,7 @@ Item {
                 implicitHeight: Math.max(52, headerRow.implicitHeight + 20)
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button
-                Accessible.name: accordion.title + ", " + accordion.subtitle + ", " + accordion.bytesText
+                Accessible.name: accordion.title + (accordion.locationText.length > 0 ? ", " + accordion.locationText : "") + ", " + accordion.subtitle + ", " + accordion.bytesText
                 Accessible.description: accordion.isExpanded ? "Expanded" : "Collapsed"
                 Keys.onSpacePressed: accordion.results.toggleItem(accordion.itemId)
                 Keys.onReturnPressed: accordion.results.toggleItem(accordion.itemId)
@@ -97,11 +98,30 @@ Item {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 3
+                        // A very long title ends after two lines; the detail shows it whole.
                         ReadingText {
+                            id: titleLabel
+                            objectName: "itemTitle"
                             Layout.fillWidth: true
                             text: accordion.title
                             size: 14
                             medium: true
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            Accessible.ignored: true
+                        }
+                        // Where the item is, when another item of the category has its title.
+                        ReadingText {
+                            visible: text.length > 0
+                            objectName: "itemLocation"
+                            Layout.fillWidth: true
+                            text: accordion.locationText
+                            size: 11
+                            monospaced: true
+                            color: Kit.orvikMuted
+                            wrapMode: Text.WrapAnywhere
+                            maximumLineCount: 2
+                            elide: Text.ElideMiddle
                             Accessible.ignored: true
                         }
                         ReadingText {
@@ -151,6 +171,7 @@ Item {
                 sourceComponent: InlineItemDetail {
                     width: detailLoader.width // qmllint disable unqualified
                     row: accordion.details // qmllint disable unqualified
+                    showsFullTitle: titleLabel.truncated // qmllint disable unqualified
                     results: accordion.results // qmllint disable unqualified
                     revealAction: accordion.words.revealAction // qmllint disable unqualified
                     onRevealRequested: accordion.revealRequested(accordion.itemId) // qmllint disable unqualified
