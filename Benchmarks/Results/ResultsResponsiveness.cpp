@@ -95,6 +95,21 @@ void erase(QQuickWindow *window)
     QGuiApplication::sendEvent(window, &release);
 }
 
+// The first item from `item` down in the visual tree with the object name `name` (list rows are
+// children of the list in that tree only).
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (item == nullptr || item->objectName() == name) {
+        return item;
+    }
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -158,12 +173,15 @@ int main(int argc, char **argv)
     results->toggleCategory(QStringLiteral("cachesAndLogs"));
     results->toggleShowAllItems(QStringLiteral("cachesAndLogs"));
     settle(500);
-    QMetaObject::invokeMethod(
-        window->contentItem()->findChild<QQuickItem *>(QStringLiteral("resultsList")), "focusFilter");
+    QQuickItem *list = findItem(window->contentItem(), QStringLiteral("resultsList"));
+    QMetaObject::invokeMethod(list, "focusFilter");
     settle(300);
-    auto *field = window->contentItem()->findChild<QQuickItem *>(QStringLiteral("itemFilter"));
+    QQuickItem *field = findItem(window->contentItem(), QStringLiteral("itemFilter"));
     if (field == nullptr || !field->hasActiveFocus()) {
-        std::fputs("the filter field did not take the keyboard focus\n", stderr);
+        std::fprintf(stderr,
+            "the filter field did not take the keyboard focus (%s, list %s)\n",
+            field == nullptr ? "not found" : "found",
+            list == nullptr ? "not found" : "found");
         return 1;
     }
     const QString typed = QStringLiteral("cache/12");
