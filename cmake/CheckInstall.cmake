@@ -18,17 +18,27 @@ include(GNUInstallDirs)
 foreach(path "${CMAKE_INSTALL_BINDIR}/lumidor"
              "${CMAKE_INSTALL_LIBEXECDIR}/lumidor/lumidor-window"
              "${CMAKE_INSTALL_DATADIR}/applications/lumidor.desktop"
-             "${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps/lumidor.png")
+             "${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps/lumidor.png"
+             "${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps/lumidor.png"
+             "${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps/lumidor.png")
     if(NOT EXISTS "${PREFIX}/${path}")
         message(FATAL_ERROR "not installed: ${path}")
     endif()
 endforeach()
 file(STRINGS "${PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/lumidor.desktop" entry)
-foreach(key "Exec=lumidor" "Icon=lumidor" "Type=Application")
+# The entry names the program, its icon by the name the icons are installed under, and the name
+# and category the menus show it with.
+foreach(key "Exec=lumidor" "Icon=lumidor" "Type=Application" "Name=Lumidor" "Terminal=false")
     if(NOT key IN_LIST entry)
         message(FATAL_ERROR "lumidor.desktop lacks ${key}")
     endif()
 endforeach()
+if(NOT entry MATCHES "Categories=[^;]*;")
+    message(FATAL_ERROR "lumidor.desktop names no menu category")
+endif()
+if(NOT entry MATCHES "\\[Desktop Entry\\]")
+    message(FATAL_ERROR "lumidor.desktop lacks its [Desktop Entry] group")
+endif()
 
 # `lumidor` without arguments hands over to the window's program. Given a display plug-in that
 # does not exist, the window's program stops at once with Qt's message about it: that message

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the application's own pictures: its icon and the two example pictures of the opening
-screen's card ("before" and "after" a clean-up of the storage bar). Standard library only.
+"""Draws the application's own pictures: its icon (at 128 × 128 for the window, and at the sizes the
+desktop's menus use) and the two example pictures of the opening screen's card ("before" and
+"after" a clean-up of the storage bar), each in a light and a dark version. Standard library only.
 
 Usage: python3 scripts/make_artwork.py [OUTPUT_FOLDER]   (default: Sources/Lumidor/resources)
 """
@@ -97,7 +98,14 @@ def icon(size=128):
     return render(s, s, layers)
 
 
-def example(system_share, width=676, height=200):
+# The example pictures' colours: card, empty bar, and the apps, documents and system data segments.
+LIGHT = {"card": (242, 242, 247), "track": (229, 229, 234),
+         "segments": ((255, 69, 58), (255, 159, 10), (142, 142, 147))}
+DARK = {"card": (44, 44, 46), "track": (72, 72, 74),
+        "segments": ((255, 69, 58), (255, 159, 10), (152, 152, 157))}
+
+
+def example(system_share, width=676, height=200, palette=LIGHT):
     """A storage bar like the platform's: apps, documents, system data (grey), free space."""
     w, h = width, height
     pad = 28
@@ -108,11 +116,11 @@ def example(system_share, width=676, height=200):
     system = span * system_share
     x = pad
     segments = []
-    for length, colour in ((apps, (255, 69, 58)), (docs, (255, 159, 10)), (system, (142, 142, 147))):
+    for length, colour in zip((apps, docs, system), palette["segments"]):
         segments.append((x, x + length, colour))
         x += length
-    layers = [(rounded_rect(0, 0, w, h, 24), solid(242, 242, 247))]
-    layers.append((rounded_rect(pad, bar_top, w - pad, bar_bottom, 12), solid(229, 229, 234)))
+    layers = [(rounded_rect(0, 0, w, h, 24), solid(*palette["card"]))]
+    layers.append((rounded_rect(pad, bar_top, w - pad, bar_bottom, 12), solid(*palette["track"])))
     for x0, x1, colour in segments:
         layers.append((lambda px, py, x0=x0, x1=x1: x0 <= px < x1 and bar_top <= py <= bar_bottom
                        and rounded_rect(pad, bar_top, w - pad, bar_bottom, 12)(px, py), solid(*colour)))
@@ -127,8 +135,12 @@ def main():
                                                              "resources")
     os.makedirs(os.path.join(out, "examples"), exist_ok=True)
     write_png(os.path.join(out, "AppIcon.png"), 128, 128, icon(128))
-    write_png(os.path.join(out, "examples", "before.png"), 676, 200, example(0.52))
-    write_png(os.path.join(out, "examples", "after.png"), 676, 200, example(0.30))
+    for size in (48, 256):
+        os.makedirs(os.path.join(out, "icons", f"{size}x{size}"), exist_ok=True)
+        write_png(os.path.join(out, "icons", f"{size}x{size}", "lumidor.png"), size, size, icon(size))
+    for name, share in (("before", 0.52), ("after", 0.30)):
+        write_png(os.path.join(out, "examples", f"{name}.png"), 676, 200, example(share))
+        write_png(os.path.join(out, "examples", f"{name}-dark.png"), 676, 200, example(share, palette=DARK))
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 
 #include "CommandLine.h"
 #include "OrvikDomain/LexicalPath.h"
+#include "Platform/DisplayConnection.h"
 #include "Presentation/PresentationSupport.h"
 
 namespace lumidor
@@ -22,10 +23,20 @@ constexpr std::string_view kWindowProgram = LUMIDOR_WINDOW_PROGRAM;
 constexpr std::string_view kRelativeDir = LUMIDOR_WINDOW_RELATIVE_DIR;
 constexpr std::string_view kInstalledDir = LUMIDOR_WINDOW_INSTALLED_DIR;
 
-bool isSet(const char *name)
+std::string_view environment(const char *name)
 {
     const char *value = std::getenv(name);
-    return value != nullptr && *value != '\0';
+    return value != nullptr ? value : "";
+}
+
+bool xAnswers()
+{
+    return xDisplayAnswers(environment("DISPLAY"));
+}
+
+bool waylandAnswers()
+{
+    return waylandDisplayAnswers(environment("WAYLAND_DISPLAY"), environment("XDG_RUNTIME_DIR"));
 }
 
 std::string resolved(const std::string &path)
@@ -66,7 +77,21 @@ bool hasDisplay()
 #if defined(__APPLE__)
     return true;
 #else
-    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM");
+    // QT_QPA_PLATFORM chooses the display plug-ins Qt tries, in order ("wayland;xcb"); one that
+    // needs no display server (offscreen, a frame buffer) always counts.
+    std::string_view platforms = environment("QT_QPA_PLATFORM");
+    if (platforms.empty()) {
+        return waylandAnswers() || xAnswers();
+    }
+    while (!platforms.empty()) {
+        const auto semicolon = platforms.find(';');
+        const std::string_view platform = platforms.substr(0, platforms.find_first_of(":;"));
+        platforms = semicolon == std::string_view::npos ? std::string_view() : platforms.substr(semicolon + 1);
+        if (platform == "xcb" ? xAnswers() : platform.starts_with("wayland") ? waylandAnswers() : !platform.empty()) {
+            return true;
+        }
+    }
+    return false;
 #endif
 }
 

@@ -10,7 +10,7 @@ namespace lumidor
 
 // What `lumidor` and the window's program read before anything is built, and how `lumidor`
 // without arguments hands over to the window's program. Nothing here loads a library of the
-// window: the display is looked for in the environment alone.
+// window: the display is looked for with a plain socket connection.
 
 // LUMIDOR_SYSTEM_ROOT, given its value (null when unset): the folder whose system locations are
 // explained, "/" when the variable is unset or empty; absent when the value does not name an
@@ -19,8 +19,10 @@ namespace lumidor
 inline constexpr const char *kSystemRootProblem =
     "lumidor: LUMIDOR_SYSTEM_ROOT must name an existing folder by its absolute path\n";
 
-// Whether there is a display to open the window on: DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM
-// is set and not empty. Always true where the window needs no display server (macOS).
+// Whether there is a display to open the window on: the display server named by WAYLAND_DISPLAY
+// or DISPLAY answers, or QT_QPA_PLATFORM names a display plug-in whose server answers or that
+// needs none (offscreen). A DISPLAY that names a server that is not there counts as no display:
+// Qt would abort on it. Always true where the window needs no display server (macOS).
 [[nodiscard]] bool hasDisplay();
 inline constexpr const char *kNoDisplayMessage = "lumidor: there is no display to open the window on.\n"
                                                  "Run `lumidor report` for a report in the terminal, or "

@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "CommandLine.h"
@@ -18,6 +19,7 @@
 #include "Presentation/MainWindow.h"
 #include "Presentation/PlatformWords.h"
 #include "Presentation/Support.h"
+#include "Presentation/WindowPlacement.h"
 #include "ProfileSetting.h"
 #include "Startup.h"
 
@@ -56,9 +58,12 @@ int runWindow(int argc, char **argv, lumidor::LumidorApp &app, const std::option
 
     QQmlApplicationEngine engine;
     const QString notice = profileProblem ? words.profileNotice(*profileProblem) : QString();
-    if (lumidor::loadMainWindow(engine, model, support, words, notice) == nullptr) {
+    QQuickWindow *window = lumidor::loadMainWindow(engine, model, support, words, notice);
+    if (window == nullptr) {
         return 1;
     }
+    // The window opens where it was when it last closed.
+    lumidor::rememberPlacement(*window);
     const int status = QGuiApplication::exec();
     // Quitting during a check: the walk notices a stop within milliseconds. If it ever does not
     // (a file system that hangs a call), do not wait for it: nothing is left to save.

@@ -74,6 +74,36 @@ public:
     RevealOutcome answer = RevealOutcome::noFileManager;
     RevealOutcome reveal(const ObservedLocation &) const override { return answer; }
 };
+// One category of caches whose items have the given titles, each at /data/<its position>/<title>,
+// largest first; with no titles, a report of a check that found nothing in its two locations.
+ExplanationReport reportWithTitles(const QStringList &titles)
+{
+    ExplanationReport report;
+    report.profile = Profile::linuxOS;
+    report.scan.summary.roots = {
+        ScanRoot{"/home/user/.cache", "Caches", true}, ScanRoot{"/var/tmp", "Temporary Files", true}};
+    if (titles.isEmpty()) {
+        return report;
+    }
+    CategorySummary category;
+    category.category = StorageCategory::cachesAndLogs;
+    for (qsizetype index = 0; index < titles.size(); ++index) {
+        ExplanationItem item;
+        item.id = "item" + std::to_string(index);
+        item.measuredBytes = 1'000'000 * (titles.size() - index);
+        const std::string title = titles[index].toStdString();
+        item.classification = testing::ClassificationBuilder("rule.cache", StorageCategory::cachesAndLogs)
+                                  .displayName(title)
+                                  .risk(RiskLevel::review)
+                                  .guidanceKind(ReviewKind::buildFiles);
+        item.location = ObservedLocation{"/data/" + std::to_string(index) + "/" + title, FileIdentity{1, 2}};
+        category.measuredBytes += item.measuredBytes;
+        category.items.push_back(std::move(item));
+    }
+    report.scan.measuredBytes = category.measuredBytes;
+    report.categories.push_back(std::move(category));
+    return report;
+}
 
 } // namespace
 
@@ -127,6 +157,17 @@ public:
         const Profile reportProfile = fromRawValue<Profile>(profile.toStdString()).value_or(Profile::macOS);
         m_reportModels.push_back(
             std::make_unique<lumidor::AppModel>(m_useCase, request, m_revealer, fixedReport(reportProfile)));
+        QQmlEngine::setObjectOwnership(m_reportModels.back().get(), QQmlEngine::CppOwnership);
+        return m_reportModels.back().get();
+    }
+
+    // A model that starts on the results of reportWithTitles(titles); owned by the harness.
+    Q_INVOKABLE lumidor::AppModel *modelWithTitles(const QStringList &titles)
+    {
+        ScanRequest request;
+        request.roots.push_back(ScanRoot{"/root", "root", false});
+        m_reportModels.push_back(
+            std::make_unique<lumidor::AppModel>(m_useCase, request, m_revealer, reportWithTitles(titles)));
         QQmlEngine::setObjectOwnership(m_reportModels.back().get(), QQmlEngine::CppOwnership);
         return m_reportModels.back().get();
     }

@@ -27,6 +27,7 @@ namespace
 
 using testing::Child;
 using testing::ChildResult;
+using testing::EnvironmentChanges;
 using testing::expectConsistent;
 using testing::integer;
 using testing::lumidor;
@@ -196,6 +197,41 @@ TEST(CommandLineTest, UsageErrorsExitWithTwo)
         }
         if (c.arguments.empty()) {
             EXPECT_NE(run.err.find("no display"), std::string::npos);
+        }
+    }
+}
+
+// A display that is named but does not answer is no display: both programs say so plainly and
+// exit with 1, before Qt is started (it would abort).
+TEST(CommandLineTest, ADisplayThatDoesNotAnswerIsNoDisplay)
+{
+    struct Case {
+        const char *name;
+        EnvironmentChanges environment;
+    };
+    orvik::testing::TempTree tree;
+    tree.writeFile("not-a-socket", "");
+    const Case cases[] = {
+        {"local X display without a server", {{"DISPLAY", ":4987"}}},
+        {"X display named by a socket path that is not a socket", {{"DISPLAY", tree.path("not-a-socket") + ":0"}}},
+        {"X display that is not a display name", {{"DISPLAY", "nonsense"}}},
+        {"remote X display that refuses", {{"DISPLAY", "127.0.0.1:4987.0"}}},
+        {"Wayland display without a compositor",
+            {{"WAYLAND_DISPLAY", "wayland-lumidor-test"}, {"XDG_RUNTIME_DIR", tree.path("")}}},
+        {"the X plug-in chosen, no X server", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":4987"}}},
+    };
+    for (const char *program : {LUMIDOR_EXECUTABLE, LUMIDOR_WINDOW_EXECUTABLE}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(program) + ": " + c.name);
+            EnvironmentChanges environment{
+                {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt}};
+            environment.insert(environment.end(), c.environment.begin(), c.environment.end());
+            Child child({}, environment, program);
+            const ChildResult run = child.wait();
+            EXPECT_EQ(run.status, 1) << run.err;
+            EXPECT_EQ(run.err,
+                "lumidor: there is no display to open the window on.\n"
+                "Run `lumidor report` for a report in the terminal, or `lumidor --help`.\n");
         }
     }
 }

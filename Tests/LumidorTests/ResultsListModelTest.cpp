@@ -285,9 +285,88 @@ private slots:
             QVERIFY(!clean.results.hasCategories());
             QVERIFY(clean.results.startWithText().isEmpty());
             QCOMPARE(clean.results.totalText(), QStringLiteral("Zero KB"));
-            QCOMPARE(clean.kinds(),
-                (QList<Kind>{Kind::hero, Kind::heading, Kind::line, Kind::disclosure, Kind::invitation}));
+            // Nothing found: said plainly, with no list heading and no invitation.
+            QVERIFY(clean.results.isEmptyResult());
+            QCOMPARE(clean.results.emptyText(),
+                QStringLiteral("Nothing was found: none of the checked locations hold anything."));
+            QCOMPARE(clean.kinds(), (QList<Kind>{Kind::hero, Kind::disclosure}));
         }
+        {
+            Screen unreadable(reportWith({}, {{ScanIssueKind::permissionDenied, 2}}));
+            QCOMPARE(unreadable.results.emptyText(),
+                QStringLiteral("Nothing was found: the checked locations are empty or could not be read."));
+            QCOMPARE(unreadable.kinds(), (QList<Kind>{Kind::hero, Kind::notice, Kind::disclosure}));
+        }
+    }
+
+    // The filter narrows the open category's items by name or location, ignoring case, lists the
+    // first five of those it lets through, and says so when it lets none through.
+    void filterNarrowsTheOpenCategory_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("toggle");
+        QTest::newRow("no filter") << QString() << QStringList{"a0", "b1", "a2", "b3", "a4"} << "Show 7 more";
+        QTest::newRow("by name, any case") << "B" << QStringList{"b1", "b3", "b5", "b7", "b9"} << QString();
+        QTest::newRow("more than five") << "/root/" << QStringList{"a0", "b1", "a2", "b3", "a4"} << "Show 7 more";
+        QTest::newRow("by location") << "/root/a1" << QStringList{"a10"} << QString();
+        QTest::newRow("a name with a capital") << QStringLiteral("ÉTÉ") << QStringList{"été11"} << QString();
+        QTest::newRow("nothing matches") << "zz" << QStringList{} << QString();
+    }
+
+    void filterNarrowsTheOpenCategory()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, toggle);
+        CategorySummary category;
+        category.category = StorageCategory::cachesAndLogs;
+        for (int index = 0; index < 12; ++index) {
+            const std::string id = index == 11 ? "été11" : (index % 2 == 0 ? "a" : "b") + std::to_string(index);
+            category.items.push_back(makeItem(id, 1000));
+        }
+        Screen screen(reportWith({category}));
+        screen.results.toggleCategory(QStringLiteral("cachesAndLogs"));
+        QVERIFY(screen.results.expandedCategoryFilterable());
+        screen.results.setFilterText(filter);
+        QStringList items;
+        QString toggleText;
+        for (int row = 0; row < screen.results.rowCount(); ++row) {
+            const Kind kind = screen.at(row, Role::kind).value<Kind>();
+            if (kind == Kind::item) {
+                items << screen.at(row, Role::itemId).toString();
+                QCOMPARE(screen.at(row, Role::isFirstItem).toBool(), items.size() == 1);
+            } else if (kind == Kind::listToggle) {
+                toggleText = screen.at(row, Role::toggleText).toString();
+            }
+        }
+        QCOMPARE(items, shown);
+        QCOMPARE(toggleText, toggle);
+        QCOMPARE(screen.count(Kind::filter), 1);
+        QCOMPARE(screen.count(Kind::noMatches), shown.isEmpty() ? 1 : 0);
+
+        // Another category, or the same one opened again, starts unfiltered.
+        screen.results.toggleCategory(QStringLiteral("cachesAndLogs"));
+        QCOMPARE(screen.results.filterText(), QString());
+    }
+
+    // Items whose title repeats in their category carry their location; a short category has no
+    // filter field.
+    void repeatedTitlesCarryTheirLocation()
+    {
+        CategorySummary category = makeCategory(StorageCategory::cachesAndLogs, 3);
+        category.items[0].classification.displayName = Text(std::string("Temporary Files"));
+        category.items[1].classification.displayName = Text(std::string("Temporary Files"));
+        category.items[1].classification.reviewPath = Text(std::string("/var/tmp/app\nname"));
+        Screen screen(reportWith({category}));
+        screen.results.toggleCategory(QStringLiteral("cachesAndLogs"));
+        QVERIFY(!screen.results.expandedCategoryFilterable());
+        QCOMPARE(screen.count(Kind::filter), 0);
+        QCOMPARE(screen.itemRole(QStringLiteral("cachesAndLogs0"), Role::locationText).toString(),
+            QStringLiteral("/root/cachesAndLogs0"));
+        QCOMPARE(screen.itemRole(QStringLiteral("cachesAndLogs1"), Role::locationText).toString(),
+            QStringLiteral("/var/tmp/app\\nname"));
+        QCOMPARE(screen.itemRole(QStringLiteral("cachesAndLogs2"), Role::locationText).toString(), QString());
     }
 
     void headlineNamesTheLargestCategory()

@@ -5,10 +5,12 @@
 // tree), and --volume can stand in for the disk's real figures, which differ on every machine.
 //
 // Usage: LumidorScreenshots --out DIR [--root DIR] [--system-root DIR] [--volume TOTAL,FREE]
-//                           [--scale S] [--prefix PREFIX]
+//                           [--scale S] [--prefix PREFIX] [--size WIDTH,HEIGHT]
 // The profile is LUMIDOR_PROFILE's, as in the window. Without --root the check uses the
 // profile's default locations of the home folder (HOME) and of the system root (default "/").
-// --volume gives the disk's size and free space in gigabytes. Run under a display (Xvfb). The
+// --volume gives the disk's size and free space in gigabytes; --size the window's size (at least
+// its minimum size; "minimum" for exactly that); --show-open-item scrolls the results to the open
+// category before the picture of its open item is taken. Run under a display (Xvfb). The
 // reading scale is written to the preferences of the running user: point XDG_CONFIG_HOME
 // somewhere temporary to leave the real ones alone.
 #include <chrono>
@@ -43,6 +45,7 @@
 #include "Presentation/MainWindow.h"
 #include "Presentation/PlatformWords.h"
 #include "Presentation/Preferences.h"
+#include "Presentation/ResultsListModel.h"
 #include "Presentation/Support.h"
 #include "ProfileSetting.h"
 
@@ -151,12 +154,15 @@ int main(int argc, char **argv)
         {QStringLiteral("scale"), QStringLiteral("Reading scale."), QStringLiteral("S"), QStringLiteral("1.0")});
     parser.addOption(
         {QStringLiteral("prefix"), QStringLiteral("File name prefix."), QStringLiteral("PREFIX"), QStringLiteral("")});
+    parser.addOption(
+        {QStringLiteral("size"), QStringLiteral("The window's size, or \"minimum\"."), QStringLiteral("WIDTH,HEIGHT")});
+    parser.addOption({QStringLiteral("show-open-item"), QStringLiteral("Scroll to the open category.")});
     parser.process(app);
     const std::optional<orvik::VolumeSnapshot> fixedVolume =
         parser.isSet(QStringLiteral("volume")) ? volumeOption(parser.value(QStringLiteral("volume"))) : std::nullopt;
     if (!parser.isSet(QStringLiteral("out")) || (parser.isSet(QStringLiteral("volume")) && !fixedVolume)) {
         std::fputs("LumidorScreenshots --out DIR [--root DIR] [--system-root DIR] [--volume TOTAL,FREE] [--scale S] "
-                   "[--prefix PREFIX]\n",
+                   "[--prefix PREFIX] [--size WIDTH,HEIGHT]\n",
             stderr);
         return 2;
     }
@@ -200,6 +206,11 @@ int main(int argc, char **argv)
     if (window == nullptr) {
         return 1;
     }
+    if (parser.isSet(QStringLiteral("size"))) {
+        const QStringList size = parser.value(QStringLiteral("size")).split(QLatin1Char(','));
+        window->resize(size.size() == 2 ? QSize(size[0].toInt(), size[1].toInt()).expandedTo(window->minimumSize())
+                                        : window->minimumSize());
+    }
     int failures = 0;
     const auto grab = [&](const QString &name) {
         const QString path = outFolder + QLatin1Char('/') + prefix + name + QStringLiteral(".png");
@@ -226,6 +237,17 @@ int main(int argc, char **argv)
                 if (!first.items.empty()) {
                     frame->setProperty("expandedItemID", QString::fromStdString(first.items.front().id));
                 }
+            }
+            if (parser.isSet(QStringLiteral("show-open-item"))) {
+                after(400, [&] {
+                    auto *list = window->findChild<QQuickItem *>(QStringLiteral("resultsList"));
+                    auto *results = window->findChild<lumidor::ResultsListModel *>();
+                    if (list != nullptr && results != nullptr) {
+                        const int row =
+                            results->rowOfKey(QStringLiteral("open-category:") + results->expandedCategoryID());
+                        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0));
+                    }
+                });
             }
             after(800, [&] {
                 grab(QStringLiteral("results-expanded"));

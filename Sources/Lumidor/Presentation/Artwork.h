@@ -21,9 +21,9 @@ public:
     using QObject::QObject;
 
     [[nodiscard]] static QUrl appIcon();
-    // The example picture named by `rawValue` ("before", "after"), or an empty address when the
-    // application has no such picture.
-    Q_INVOKABLE static QUrl exampleImage(const QString &rawValue);
+    // The example picture named by `rawValue` ("before", "after"), in its dark version for a dark
+    // appearance where there is one, or an empty address when the application has no such picture.
+    Q_INVOKABLE static QUrl exampleImage(const QString &rawValue, bool dark = false);
 };
 
 } // namespace lumidor

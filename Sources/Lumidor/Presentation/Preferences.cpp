@@ -40,6 +40,22 @@ void Preferences::setHideDevelopmentSupportInvitation(bool hide)
     }
 }
 
+QRect Preferences::windowGeometry() const
+{
+    return m_settings.value(kWindowGeometryKey).toRect();
+}
+
+bool Preferences::windowMaximized() const
+{
+    return m_settings.value(kWindowMaximizedKey, false).toBool();
+}
+
+void Preferences::setWindowPlacement(const QRect &geometry, bool maximized)
+{
+    m_settings.setValue(kWindowGeometryKey, geometry);
+    m_settings.setValue(kWindowMaximizedKey, maximized);
+}
+
 double Preferences::effective(double stored) noexcept
 {
     if (std::isnan(stored) || stored < 1.0) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "OrvikApplication/Text/UnicodeText.h"
+
 namespace lumidor
 {
 
@@ -121,6 +123,41 @@ std::string displayText(std::string_view text)
     }
     result.append(text.substr(done));
     return result;
+}
+
+namespace
+{
+
+bool isInvisibleControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x061C || c == 0x200E || c == 0x200F
+        || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+} // namespace
+
+std::string visibleText(std::string_view text)
+{
+    const std::string utf8 = displayText(text); // well-formed UTF-8 from here on
+    std::string out;
+    out.reserve(utf8.size());
+    for (const orvik::UnicodeText::CodePoint codePoint : orvik::UnicodeText::CodePoints(utf8)) {
+        const char32_t c = codePoint.value;
+        if (c == '\n') {
+            out.append("\\n");
+        } else if (c == '\t') {
+            out.append("\\t");
+        } else if (c == '\r') {
+            out.append("\\r");
+        } else if (isInvisibleControl(c)) {
+            std::array<char, 16> escape{};
+            std::snprintf(escape.data(), escape.size(), "\\u{%X}", static_cast<unsigned>(c));
+            out.append(escape.data());
+        } else {
+            out.append(codePoint.bytes);
+        }
+    }
+    return out;
 }
 
 UtcTime utcTime(std::chrono::system_clock::time_point time)

@@ -23,6 +23,14 @@ std::string countText(std::int64_t count);
 // U+10FFFF) is replaced on its own, and decoding goes on at the next byte.
 std::string displayText(std::string_view text);
 
+// Text as displayText makes it, with the characters that would act instead of showing written as
+// visible escapes: names on disk may hold line breaks, terminal escape sequences or bidirectional
+// controls, which would break a report's lines or a row's layout, drive the terminal, or show a
+// name reversed. "\n", "\t" and "\r" stand for themselves, every other control character and
+// bidirectional mark or override as "\u{1B}", "\u{202E}". The text report and the window show
+// names this way.
+std::string visibleText(std::string_view text);
+
 // A point in time in UTC, field by field (days begin at midnight UTC; the milliseconds are those
 // of the time truncated towards the past).
 struct UtcTime {

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include "OrvikApplication/Text/UnicodeText.h"
 #include "OrvikDomain/LexicalPath.h"
 #include "PresentationSupport.h"
 
@@ -15,39 +14,6 @@ using namespace orvik;
 
 namespace
 {
-
-// Names on disk may hold line breaks, terminal escape sequences or bidirectional overrides. Written
-// raw they would break the report's lines, drive the terminal, or show a name reversed; they are
-// written as visible escapes instead ("\n", "\u{1B}", "\u{202E}").
-bool isInvisibleControl(char32_t c)
-{
-    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x061C || c == 0x200E || c == 0x200F
-        || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
-std::string terminalText(std::string_view text)
-{
-    const std::string utf8 = displayText(text); // well-formed UTF-8 from here on
-    std::string out;
-    out.reserve(utf8.size());
-    for (const UnicodeText::CodePoint codePoint : UnicodeText::CodePoints(utf8)) {
-        const char32_t c = codePoint.value;
-        if (c == '\n') {
-            out.append("\\n");
-        } else if (c == '\t') {
-            out.append("\\t");
-        } else if (c == '\r') {
-            out.append("\\r");
-        } else if (isInvisibleControl(c)) {
-            std::array<char, 16> escape{};
-            std::snprintf(escape.data(), escape.size(), "\\u{%X}", static_cast<unsigned>(c));
-            out.append(escape.data());
-        } else {
-            out.append(codePoint.bytes);
-        }
-    }
-    return out;
-}
 
 std::string shareText(std::int64_t part, std::int64_t whole)
 {
@@ -91,13 +57,13 @@ void appendItem(std::string &out, const ExplanationItem &item, const ReportTextO
     out += "  ";
     out += size;
     out.append(size.size() < 10 ? 10 - size.size() : 1, ' ');
-    out += terminalText(item.title());
+    out += visibleText(item.title());
     out += "  [";
     out += title(item.classification.risk);
     out += "]\n";
     if (item.classification.reviewPath) {
         out += "            ";
-        out += terminalText(abbreviateHome(item.classification.reviewPath->view(), options.homePath));
+        out += visibleText(abbreviateHome(item.classification.reviewPath->view(), options.homePath));
         out += '\n';
     }
     if (!item.classification.nextStep.empty()) {
@@ -158,10 +124,10 @@ std::string reportText(const ExplanationReport &report, const ReportTextOptions 
     if (!report.unreadableAreas.empty()) {
         out += "\nNot allowed to read, so not counted above:\n";
         for (const UnreadableArea &area : report.unreadableAreas) {
-            out += "  " + terminalText(area.name) + " · " + terminalText(area.path) + "\n";
-            out += "    To see its size (administrator rights): " + terminalText(area.sizeCommand) + "\n";
+            out += "  " + visibleText(area.name) + " · " + visibleText(area.path) + "\n";
+            out += "    To see its size (administrator rights): " + visibleText(area.sizeCommand) + "\n";
             if (area.command) {
-                out += "    Its owner’s own command: " + terminalText(*area.command) + "\n";
+                out += "    Its owner’s own command: " + visibleText(*area.command) + "\n";
             }
         }
     }
@@ -171,16 +137,16 @@ std::string reportText(const ExplanationReport &report, const ReportTextOptions 
 std::string classificationText(std::string_view path, const Classification &classification, Profile profile)
 {
     std::string out;
-    out += terminalText(path) + "\n";
+    out += visibleText(path) + "\n";
     out += "  What it is: ";
     out += classification.displayName.view();
     if (classification.reviewName) {
-        out += " · " + terminalText(*classification.reviewName);
+        out += " · " + visibleText(*classification.reviewName);
     }
     out += "\n";
     out += "  Category:   ";
     out += title(classification.category, profile);
-    out += "\n  Owner:      " + (classification.owner ? terminalText(*classification.owner) : std::string("unknown"));
+    out += "\n  Owner:      " + (classification.owner ? visibleText(*classification.owner) : std::string("unknown"));
     out += "\n  Risk:       ";
     out += title(classification.risk);
     out += "\n  Rule:       " + classification.ruleID.str() + " (" + std::string(toRawValue(classification.confidence))
@@ -190,7 +156,7 @@ std::string classificationText(std::string_view path, const Classification &clas
         out += "  " + classification.whyLarge.str() + "\n";
     }
     if (classification.reviewPath) {
-        out += "  Review:     " + terminalText(*classification.reviewPath) + "\n";
+        out += "  Review:     " + visibleText(*classification.reviewPath) + "\n";
     }
     if (const auto &guidance = classification.guidance) {
         if (guidance->summary != classification.explanation) {
@@ -218,7 +184,7 @@ std::string classificationText(std::string_view path, const Classification &clas
 
 std::string progressText(const ScanProgress &progress, double elapsedSeconds)
 {
-    return terminalText(progress.currentArea) + " · " + countText(progress.filesObserved) + " files · "
+    return visibleText(progress.currentArea) + " · " + countText(progress.filesObserved) + " files · "
         + countText(progress.directoriesObserved) + " folders · " + byteText(progress.measuredBytes) + " found · "
         + durationText(elapsedSeconds);
 }

@@ -4,7 +4,10 @@
 #include "ResultsListModel.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
+#include "PresentationSupport.h"
 #include "QtText.h"
 
 namespace lumidor
@@ -31,12 +34,17 @@ void ResultsListModel::setAppModel(AppModel *model)
         connect(m_appModel, &AppModel::reportChanged, this, [this] {
             beginResetModel();
             m_showAllItems.clear();
+            clearFilter();
+            buildIndex();
             m_rows = buildRows();
             endResetModel();
             emit reportChanged();
+            emit expansionChanged();
         });
     }
     beginResetModel();
+    clearFilter();
+    buildIndex();
     m_rows = buildRows();
     endResetModel();
     emit appModelChanged();
@@ -95,6 +103,7 @@ QHash<int, QByteArray> ResultsListModel::roleNames() const
         {int(Role::command), "command"},
         {int(Role::itemPath), "itemPath"},
         {int(Role::riskText), "riskText"},
+        {int(Role::locationText), "locationText"},
     };
 }
 
@@ -106,9 +115,12 @@ std::vector<ResultsListModel::Row> ResultsListModel::buildRows() const
     if (shown != nullptr && shown->scan.summary.issueCount() >= 1) {
         rows.push_back({RowKind::notice});
     }
-    rows.push_back({RowKind::heading});
-    rows.push_back({RowKind::line});
-    if (shown != nullptr) {
+    const bool empty = isEmptyResult();
+    if (!empty) {
+        rows.push_back({RowKind::heading});
+        rows.push_back({RowKind::line});
+    }
+    if (shown != nullptr && !empty) {
         for (std::size_t index = 0; index < shown->categories.size(); ++index) {
             const CategorySummary &category = shown->categories[index];
             rows.push_back({RowKind::categoryHeader, index});
@@ -116,24 +128,109 @@ std::vector<ResultsListModel::Row> ResultsListModel::buildRows() const
             if (id != m_expandedCategoryID) {
                 continue;
             }
-            const auto showAll = m_showAllItems.find(id);
-            const std::size_t visible = showAll != m_showAllItems.end() && showAll->second
-                ? category.items.size()
-                : std::min(kFirstItems, category.items.size());
-            for (std::size_t item = 0; item < visible; ++item) {
-                rows.push_back({RowKind::item, index, item});
-            }
             if (category.items.size() > kFirstItems) {
+                rows.push_back({RowKind::filter, index});
+            }
+            const std::vector<std::size_t> items = shownItems(index);
+            const auto showAll = m_showAllItems.find(id);
+            const std::size_t visible =
+                showAll != m_showAllItems.end() && showAll->second ? items.size() : std::min(kFirstItems, items.size());
+            for (std::size_t position = 0; position < visible; ++position) {
+                rows.push_back({RowKind::item, index, items[position], position == 0});
+            }
+            if (items.empty() && !m_filterText.isEmpty()) {
+                rows.push_back({RowKind::noMatches, index});
+            }
+            if (items.size() > kFirstItems) {
                 rows.push_back({RowKind::listToggle, index});
             }
             rows.push_back({RowKind::categoryEnd, index});
         }
     }
     rows.push_back({RowKind::disclosure});
-    if (!m_hideSupportInvitation) {
+    if (!m_hideSupportInvitation && !empty) {
         rows.push_back({RowKind::invitation});
     }
     return rows;
+}
+
+std::vector<std::size_t> ResultsListModel::shownItems(std::size_t category) const
+{
+    if (!m_filterText.isEmpty()) {
+        return m_filteredItems;
+    }
+    std::vector<std::size_t> all(report()->categories[category].items.size());
+    for (std::size_t index = 0; index < all.size(); ++index) {
+        all[index] = index;
+    }
+    return all;
+}
+
+QString ResultsListModel::locationOf(const ExplanationItem &item)
+{
+    if (item.classification.reviewPath) {
+        return QString::fromStdString(visibleText(*item.classification.reviewPath));
+    }
+    if (item.location) {
+        return QString::fromStdString(visibleText(item.location->path));
+    }
+    return item.technicalPaths.empty() ? QString() : QString::fromStdString(visibleText(item.technicalPaths.front()));
+}
+
+void ResultsListModel::buildIndex()
+{
+    m_index.clear();
+    const ExplanationReport *shown = report();
+    if (shown == nullptr) {
+        return;
+    }
+    m_index.reserve(shown->categories.size());
+    for (const CategorySummary &category : shown->categories) {
+        CategoryIndex index;
+        index.foldedText.reserve(category.items.size());
+        std::unordered_map<std::string_view, std::size_t> titles;
+        for (const ExplanationItem &item : category.items) {
+            ++titles[item.title()];
+            index.foldedText.push_back(
+                (QString::fromStdString(visibleText(item.title())) + QLatin1Char('\n') + locationOf(item))
+                    .toCaseFolded());
+        }
+        index.titleRepeats.reserve(category.items.size());
+        for (const ExplanationItem &item : category.items) {
+            index.titleRepeats.push_back(titles[item.title()] > 1);
+        }
+        m_index.push_back(std::move(index));
+    }
+}
+
+void ResultsListModel::applyFilter()
+{
+    m_filteredItems.clear();
+    const ExplanationReport *shown = report();
+    if (shown == nullptr || m_filterText.isEmpty()) {
+        return;
+    }
+    const QString needle = m_filterText.toCaseFolded();
+    for (std::size_t category = 0; category < shown->categories.size() && category < m_index.size(); ++category) {
+        if (idOf(shown->categories[category]) != m_expandedCategoryID) {
+            continue;
+        }
+        const std::vector<QString> &folded = m_index[category].foldedText;
+        for (std::size_t item = 0; item < folded.size(); ++item) {
+            if (folded[item].contains(needle)) {
+                m_filteredItems.push_back(item);
+            }
+        }
+    }
+}
+
+void ResultsListModel::clearFilter()
+{
+    if (!m_filterText.isEmpty()) {
+        m_filterText.clear();
+        m_filteredItems.clear();
+        emit filterTextChanged();
+    }
 }
 
 QString ResultsListModel::keyOf(const Row &row) const
@@ -163,6 +260,10 @@ QString ResultsListModel::keyOf(const Row &row) const
         return (itemId == m_expandedItemID ? QStringLiteral("open-item:") : QStringLiteral("item:")) + categoryId()
             + QLatin1Char('\n') + itemId;
     }
+    case RowKind::filter:
+        return QStringLiteral("filter:") + categoryId();
+    case RowKind::noMatches:
+        return QStringLiteral("no-matches:") + categoryId();
     case RowKind::listToggle:
         return QStringLiteral("toggle:") + categoryId();
     case RowKind::categoryEnd:
@@ -245,8 +346,9 @@ void ResultsListModel::refresh()
     m_rows = std::move(rows);
     if (!m_rows.empty()) {
         // Expansion marks and toggle texts of rows that stayed may have changed.
-        emit dataChanged(
-            index(0), index(static_cast<int>(m_rows.size()) - 1), {int(Role::isExpanded), int(Role::toggleText)});
+        emit dataChanged(index(0),
+            index(static_cast<int>(m_rows.size()) - 1),
+            {int(Role::isExpanded), int(Role::toggleText), int(Role::isFirstItem), int(Role::summaryText)});
     }
 }
 
@@ -254,6 +356,7 @@ void ResultsListModel::setExpandedCategoryID(const QString &id)
 {
     if (m_expandedCategoryID != id) {
         m_expandedCategoryID = id;
+        clearFilter();
         refresh();
         emit expansionChanged();
     }
@@ -277,10 +380,33 @@ void ResultsListModel::setHideSupportInvitation(bool hide)
     }
 }
 
+void ResultsListModel::setFilterText(const QString &text)
+{
+    if (m_filterText == text) {
+        return;
+    }
+    m_filterText = text;
+    applyFilter();
+    refresh();
+    emit filterTextChanged();
+}
+
+bool ResultsListModel::expandedCategoryFilterable() const
+{
+    const ExplanationReport *shown = report();
+    if (shown == nullptr) {
+        return false;
+    }
+    return std::any_of(shown->categories.begin(), shown->categories.end(), [this](const CategorySummary &category) {
+        return idOf(category) == m_expandedCategoryID && category.items.size() > kFirstItems;
+    });
+}
+
 void ResultsListModel::toggleCategory(const QString &categoryId)
 {
     m_expandedItemID.clear();
     m_expandedCategoryID = m_expandedCategoryID == categoryId ? QString() : categoryId;
+    clearFilter();
     refresh();
     emit expansionChanged();
 }

@@ -20,8 +20,9 @@ namespace lumidor
 
 // The results screen as one flat list of rows, so that the window creates only the rows it shows,
 // however many items a category holds: the headline card, the notice, the list heading, each
-// category's header, its visible items, its list toggle and its end, the visibility disclosure
-// and the support invitation. Which category and which item are open (at most one of each) and
+// category's header, for a long category its filter field, its visible items (or the line that
+// says none matches the filter), its list toggle and its end, the visibility disclosure and the
+// support invitation (never on an empty result). Which category and which item are open (at most one of each) and
 // whether a category lists all its items are kept here for the life of the window, and survive a
 // new report: a category or item whose id is in the new report opens again.
 //
@@ -36,6 +37,11 @@ class ResultsListModel : public QAbstractListModel
     Q_PROPERTY(QString expandedItemID READ expandedItemID WRITE setExpandedItemID NOTIFY expansionChanged)
     Q_PROPERTY(bool hideSupportInvitation READ hideSupportInvitation WRITE setHideSupportInvitation NOTIFY
             hideSupportInvitationChanged)
+    // Narrows the open category's items to those whose name or location contains it, ignoring
+    // case; cleared when another category opens or a new report arrives.
+    Q_PROPERTY(QString filterText READ filterText WRITE setFilterText NOTIFY filterTextChanged)
+    // The open category has a filter field (it lists more items than a closed list shows).
+    Q_PROPERTY(bool expandedCategoryFilterable READ expandedCategoryFilterable NOTIFY expansionChanged)
     // The headline card.
     Q_PROPERTY(QString totalText READ totalText NOTIFY reportChanged)
     Q_PROPERTY(bool hasCategories READ hasCategories NOTIFY reportChanged)
@@ -50,6 +56,11 @@ class ResultsListModel : public QAbstractListModel
     Q_PROPERTY(QString partialText READ partialText NOTIFY reportChanged)
     Q_PROPERTY(QVariantList issueRows READ issueRows NOTIFY reportChanged)
     Q_PROPERTY(QString freeSpaceText READ freeSpaceText NOTIFY reportChanged)
+    // The check found nothing to measure: what the headline says instead of a total of zero, and
+    // the locations that were checked ({name, path} each).
+    Q_PROPERTY(bool isEmptyResult READ isEmptyResult NOTIFY reportChanged)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY reportChanged)
+    Q_PROPERTY(QVariantList checkedLocations READ checkedLocations NOTIFY reportChanged)
     // How much of the disk is used and free, for the headline; empty when the volume is not known.
     Q_PROPERTY(QString diskUsedText READ diskUsedText NOTIFY reportChanged)
     Q_PROPERTY(QString diskFreeText READ diskFreeText NOTIFY reportChanged)
@@ -64,7 +75,9 @@ public:
         heading,
         line,
         categoryHeader,
+        filter,
         item,
+        noMatches,
         listToggle,
         categoryEnd,
         disclosure,
@@ -107,6 +120,9 @@ public:
         itemPath,
         // The item's risk badge text, which its symbol stands for.
         riskText,
+        // Where the item is, shown under its title when another item of its category has the same
+        // title; empty otherwise.
+        locationText,
     };
     Q_ENUM(Role)
 
@@ -124,6 +140,9 @@ public:
     void setExpandedItemID(const QString &id);
     [[nodiscard]] bool hideSupportInvitation() const { return m_hideSupportInvitation; }
     void setHideSupportInvitation(bool hide);
+    [[nodiscard]] QString filterText() const { return m_filterText; }
+    void setFilterText(const QString &text);
+    [[nodiscard]] bool expandedCategoryFilterable() const;
 
     // Opens the category, closing the open one; closes it when it is the open one. Either way no
     // item stays open.
@@ -154,6 +173,9 @@ public:
     [[nodiscard]] QString topCategorySymbol() const;
     [[nodiscard]] QString topCategoryBytesText() const;
     [[nodiscard]] QString topCategoryTitle() const;
+    [[nodiscard]] bool isEmptyResult() const;
+    [[nodiscard]] QString emptyText() const;
+    [[nodiscard]] QVariantList checkedLocations() const;
     [[nodiscard]] QString noticeText() const;
     [[nodiscard]] QString disclosureTitle() const;
     [[nodiscard]] QString disclosureSymbol() const;
@@ -173,6 +195,7 @@ signals:
     void appModelChanged();
     void expansionChanged();
     void hideSupportInvitationChanged();
+    void filterTextChanged();
     void reportChanged();
 
 private:
@@ -183,13 +206,28 @@ private:
         RowKind kind;
         std::size_t category = 0; // index into the report's categories
         std::size_t item = 0; // index into the category's items
+        bool isFirstItem = false; // the first item row shown under its category
+    };
+
+    // What the filter and the repeated titles need of a category's items, prepared once per report:
+    // each item's name and location case-folded, and whether its title repeats in the category.
+    struct CategoryIndex {
+        std::vector<QString> foldedText;
+        std::vector<bool> titleRepeats;
     };
 
     [[nodiscard]] const orvik::ExplanationReport *report() const;
     [[nodiscard]] static QString idOf(const orvik::CategorySummary &category);
     [[nodiscard]] std::vector<Row> buildRows() const;
     [[nodiscard]] QString keyOf(const Row &row) const;
-    [[nodiscard]] QVariant itemRoleData(const orvik::CategorySummary &category, std::size_t itemIndex, Role role) const;
+    [[nodiscard]] QVariant itemRoleData(
+        const orvik::CategorySummary &category, const Row &row, const CategoryIndex *categoryIndex, Role role) const;
+    [[nodiscard]] static QString locationOf(const orvik::ExplanationItem &item);
+    void buildIndex();
+    // The items of the open category that the filter lets through, in order; all when it is empty.
+    void applyFilter();
+    [[nodiscard]] std::vector<std::size_t> shownItems(std::size_t category) const;
+    void clearFilter();
     // Replaces the rows with a fresh build, telling views only about the part that changed.
     void refresh();
 
@@ -198,6 +236,9 @@ private:
     QString m_expandedItemID;
     bool m_hideSupportInvitation = false;
     std::map<QString, bool> m_showAllItems; // by category id
+    QString m_filterText;
+    std::vector<CategoryIndex> m_index; // by category index
+    std::vector<std::size_t> m_filteredItems; // of the open category, while the filter is not empty
     std::vector<Row> m_rows;
 };
 

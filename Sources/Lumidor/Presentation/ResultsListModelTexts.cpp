@@ -20,8 +20,15 @@ using namespace orvik;
 namespace
 {
 
-// Names that come from the file system may hold bytes that are not UTF-8.
+// Names and paths that come from the file system may hold bytes that are not UTF-8, line breaks
+// and other control characters: shown as the text report shows them.
 QString fromBytes(std::string_view text)
+{
+    return QString::fromStdString(visibleText(text));
+}
+
+// A command for the user to copy and run: exactly as it is, only made valid UTF-8.
+QString commandFromBytes(std::string_view text)
 {
     return QString::fromStdString(displayText(text));
 }
@@ -122,7 +129,17 @@ QVariant ResultsListModel::data(const QModelIndex &index, int roleValue) const
         if (role == Role::categoryId) {
             return categoryId;
         }
-        return itemRoleData(category, row.item, role);
+        return itemRoleData(category, row, row.category < m_index.size() ? &m_index[row.category] : nullptr, role);
+    case RowKind::filter:
+        return role == Role::categoryId ? QVariant(categoryId) : QVariant();
+    case RowKind::noMatches:
+        if (role == Role::categoryId) {
+            return categoryId;
+        }
+        if (role == Role::summaryText) {
+            return QStringLiteral("No item’s name or location contains “%1”.").arg(m_filterText);
+        }
+        return {};
     case RowKind::listToggle:
         if (role == Role::categoryId) {
             return categoryId;
@@ -132,7 +149,8 @@ QVariant ResultsListModel::data(const QModelIndex &index, int roleValue) const
             if (found != m_showAllItems.end() && found->second) {
                 return QStringLiteral("Show fewer");
             }
-            return QStringLiteral("Show %1 more").arg(category.items.size() - kFirstItems);
+            const std::size_t shownCount = m_filterText.isEmpty() ? category.items.size() : m_filteredItems.size();
+            return QStringLiteral("Show %1 more").arg(shownCount - kFirstItems);
         }
         return {};
     case RowKind::categoryEnd:
@@ -148,9 +166,10 @@ QVariant ResultsListModel::data(const QModelIndex &index, int roleValue) const
     return {};
 }
 
-QVariant ResultsListModel::itemRoleData(const CategorySummary &category, std::size_t itemIndex, Role role) const
+QVariant ResultsListModel::itemRoleData(
+    const CategorySummary &category, const Row &row, const CategoryIndex *categoryIndex, Role role) const
 {
-    const ExplanationItem &item = category.items[itemIndex];
+    const ExplanationItem &item = category.items[row.item];
     const Classification &classification = item.classification;
     const std::optional<ReviewGuidance> &guidance = classification.guidance;
     const bool isSimulatorDevice = guidance && guidance->kind == ReviewKind::simulatorDevice;
@@ -175,7 +194,12 @@ QVariant ResultsListModel::itemRoleData(const CategorySummary &category, std::si
     case Role::isExpanded:
         return QString::fromStdString(item.id) == m_expandedItemID;
     case Role::isFirstItem:
-        return itemIndex == 0;
+        return row.isFirstItem;
+    case Role::locationText:
+        return categoryIndex != nullptr && row.item < categoryIndex->titleRepeats.size()
+                && categoryIndex->titleRepeats[row.item]
+            ? locationOf(item)
+            : QString();
     case Role::hasGuidance:
         return guidance.has_value();
     case Role::summaryText:
@@ -272,6 +296,43 @@ QString ResultsListModel::topCategoryTitle() const
     return hasCategories() ? qText(title(report()->categories.front().category, report()->profile)) : QString();
 }
 
+bool ResultsListModel::isEmptyResult() const
+{
+    const ExplanationReport *shown = report();
+    return shown != nullptr
+        && std::all_of(shown->categories.begin(), shown->categories.end(), [](const auto &category) {
+               return category.items.empty();
+           });
+}
+
+QString ResultsListModel::emptyText() const
+{
+    if (!isEmptyResult()) {
+        return {};
+    }
+    const ExplanationReport &shown = *report();
+    if (isStopped(shown)) {
+        return QStringLiteral("The check stopped before it found anything.");
+    }
+    if (shown.scan.summary.issueCount() > 0) {
+        return QStringLiteral("Nothing was found: the checked locations are empty or could not be read.");
+    }
+    return QStringLiteral("Nothing was found: none of the checked locations hold anything.");
+}
+
+QVariantList ResultsListModel::checkedLocations() const
+{
+    QVariantList rows;
+    if (!isEmptyResult()) {
+        return rows;
+    }
+    for (const ScanRoot &root : report()->scan.summary.roots) {
+        rows << QVariantMap{
+            {QStringLiteral("name"), fromBytes(root.displayName)}, {QStringLiteral("path"), fromBytes(root.path)}};
+    }
+    return rows;
+}
+
 QString ResultsListModel::noticeText() const
 {
     const ExplanationReport *shown = report();
@@ -339,8 +400,8 @@ QVariantList ResultsListModel::unreadableRows() const
     for (const UnreadableArea &area : shown->unreadableAreas) {
         rows << QVariantMap{{QStringLiteral("name"), fromBytes(area.name)},
             {QStringLiteral("path"), fromBytes(area.path)},
-            {QStringLiteral("sizeCommand"), fromBytes(area.sizeCommand)},
-            {QStringLiteral("command"), area.command ? fromBytes(*area.command) : QString()}};
+            {QStringLiteral("sizeCommand"), commandFromBytes(area.sizeCommand)},
+            {QStringLiteral("command"), area.command ? commandFromBytes(*area.command) : QString()}};
     }
     return rows;
 }
@@ -443,7 +504,7 @@ bool ResultsListModel::copyUnreadableCommand(int index, bool own) const
         return false;
     }
     auto *data = new QMimeData;
-    data->setText(fromBytes(own ? *area.command : area.sizeCommand));
+    data->setText(commandFromBytes(own ? *area.command : area.sizeCommand));
     QGuiApplication::clipboard()->setMimeData(data);
     return true;
 }

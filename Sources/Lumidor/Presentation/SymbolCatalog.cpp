@@ -41,6 +41,7 @@ constexpr std::array kSymbols{
     Symbol{"folder.badge.questionmark", 0xf1c9, u"?"},
     Symbol{"doc.on.doc", 0xe14d, u"\u2398"},
     Symbol{"checkmark", 0xe5ca, u"\u2713"},
+    Symbol{"magnifyingglass", 0xe8b6, u"\u2315"},
     // Categories.
     Symbol{"hammer", 0xf10b, u"\u2692"},
     Symbol{"iphone.and.arrow.forward", 0xe325, u"\u2192"},

@@ -4,14 +4,27 @@ import QtQuick.Layouts
 import Lumidor
 
 // The header bar: the application's icon, name and tagline, the Text size menu and the phase
-// button.
+// button. Nothing is cut off at any window width and reading scale: the tagline wraps, and where
+// even then the phase button's name does not fit, the button shows its symbol alone (its name
+// stays its accessible name and becomes its tooltip).
 Item {
     id: header
+    objectName: "cockpitHeader"
     property string tagline
     property int phase: AppModel.Phase.onboarding
     property bool isStopping: false
     signal checkAgain()
     signal stop()
+
+    readonly property string actionText: phase === AppModel.Phase.working
+                                         ? (isStopping ? "Stopping safely…" : "Stop") : "Check Again"
+    readonly property string actionSymbol: phase === AppModel.Phase.working
+                                           ? (isStopping ? "hourglass" : "stop.fill") : "arrow.clockwise"
+    // The width the row needs with the phase button's name shown, measured on a twin that is
+    // never shown.
+    readonly property real widthWithNames: 44 + nameLabel.implicitWidth
+                                           + textSizeButton.implicitWidth + namedTwin.implicitWidth + 3 * row.spacing
+    readonly property bool symbolsOnly: row.width < widthWithNames
 
     implicitHeight: row.implicitHeight + 20
 
@@ -39,22 +52,23 @@ Item {
         }
 
         ColumnLayout {
+            Layout.fillWidth: true
             spacing: 1
             ReadingText {
+                id: nameLabel
                 text: "Lumidor"
                 size: 15
                 medium: true
                 wrapMode: Text.NoWrap
             }
             ReadingText {
+                objectName: "tagline"
+                Layout.fillWidth: true
                 text: header.tagline
                 size: 12
                 color: Kit.orvikMuted
-                wrapMode: Text.NoWrap
             }
         }
-
-        Item { Layout.fillWidth: true }
 
         ToolButton {
             id: textSizeButton
@@ -89,22 +103,36 @@ Item {
         }
 
         NativeActionButton {
+            objectName: "stopButton"
             visible: header.phase === AppModel.Phase.working
             text: header.isStopping ? "Stopping safely…" : "Stop"
             symbolName: header.isStopping ? "hourglass" : "stop.fill"
+            symbolOnly: header.symbolsOnly
             enabled: !header.isStopping
-            minimumWidth: 160
+            minimumWidth: header.symbolsOnly ? 44 : 160
             minimumHeight: 44
             onClicked: header.stop()
         }
 
         NativeActionButton {
+            objectName: "checkAgainButton"
             visible: header.phase === AppModel.Phase.results
             text: "Check Again"
             symbolName: "arrow.clockwise"
-            minimumWidth: 128
+            symbolOnly: header.symbolsOnly
+            minimumWidth: header.symbolsOnly ? 44 : 128
             minimumHeight: 44
             onClicked: header.checkAgain()
         }
+    }
+
+    NativeActionButton {
+        id: namedTwin
+        visible: false
+        text: header.actionText
+        symbolName: header.actionSymbol
+        minimumWidth: header.phase === AppModel.Phase.working ? 160 : (header.phase === AppModel.Phase.results ? 128 : 0)
+        minimumHeight: 44
+        Accessible.ignored: true
     }
 }

@@ -109,7 +109,7 @@ Item {
                     switch (cockpit.model.phase) {
                     case AppModel.Phase.onboarding: return scrollingOpening
                     case AppModel.Phase.working: return working
-                    case AppModel.Phase.results: return cockpit.model.hasReport ? results : plainOpening
+                    case AppModel.Phase.results: return cockpit.model.hasReport ? results : scrollingOpening
                     case AppModel.Phase.failed: return failure
                     }
                     return scrollingOpening
@@ -126,11 +126,13 @@ Item {
         id: scrollingOpening
         Flickable {
             id: flick
+            objectName: "openingScroll"
             contentWidth: width
             contentHeight: opening.implicitHeight + 44
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded; visible: flick.contentHeight > flick.height }
+            // Shown whenever the screen is taller than the window, not only while scrolling.
+            ScrollBar.vertical: ScrollBar { policy: flick.contentHeight > flick.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
             OpeningState {
                 id: opening
                 y: 22
@@ -138,14 +140,6 @@ Item {
                 words: cockpit.words // qmllint disable unqualified
                 onBegin: cockpit.model.startExplanation() // qmllint disable unqualified
             }
-        }
-    }
-
-    Component {
-        id: plainOpening
-        OpeningState {
-            words: cockpit.words // qmllint disable unqualified
-            onBegin: cockpit.model.startExplanation() // qmllint disable unqualified
         }
     }
 

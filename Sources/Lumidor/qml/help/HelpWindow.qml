@@ -9,7 +9,7 @@ Window {
     required property SupportContact supportContact
     required property PlatformWords words
 
-    title: "Lumidor Help"
+    title: "Help"
     minimumWidth: 520
     minimumHeight: 500
     width: 600

@@ -13,6 +13,9 @@ Button {
     property real minimumHeight: 44
     property real sidePadding: 14
     property string accessibleHint
+    // Shows the symbol alone where the name does not fit; the name stays the accessible name and
+    // becomes the tooltip.
+    property bool symbolOnly: false
 
     focusPolicy: Qt.StrongFocus
     implicitWidth: Math.max(minimumWidth, contentItem.implicitWidth + 2 * sidePadding)
@@ -20,6 +23,9 @@ Button {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.description: accessibleHint
+    ToolTip.visible: symbolOnly && hovered
+    ToolTip.text: text
+    ToolTip.delay: 500
     Keys.onReturnPressed: if (enabled) clicked()
     Keys.onEnterPressed: if (enabled) clicked()
 
@@ -31,6 +37,7 @@ Button {
         property string text
         property real textSize
         property bool medium
+        property bool symbolOnly
         property color color
         implicitWidth: row.implicitWidth
         implicitHeight: row.implicitHeight
@@ -46,6 +53,7 @@ Button {
                 anchors.verticalCenter: parent.verticalCenter
             }
             ReadingText {
+                visible: !face.symbolOnly
                 text: face.text
                 size: face.textSize
                 medium: face.medium
@@ -60,6 +68,7 @@ Button {
         text: button.text
         textSize: button.textSize
         medium: button.medium
+        symbolOnly: button.symbolOnly && button.symbolName.length > 0
         color: button.enabled ? Kit.orvikInk : Kit.orvikMuted
     }
     background: Rectangle {

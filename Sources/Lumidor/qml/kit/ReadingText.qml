@@ -17,6 +17,9 @@ Text {
     font.family: monospaced ? "monospace" : Qt.application.font.family // qmllint disable type
     wrapMode: Text.Wrap
     textFormat: Text.PlainText
+    // Each text runs in its own direction (a right-to-left name reads right to left), but every
+    // row is laid out from the left, so that names and the lines under them start at one edge.
+    horizontalAlignment: Text.AlignLeft
     Accessible.role: Accessible.StaticText
     Accessible.name: text
 }

@@ -11,6 +11,7 @@ TextEdit {
     selectByKeyboard: true
     wrapMode: TextEdit.WrapAnywhere
     textFormat: TextEdit.PlainText
+    horizontalAlignment: TextEdit.AlignLeft
     color: Kit.orvikMuted
     selectionColor: Kit.orvikBlue
     font.pointSize: size * Kit.readingScale * Kit.pointsPerUnit

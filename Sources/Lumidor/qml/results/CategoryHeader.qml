@@ -55,12 +55,15 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 16
 
+            // The box grows with the symbol at larger reading scales.
             Rectangle {
-                Layout.preferredWidth: 36
-                Layout.preferredHeight: 36
+                objectName: "categorySymbolBox"
+                Layout.preferredWidth: Math.max(36, categorySymbol.implicitWidth + 14)
+                Layout.preferredHeight: Math.max(36, categorySymbol.implicitHeight + 10)
                 radius: 9
                 color: Kit.unemphasizedSelection
                 SymbolIcon {
+                    id: categorySymbol
                     anchors.centerIn: parent
                     name: header.symbolName
                     size: 18

@@ -10,6 +10,8 @@ ColumnLayout {
     required property ResultsListModel results
     // The reveal button's text, in the profile's words.
     property string revealAction
+    // The item's row shows its title shortened: the detail begins with the whole of it.
+    property bool showsFullTitle: false
     // The command was just put on the clipboard.
     signal revealRequested()
 
@@ -25,6 +27,16 @@ ColumnLayout {
         SubtleLine {
             Layout.fillWidth: true
             strength: 0.45
+        }
+
+        SelectableText {
+            visible: detail.showsFullTitle
+            objectName: "fullTitle"
+            Layout.fillWidth: true
+            text: detail.row.title
+            size: 13
+            color: Kit.orvikInk
+            wrapMode: TextEdit.Wrap
         }
 
         // With guidance.

@@ -12,6 +12,7 @@ Item {
     required property string itemId
     required property string title
     required property string subtitle
+    required property string locationText
     required property string symbolName
     required property string bytesText
     required property bool isExpanded
@@ -90,7 +91,9 @@ Item {
                 Accessible.role: Accessible.Button
                 // The risk is spoken with the row, unless the subtitle already names it.
                 readonly property string riskText: accordion.details.riskText ?? ""
-                Accessible.name: accordion.title + ", " + accordion.subtitle
+                Accessible.name: accordion.title
+                                 + (accordion.locationText.length > 0 ? ", " + accordion.locationText : "")
+                                 + ", " + accordion.subtitle
                                  + (riskText.length > 0 && riskText !== accordion.subtitle ? ", " + riskText : "")
                                  + ", " + accordion.bytesText
                 Accessible.description: accordion.isExpanded ? "Expanded" : "Collapsed"
@@ -136,11 +139,30 @@ Item {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 3
+                        // A very long title ends after two lines; the detail shows it whole.
                         ReadingText {
+                            id: titleLabel
+                            objectName: "itemTitle"
                             Layout.fillWidth: true
                             text: accordion.title
                             size: 14
                             medium: true
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            Accessible.ignored: true
+                        }
+                        // Where the item is, when another item of the category has its title.
+                        ReadingText {
+                            visible: text.length > 0
+                            objectName: "itemLocation"
+                            Layout.fillWidth: true
+                            text: accordion.locationText
+                            size: 11
+                            monospaced: true
+                            color: Kit.orvikMuted
+                            wrapMode: Text.WrapAnywhere
+                            maximumLineCount: 2
+                            elide: Text.ElideMiddle
                             Accessible.ignored: true
                         }
                         ReadingText {
@@ -196,6 +218,7 @@ Item {
                 sourceComponent: InlineItemDetail {
                     width: detailLoader.width // qmllint disable unqualified
                     row: accordion.details // qmllint disable unqualified
+                    showsFullTitle: titleLabel.truncated // qmllint disable unqualified
                     results: accordion.results // qmllint disable unqualified
                     revealAction: accordion.words.revealAction // qmllint disable unqualified
                     onRevealRequested: accordion.revealRequested(accordion.itemId) // qmllint disable unqualified

@@ -34,6 +34,7 @@ Item {
 
             ColumnLayout {
                 spacing: 6
+                Layout.fillWidth: hero.results.isEmptyResult
                 Layout.alignment: Qt.AlignLeft | Qt.AlignVCenter
                 ReadingText {
                     text: hero.words.storageFoundLabel
@@ -41,10 +42,38 @@ Item {
                     color: Kit.orvikMuted
                 }
                 ReadingText {
+                    visible: !hero.results.isEmptyResult
                     objectName: "heroTotal"
                     text: hero.results.totalText
                     size: 26
                     medium: true
+                }
+                // Nothing found: said plainly, with the locations that were checked.
+                ReadingText {
+                    visible: hero.results.isEmptyResult
+                    objectName: "heroEmpty"
+                    Layout.fillWidth: true
+                    text: hero.results.emptyText
+                    size: 17
+                    medium: true
+                }
+                ReadingText {
+                    visible: hero.results.checkedLocations.length > 0
+                    Layout.fillWidth: true
+                    text: "Checked:"
+                    size: 13
+                    color: Kit.orvikMuted
+                }
+                Repeater {
+                    model: hero.results.checkedLocations
+                    delegate: ReadingText {
+                        required property var modelData
+                        objectName: "checkedLocation"
+                        Layout.fillWidth: true
+                        text: modelData.name + " · " + modelData.path
+                        size: 13
+                        color: Kit.orvikMuted
+                    }
                 }
                 ReadingText {
                     visible: hero.results.hasCategories

@@ -20,7 +20,25 @@ ListView {
     cacheBuffer: 600
     boundsBehavior: Flickable.StopAtBounds
     activeFocusOnTab: false
-    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+    // Shown whenever the results are taller than the window, not only while scrolling.
+    ScrollBar.vertical: ScrollBar { policy: overview.contentHeight > overview.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+
+    // Ctrl+F brings the open category's filter field into view and puts the cursor in it.
+    function focusFilter() {
+        if (!overview.results.expandedCategoryFilterable)
+            return
+        const row = overview.results.rowOfKey("filter:" + overview.results.expandedCategoryID)
+        if (row < 0)
+            return
+        overview.positionViewAtIndex(row, ListView.Contain)
+        const field = overview.itemAtIndex(row) as ItemFilter
+        if (field !== null)
+            field.focusField()
+    }
+    Shortcut {
+        sequence: "Ctrl+F"
+        onActivated: overview.focusFilter()
+    }
 
     // Keyboard use: Tab goes through the rows in the order they stand; the row of the focused
     // control is kept in view; and when a toggle replaces the focused row (an open category or
@@ -187,6 +205,37 @@ ListView {
                 results: overview.results // qmllint disable unqualified
                 words: overview.words // qmllint disable unqualified
                 onRevealRequested: function (itemId) { overview.revealRequested(itemId) }
+            }
+        }
+        DelegateChoice {
+            roleValue: ResultsListModel.RowKind.filter
+            ItemFilter {
+                width: ListView.view.width
+                results: overview.results // qmllint disable unqualified
+            }
+        }
+        DelegateChoice {
+            roleValue: ResultsListModel.RowKind.noMatches
+            Item {
+                id: noMatchesRow
+                required property string summaryText
+                width: ListView.view.width
+                implicitHeight: noMatchesLabel.implicitHeight + 24
+                CardSegment {
+                    anchors.fill: parent
+                    position: "middle"
+                    stroke: Qt.rgba(Kit.orvikBlue.r, Kit.orvikBlue.g, Kit.orvikBlue.b, 0.24)
+                }
+                ReadingText {
+                    id: noMatchesLabel
+                    objectName: "noMatches"
+                    x: 26
+                    y: 12
+                    width: parent.width - 52
+                    text: noMatchesRow.summaryText
+                    size: 13
+                    color: Kit.orvikMuted
+                }
             }
         }
         DelegateChoice {

@@ -82,7 +82,7 @@ Rectangle {
                 }
                 // The pictures carry their own rounded corners. A missing picture leaves no line.
                 Image {
-                    readonly property url picture: Artwork.exampleImage(sample.modelData.picture)
+                    readonly property url picture: Artwork.exampleImage(sample.modelData.picture, Kit.dark)
                     visible: String(picture).length > 0 && status !== Image.Error
                     source: picture
                     Layout.fillWidth: true
