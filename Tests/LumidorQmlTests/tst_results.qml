@@ -179,7 +179,8 @@ Item {
             tryCompare(root.Window.activeFocusItem.Accessible, "description", "Expanded")
             compare(focusedRow(), "category:developerTools")
 
-            const order = ["item:developerTools0", "item:developerTools1", "item:developerTools2",
+            // A long category's filter field stands between its header and its items.
+            const order = ["filter:developerTools", "item:developerTools0", "item:developerTools1", "item:developerTools2",
                            "item:developerTools3", "item:developerTools4", "toggle:developerTools",
                            "category:cachesAndLogs"]
             for (const expected of order) {
