@@ -13,6 +13,7 @@
 
 #include "CommandLine.h"
 #include "LumidorApp.h"
+#include "OrvikInfrastructure/Posix/ProcessPreparation.h"
 #include "Platform/FileManager.h"
 #include "Presentation/AppModel.h"
 #include "Presentation/MainWindow.h"
@@ -70,6 +71,7 @@ int runWindow(int argc, char **argv, lumidor::LumidorApp &app, const std::option
 
 int main(int argc, char **argv)
 {
+    orvik::prepareProcessForChecks();
     // The window takes its profile from LUMIDOR_PROFILE alone; a value that is not a profile is
     // named in a notice and the default profile is explained.
     const lumidor::ProfileSetting setting = lumidor::chooseProfile({}, std::getenv("LUMIDOR_PROFILE"));
