@@ -6,6 +6,9 @@
 #include <string>
 
 #include <sys/resource.h>
+#if __has_include(<sys/syslimits.h>)
+#include <sys/syslimits.h> // OPEN_MAX where <climits> may not show it
+#endif
 
 #include <gtest/gtest.h>
 

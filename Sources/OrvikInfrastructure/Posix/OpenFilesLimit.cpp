@@ -4,6 +4,9 @@
 #include <climits>
 
 #include <sys/resource.h>
+#if __has_include(<sys/syslimits.h>)
+#include <sys/syslimits.h> // OPEN_MAX where <climits> may not show it
+#endif
 
 namespace orvik::OpenFilesLimit
 {
