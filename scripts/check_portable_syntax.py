@@ -2,12 +2,14 @@
 """Parses every C++ source of the project with clang 19 and LLVM's libc++ (-fsyntax-only), as a
 Mac's toolchain would, Qt sources included (Debian's Qt 6 headers).
 
-Usage: check_portable_syntax.py BUILD_DIR [JOBS]
+Usage: check_portable_syntax.py BUILD_DIR [PORTABLE_BUILD_DIR]
 
 Each source is parsed with the include paths and definitions its target has in BUILD_DIR's
 compile_commands.json (the normal gcc build: the Qt sources need its generated headers); a source
 no target of that build compiles (the fuzz targets) is parsed with those of the window's library,
-which see every module and Qt. Warnings are errors. Exits with 1 when any source fails.
+which see every module and Qt. Warnings are errors. Exits with 1 when any source fails. Sources
+that PORTABLE_BUILD_DIR (a build with that very toolchain, such as the portable preset's) has
+compiled are not parsed again.
 
 Left out, with the reason:
   Sources/OrvikInfrastructure/macOS/*.cpp  call Apple's own interfaces (statfs with 64-bit
@@ -46,15 +48,19 @@ def flags_of(command):
 
 def main():
     build = sys.argv[1]
-    jobs = int(sys.argv[2]) if len(sys.argv) > 2 else 2
+    jobs = os.cpu_count() or 2
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as database:
         entries = json.load(database)
     by_file = {os.path.relpath(entry["file"], root): entry for entry in entries}
+    compiled = set()
+    if len(sys.argv) > 2:
+        with open(os.path.join(sys.argv[2], "compile_commands.json"), encoding="utf-8") as database:
+            compiled = {os.path.relpath(entry["file"], root) for entry in json.load(database)}
     fallback = flags_of(by_file[FALLBACK_SOURCE]["command"])
     sources = subprocess.run(["git", "ls-files", "*.cpp"], cwd=root, check=True, capture_output=True,
                              text=True).stdout.split()
-    sources = [source for source in sources if not source.startswith(EXCLUDED_FOLDERS)]
+    sources = [source for source in sources if not source.startswith(EXCLUDED_FOLDERS) and source not in compiled]
 
     def parse(source):
         entry = by_file.get(source)
@@ -71,7 +77,8 @@ def main():
             if status != 0:
                 failed.append(source)
                 print(errors, file=sys.stderr)
-    print(f"{len(sources)} sources parsed with {COMPILER} and libc++, {len(failed)} failed")
+    print(f"{len(sources)} sources parsed with {COMPILER} and libc++ ({len(compiled)} compiled by the portable "
+          f"build already), {len(failed)} failed")
     for source in failed:
         print(f"  failed: {source}", file=sys.stderr)
     return 1 if failed else 0

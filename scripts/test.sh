@@ -33,7 +33,7 @@ cmake --build --preset ci-portable
     ctest --preset ci-portable
 )
 echo "== Every source parses with clang 19 and libc++ (Qt sources with Debian's Qt 6 headers)"
-python3 scripts/check_portable_syntax.py build-ci
+python3 scripts/check_portable_syntax.py build-ci build-ci-portable
 
 echo "== clang-tidy over the Qt-free modules"
 bash scripts/tidy.sh build-ci
