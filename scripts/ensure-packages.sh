@@ -14,6 +14,7 @@ packages=(
     qml6-module-qtqml-models
     fonts-material-design-icons-iconfont xvfb xauth
     clang libclang-rt-14-dev clang-format clang-tidy
+    clang-19 libc++-19-dev libc++abi-19-dev googletest
 )
 
 missing=()

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test (formatting, layering, install and
-# QML lint included); runs clang-tidy over the Qt-free modules; then runs the Qt-free modules'
+# QML lint included); builds the Qt-free modules as a Mac would (clang 19, libc++, the portable
+# system calls) and runs their tests under macOS's default limits, and parses every source with
+# that toolchain; runs clang-tidy over the Qt-free modules; then runs the Qt-free modules'
 # tests under AddressSanitizer + UndefinedBehaviorSanitizer, the concurrency tests of the scan
 # under ThreadSanitizer, and each libFuzzer target for a short while from its seed corpus (when
 # clang is installed). Any finding fails the run. Flags live in CMakePresets.json (the ci-*
@@ -11,6 +13,27 @@ bash scripts/ensure-packages.sh
 cmake --preset ci
 cmake --build --preset ci
 ctest --preset ci
+
+echo "== Portable build: clang 19 with libc++, the portable system calls, macOS's default limits"
+# The Qt-free modules and their tests as a Mac compiles them (LLVM's libc++, no experimental
+# library features, warnings as errors), with ORVIK_PORTABLE_CALLS_ONLY (readdir and fstatat,
+# never getdents64, statx or O_PATH) and GoogleTest built from Debian's sources with the same
+# standard library. The tests run under macOS's default limits: a soft limit of 256 open files,
+# and 512 KiB stacks for threads (glibc takes the default stack size of new threads from
+# RLIMIT_STACK; ThreadStackTest shows that the threads of the tests get it).
+cmake --preset ci-portable
+cmake --build --preset ci-portable
+(
+    ulimit -S -n 256
+    ulimit -S -s 512
+    if [[ $(ulimit -S -n) != 256 || $(ulimit -S -s) != 512 ]]; then
+        echo "the portable leg's limits did not apply" >&2
+        exit 1
+    fi
+    ctest --preset ci-portable
+)
+echo "== Every source parses with clang 19 and libc++ (Qt sources with Debian's Qt 6 headers)"
+python3 scripts/check_portable_syntax.py build-ci build-ci-portable
 
 echo "== clang-tidy over the Qt-free modules"
 bash scripts/tidy.sh build-ci
@@ -29,7 +52,7 @@ echo "== ThreadSanitizer: scan, stop and progress across threads"
 cmake --preset ci-tsan
 cmake --build --preset ci-tsan --target OrvikApplicationTests OrvikInfrastructureTests
 ctest --preset ci-tsan \
-    -R '^(ScanStorageUseCaseTest|BuildReportUseCaseTest|ItemTableTest|WorkSharingTest|FileSystemScannerTest)\.'
+    -R '^(ScanStorageUseCaseTest|BuildReportUseCaseTest|ItemTableTest|WorkSharingTest|FileSystemScannerTest|StopSourceTest|StopCallbackTest|JoiningThreadTest)\.'
 
 if ! command -v clang++ >/dev/null; then
     echo "== clang++ not installed: fuzz targets skipped"

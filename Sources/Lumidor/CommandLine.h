@@ -3,12 +3,12 @@
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "OrvikApplication/ExplainStorageUseCase.h"
 #include "OrvikApplication/ScanStorageUseCase.h"
+#include "OrvikApplication/Stopping/StopToken.h"
 #include "OrvikDomain/Profile.h"
 #include "OrvikDomain/ScanModels.h"
 #include "OrvikDomain/StorageObservation.h"
@@ -38,7 +38,7 @@ struct CommandLineServices {
     // The folder relative paths are resolved against.
     std::string workingDirectory;
     // Stops a running check (the interrupt key).
-    std::stop_token stop;
+    orvik::StopToken stop;
     // Whether the error stream is a terminal (live progress is drawn only there).
     bool errorIsTerminal = false;
 };

@@ -8,6 +8,8 @@
 #include "OrvikEngine/CatalogProfile.h"
 #include "OrvikInfrastructure/AppleMetadata/InstalledAppReader.h"
 #include "OrvikInfrastructure/Posix/DefaultScanScope.h"
+#include "OrvikInfrastructure/Posix/DeviceNumber.h"
+#include "OrvikInfrastructure/Posix/ModificationTime.h"
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
 #include "OrvikInfrastructure/Posix/UserEnvironment.h"
 
@@ -45,9 +47,12 @@ std::optional<StorageObservation> LumidorApp::inspect(const std::string &path, c
         return std::nullopt;
     }
     const auto type = info.st_mode & S_IFMT;
-    const FileIdentity identity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-    const TimePoint modified{
-        std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)};
+    const FileIdentity identity{posix::deviceKey(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    const struct timespec &changed = posix::modificationTime(info);
+    // The clock's own unit may be coarser than nanoseconds (microseconds in some standard
+    // libraries): the time is truncated to it.
+    const TimePoint modified{std::chrono::duration_cast<TimePoint::duration>(
+        std::chrono::seconds(changed.tv_sec) + std::chrono::nanoseconds(changed.tv_nsec))};
     if (type == S_IFDIR) {
         // Folders carry no bytes of their own; their contents are measured one by one.
         return StorageObservation(

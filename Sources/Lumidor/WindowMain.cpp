@@ -15,6 +15,7 @@
 #include "CommandLine.h"
 #include "FileManager.h"
 #include "LumidorApp.h"
+#include "OrvikInfrastructure/Posix/ProcessPreparation.h"
 #include "Presentation/AppModel.h"
 #include "Presentation/MainWindow.h"
 #include "Presentation/PlatformWords.h"
@@ -77,6 +78,7 @@ int runWindow(int argc, char **argv, lumidor::LumidorApp &app, const std::option
 
 int main(int argc, char **argv)
 {
+    orvik::prepareProcessForChecks();
     // The window takes its profile from LUMIDOR_PROFILE alone; a value that is not a profile is
     // named in a notice and the default profile is explained.
     const lumidor::ProfileSetting setting = lumidor::chooseProfile({}, std::getenv("LUMIDOR_PROFILE"));

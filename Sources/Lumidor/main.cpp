@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +11,9 @@
 
 #include "CommandLine.h"
 #include "LumidorApp.h"
+#include "OrvikApplication/Stopping/StopSource.h"
+#include "OrvikApplication/Stopping/StopToken.h"
+#include "OrvikInfrastructure/Posix/ProcessPreparation.h"
 #include "ProfileSetting.h"
 #include "Startup.h"
 
@@ -37,7 +39,7 @@ public:
             int count = 0;
             while (sigwait(&m_signals, &received) == 0) {
                 if (++count == 1) {
-                    m_stop.request_stop();
+                    m_stop.requestStop();
                 } else {
                     std::_Exit(lumidor::kExitInterrupted);
                 }
@@ -45,11 +47,11 @@ public:
         }).detach();
     }
 
-    [[nodiscard]] std::stop_token token() const noexcept { return m_stop.get_token(); }
+    [[nodiscard]] orvik::StopToken token() const noexcept { return m_stop.token(); }
 
 private:
     sigset_t m_signals{};
-    std::stop_source m_stop;
+    orvik::StopSource m_stop;
 };
 
 std::string workingDirectory()
@@ -68,6 +70,7 @@ std::string workingDirectory()
 
 int main(int argc, char **argv)
 {
+    orvik::prepareProcessForChecks();
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     // Stay interruptible the ordinary way unless a check is going to run.
@@ -109,7 +112,7 @@ int main(int argc, char **argv)
             app->homePath(),
             app->profile(),
             workingDirectory(),
-            watcher ? watcher->token() : std::stop_token{},
+            watcher ? watcher->token() : orvik::StopToken{},
             ::isatty(STDERR_FILENO) == 1,
         };
     };

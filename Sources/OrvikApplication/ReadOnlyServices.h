@@ -3,11 +3,11 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
-#include <stop_token>
 #include <string>
 #include <string_view>
 
 #include "OrvikApplication/RevealOutcome.h"
+#include "OrvikApplication/Stopping/StopToken.h"
 #include "OrvikApplication/WalkOrder.h"
 #include "OrvikDomain/Classification.h"
 #include "OrvikDomain/ObservedLocation.h"
@@ -63,7 +63,7 @@ public:
     [[nodiscard]] virtual ScanSummary scan(const ScanRequest &request,
         const SinkFactory &newSink,
         const ProgressCallback &onProgress,
-        std::stop_token stop) const = 0;
+        StopToken stop) const = 0;
 };
 
 // The capacity of the volume that holds `path`, or absent when it cannot be read. Never throws.

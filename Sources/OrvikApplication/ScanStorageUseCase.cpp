@@ -7,6 +7,7 @@
 
 #include "OrvikApplication/BuildReportUseCase.h"
 #include "OrvikApplication/ScanRootNormalizer.h"
+#include "OrvikApplication/Stopping/StopToken.h"
 #include "OrvikApplication/UnreadableAreas.h"
 #include "OrvikApplication/WalkerAggregator.h"
 
@@ -49,7 +50,7 @@ ScanStorageUseCase::ScanStorageUseCase(const FileSystemReading &fileSystem,
 }
 
 ScanOutcome ScanStorageUseCase::run(
-    const ScanRequest &request, const ProgressCallback &onProgress, const std::stop_token &stop) const
+    const ScanRequest &request, const ProgressCallback &onProgress, const StopToken &stop) const
 {
     try {
         return check(request, onProgress, stop);
@@ -61,7 +62,7 @@ ScanOutcome ScanStorageUseCase::run(
 }
 
 ScanOutcome ScanStorageUseCase::check(
-    const ScanRequest &request, const ProgressCallback &onProgress, const std::stop_token &stop) const
+    const ScanRequest &request, const ProgressCallback &onProgress, const StopToken &stop) const
 {
     const ScanRequest walk{ScanRootNormalizer::normalize(request.roots), request.stayOnVolume};
     BuildReportUseCase builder(m_explainer.profile());
@@ -142,7 +143,7 @@ ScanOutcome ScanStorageUseCase::check(
     return ScanCompleted{std::move(report)};
 }
 
-bool ScanStorageUseCase::attachSimulatorNames(ExplanationReport &report, const std::stop_token &stop) const
+bool ScanStorageUseCase::attachSimulatorNames(ExplanationReport &report, const StopToken &stop) const
 {
     // Names are gathered first and attached only when every item was looked at, so a stop leaves
     // the report untouched, without copying it.
@@ -153,7 +154,7 @@ bool ScanStorageUseCase::attachSimulatorNames(ExplanationReport &report, const s
     std::vector<Found> found;
     for (auto &category : report.categories) {
         for (auto &item : category.items) {
-            if (stop.stop_requested()) {
+            if (stop.stopRequested()) {
                 return false;
             }
             const auto &guidance = item.classification.guidance;

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <exception>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "OrvikApplication/ExplainStorageUseCase.h"
 #include "OrvikApplication/ReadOnlyServices.h"
+#include "OrvikApplication/Stopping/StopToken.h"
 #include "OrvikDomain/ExplanationReport.h"
 #include "OrvikDomain/ScanModels.h"
 
@@ -53,7 +53,7 @@ public:
     // progress. An exception of a port (or any other) ends it with ScanFailed holding that very
     // exception. Never throws for a stop or a failed walk.
     [[nodiscard]] ScanOutcome run(
-        const ScanRequest &request, const ProgressCallback &onProgress, const std::stop_token &stop) const;
+        const ScanRequest &request, const ProgressCallback &onProgress, const StopToken &stop) const;
 
     // Message of the issue that marks a stopped check.
     static constexpr std::string_view kCancelledMessage =
@@ -66,11 +66,11 @@ private:
 
     // run() without its handling of exceptions: a failure of a port is thrown.
     [[nodiscard]] ScanOutcome check(
-        const ScanRequest &request, const ProgressCallback &onProgress, const std::stop_token &stop) const;
+        const ScanRequest &request, const ProgressCallback &onProgress, const StopToken &stop) const;
 
     // Fills in the simulator of every simulator-device item with a location; false, with `report`
     // unchanged, when `stop` was requested before all items were looked at.
-    [[nodiscard]] bool attachSimulatorNames(ExplanationReport &report, const std::stop_token &stop) const;
+    [[nodiscard]] bool attachSimulatorNames(ExplanationReport &report, const StopToken &stop) const;
 
     const FileSystemReading *m_fileSystem;
     const VolumeReading *m_volumeReader;

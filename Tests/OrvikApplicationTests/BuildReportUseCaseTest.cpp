@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "OrvikApplication/JoiningThread.h"
 #include "PrintTo.h"
 #include "RecordBuilders.h"
 
@@ -324,8 +325,8 @@ TEST(BuildReportUseCaseTest, ObservingFromSeveralThreadsWhileBuildingLosesNothin
         }
     };
     {
-        std::jthread first(feed, "/one/");
-        std::jthread second(feed, "/two/");
+        JoiningThread first(feed, "/one/");
+        JoiningThread second(feed, "/two/");
         for (int n = 0; n < 20; ++n) {
             const ExplanationReport snapshot = builder.build(ScanSummary{}, std::nullopt);
             EXPECT_EQ(snapshot.explainedBytes + snapshot.genericBytes, snapshot.scan.measuredBytes);

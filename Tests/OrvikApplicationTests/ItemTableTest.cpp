@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "OrvikApplication/BuildReportUseCase.h"
+#include "OrvikApplication/JoiningThread.h"
 #include "PrintTo.h"
 #include "RecordBuilders.h"
+#include "SameEverywhereRandom.h"
 
 namespace orvik
 {
@@ -20,6 +22,7 @@ namespace
 {
 
 using testing::ClassificationBuilder;
+using testing::draw;
 
 // One observation of a made-up walk, with its place.
 struct Seen {
@@ -66,7 +69,7 @@ Classification classificationOf(const StorageObservation &observation)
 std::vector<Seen> madeUpWalk()
 {
     std::vector<Seen> walk;
-    std::mt19937 random(7);
+    std::mt19937 random(21);
     std::uint64_t runs = 0;
     std::uint64_t inode = 100;
     const auto folder = [&](auto &self,
@@ -74,12 +77,12 @@ std::vector<Seen> madeUpWalk()
                             const std::string &root,
                             std::vector<std::uint64_t> chain,
                             int depth) -> void {
-        const int entries = std::uniform_int_distribution<int>(1, 7)(random);
+        const int entries = draw(random, 1, 7);
         const std::uint64_t firstRun = ++runs;
         const std::uint64_t secondRun = entries > 4 ? ++runs : firstRun;
         for (int index = 0; index < entries; ++index) {
             const std::string child = path + "/" + static_cast<char>('a' + index);
-            const bool isFolder = depth < 3 && std::uniform_int_distribution<int>(0, 2)(random) == 0;
+            const bool isFolder = depth < 3 && draw(random, 0, 2) == 0;
             Seen seen;
             seen.observation = isFolder ? testing::directoryObservation(child, root, FileIdentity{1, ++inode})
                                         : testing::fileObservation(child, index * 10 + depth, index * 4096, root);
@@ -210,7 +213,7 @@ TEST(ItemTableTest, TablesFilledOnTheirOwnThreadsMergeIntoTheReportOfTheWalk)
         std::vector<ItemTable> filled(kTables);
         {
             // The classifications and texts are shared by all threads, as a classifier's are.
-            std::vector<std::jthread> walkers;
+            std::vector<JoiningThread> walkers;
             for (std::size_t index = 0; index < kTables; ++index) {
                 walkers.emplace_back([&, index] {
                     for (int round = 0; round < 50; ++round) {

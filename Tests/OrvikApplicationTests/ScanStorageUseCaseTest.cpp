@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "Fakes.h"
+#include "OrvikApplication/JoiningThread.h"
+#include "OrvikApplication/Stopping/StopSource.h"
 #include "PrintTo.h"
 #include "RecordBuilders.h"
 
@@ -199,11 +201,11 @@ TEST_F(ScanStorageUseCaseTest, StopDuringTheWalkGivesAPartialReportFromTheLastPr
         fileSystem.script = c.script;
         volumeReader.answer = VolumeSnapshot(50, 20);
         const ScanStorageUseCase useCase(fileSystem, volumeReader, classifier, &simulatorReader);
-        std::stop_source source;
+        StopSource source;
         if (c.stopBeforeStart) {
-            source.request_stop();
+            source.requestStop();
         }
-        const ScanOutcome outcome = useCase.run({{{"/r/", "R", false}}, true}, {}, source.get_token());
+        const ScanOutcome outcome = useCase.run({{{"/r/", "R", false}}, true}, {}, source.token());
 
         ASSERT_TRUE(std::holds_alternative<ScanStopped>(outcome)) << "the check was not stopped";
         const ExplanationReport &partial = std::get<ScanStopped>(outcome).partialReport;
@@ -247,14 +249,14 @@ TEST_F(ScanStorageUseCaseTest, StopWhileAttachingNamesGivesThePartialReportWitho
     };
 
     const ScanStorageUseCase useCase(fileSystem, volumeReader, classifier, &simulatorReader);
-    std::stop_source source;
+    StopSource source;
     ScanOutcome outcome;
     {
-        std::jthread check([&] {
-            outcome = useCase.run({{{"/Sim", "Sim", false}}, true}, {}, source.get_token());
+        JoiningThread check([&] {
+            outcome = useCase.run({{{"/Sim", "Sim", false}}, true}, {}, source.token());
         });
         entered.wait();
-        source.request_stop();
+        source.requestStop();
         released.count_down();
     }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "OrvikInfrastructure/Posix/PosixCalls.h"
 #include "ScanHarness.h"
 #include "Support/TempTree.h"
 
@@ -83,6 +84,12 @@ TEST(FileSystemScannerSystemTest, RecordsWhatAnUnprivilegedUserMayNotReadAndWalk
                 tree.path("area/listOnly/inside"),
                 "Metadata for this item could not be read.")));
     EXPECT_TRUE(contains(result, "observation " + tree.path("area/open/visible")));
+    EXPECT_FALSE(containsPrefix(result, "observation " + tree.path("area/closed/")));
+    EXPECT_FALSE(containsPrefix(result, "observation " + tree.path("area/listOnly/")));
+    const auto issues = std::count_if(result.begin(), result.end(), [](const std::string &line) {
+        return line.starts_with("issue ");
+    });
+#if defined(ORVIK_HAVE_O_PATH)
     // A folder that may be passed through but not listed does not stop a root below it.
     EXPECT_TRUE(contains(result, "observation " + tree.path("gate/area/file")));
     // A root that opens but cannot be listed is still observed, then reported.
@@ -92,15 +99,23 @@ TEST(FileSystemScannerSystemTest, RecordsWhatAnUnprivilegedUserMayNotReadAndWalk
             + issueLine(ScanIssueKind::permissionDenied,
                 tree.path("lockedRoot"),
                 "macOS did not allow this scan area to be enumerated.")));
-    EXPECT_FALSE(containsPrefix(result, "observation " + tree.path("area/closed/")));
-    EXPECT_FALSE(containsPrefix(result, "observation " + tree.path("area/listOnly/")));
     EXPECT_TRUE(contains(result, "files 2"));
-    EXPECT_EQ(std::count_if(result.begin(),
-                  result.end(),
-                  [](const std::string &line) {
-                      return line.starts_with("issue ");
-                  }),
-        3);
+    EXPECT_EQ(issues, 3);
+#else
+    // Without O_PATH the folders on the way to a root, and the root itself, are opened for reading
+    // here: a folder that may only be passed through, and a root that may not be read, make the
+    // root unavailable.
+    for (const char *unavailable : {"gate/area", "lockedRoot"}) {
+        EXPECT_TRUE(contains(result,
+            "issue "
+                + issueLine(
+                    ScanIssueKind::permissionDenied, tree.path(unavailable), "This scan area was not available.")));
+    }
+    EXPECT_FALSE(containsPrefix(result, "observation " + tree.path("gate/")));
+    EXPECT_FALSE(containsPrefix(result, "observation " + tree.path("lockedRoot")));
+    EXPECT_TRUE(contains(result, "files 1"));
+    EXPECT_EQ(issues, 4);
+#endif
 }
 
 // A tmpfs mounted below the root, and a folder bind-mounted inside itself (same device, other
@@ -144,12 +159,25 @@ TEST(FileSystemScannerSystemTest, StopsAtOtherVolumesAndNeverWalksACycle)
         2);
     EXPECT_TRUE(
         contains(staying, "issue " + issueLine(ScanIssueKind::volumeBoundarySkipped, root + "/mounted", kOtherVolume)));
+    EXPECT_FALSE(containsPrefix(staying, "observation " + root + "/mounted"));
+    EXPECT_FALSE(containsPrefix(staying, "observation " + root + "/a/b/loop/"));
+    EXPECT_TRUE(containsPrefix(staying, "observation " + root + "/plain/f @"));
+#if defined(ORVIK_HAVE_STATX)
+    // The mount id tells the bind mount's boundary.
     EXPECT_TRUE(contains(
         staying, "issue " + issueLine(ScanIssueKind::volumeBoundarySkipped, root + "/a/b/loop", kOtherVolume)));
-    EXPECT_FALSE(containsPrefix(staying, "observation " + root + "/mounted"));
     EXPECT_FALSE(containsPrefix(staying, "observation " + root + "/a/b/loop"));
-    EXPECT_TRUE(containsPrefix(staying, "observation " + root + "/plain/f @"));
     EXPECT_TRUE(contains(staying, "directories 3")); // plain, a, a/b
+#else
+    // Without mount ids a bind mount keeps the device of its source: it is not another volume, but
+    // a folder that is one of its own ancestors, observed and not entered.
+    EXPECT_TRUE(contains(staying, "observation " + root + "/a/b/loop @-"));
+    EXPECT_TRUE(contains(staying,
+        "issue "
+            + issueLine(
+                ScanIssueKind::metadataUnavailable, root + "/a/b/loop", "This location could not be examined.")));
+    EXPECT_TRUE(contains(staying, "directories 4")); // plain, a, a/b, a/b/loop
+#endif
 
     EXPECT_TRUE(containsPrefix(crossing, "observation " + root + "/mounted/inside @"));
     EXPECT_TRUE(contains(crossing, "observation " + root + "/a/b/loop @-"));

@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include "OrvikApplication/JoiningThread.h"
+#include "OrvikApplication/Stopping/StopSource.h"
+#include "OrvikInfrastructure/Posix/ModificationTime.h"
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
 #include "ScanHarness.h"
 #include "Support/PrintTo.h"
@@ -38,9 +41,11 @@ using namespace std::chrono_literals;
 using testing::identityOf;
 using testing::issueLine;
 using testing::issueLines;
+using testing::kListingCall;
 using testing::kLocationNotReadable;
 using testing::kMetadataUnreadable;
 using testing::kNotExamined;
+using testing::kStatusCall;
 using testing::requestFor;
 using testing::rootAt;
 using testing::runScan;
@@ -64,8 +69,9 @@ std::int64_t allocatedOf(const std::string &path)
 TimePoint modifiedOf(const std::string &path)
 {
     const struct stat status = statusOf(path);
+    const struct timespec &modified = posix::modificationTime(status);
     return TimePoint(std::chrono::duration_cast<TimePoint::duration>(
-        std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec)));
+        std::chrono::seconds(modified.tv_sec) + std::chrono::nanoseconds(modified.tv_nsec)));
 }
 
 std::string parentOf(const std::string &path)
@@ -219,7 +225,13 @@ TEST(FileSystemScannerTest, ReportsEveryRootThatCannotBeWalked)
         {"below a file", tree.path("file/area"), true, ScanIssueKind::unavailableRoot, kAreaNotAvailable},
         {"regular file", tree.path("file"), true, ScanIssueKind::unavailableRoot, kNotAFolder},
         {"pipe (must not block)", pipe, true, ScanIssueKind::unavailableRoot, kNotAFolder},
+    // Looked up with O_PATH, a socket is found not to be a folder; without it, the open that a
+    // socket refuses ends the lookup.
+#if defined(ORVIK_HAVE_O_PATH)
         {"socket", socket, true, ScanIssueKind::unavailableRoot, kNotAFolder},
+#else
+        {"socket", socket, true, ScanIssueKind::unavailableRoot, kAreaNotAvailable},
+#endif
         {"linked root", tree.path("linkedArea"), true, ScanIssueKind::unavailableRoot, kAreaNotAvailable},
         {"linked parent", tree.path("linkedParent/area"), true, ScanIssueKind::unavailableRoot, kAreaNotAvailable},
         {"relative", "relative/area", true, ScanIssueKind::unavailableRoot, kAreaNotAvailable},
@@ -291,28 +303,10 @@ TEST(FileSystemScannerTest, MapsSystemErrorsToIssuesAndWalksOn)
     const std::vector<std::string> withoutX{"", "/d", "/d/inner", "/keep"};
     const std::vector<std::string> withoutInner{"", "/d", "/keep", "/x"};
     const Case cases[] = {
-        {Call::extendedStatusAt, "x", ENOENT, ScanIssueKind::transientFileChange, root + "/x", kFileChanged, withoutX},
-        {Call::extendedStatusAt,
-            "x",
-            EACCES,
-            ScanIssueKind::permissionDenied,
-            root + "/x",
-            kMetadataUnreadable,
-            withoutX},
-        {Call::extendedStatusAt,
-            "x",
-            EPERM,
-            ScanIssueKind::permissionDenied,
-            root + "/x",
-            kMetadataUnreadable,
-            withoutX},
-        {Call::extendedStatusAt,
-            "x",
-            EIO,
-            ScanIssueKind::metadataUnavailable,
-            root + "/x",
-            kMetadataUnreadable,
-            withoutX},
+        {kStatusCall, "x", ENOENT, ScanIssueKind::transientFileChange, root + "/x", kFileChanged, withoutX},
+        {kStatusCall, "x", EACCES, ScanIssueKind::permissionDenied, root + "/x", kMetadataUnreadable, withoutX},
+        {kStatusCall, "x", EPERM, ScanIssueKind::permissionDenied, root + "/x", kMetadataUnreadable, withoutX},
+        {kStatusCall, "x", EIO, ScanIssueKind::metadataUnavailable, root + "/x", kMetadataUnreadable, withoutX},
         {Call::openAt, "d", EACCES, ScanIssueKind::permissionDenied, root + "/d", kLocationNotReadable, withoutInner},
         {Call::openAt, "d", EPERM, ScanIssueKind::permissionDenied, root + "/d", kLocationNotReadable, withoutInner},
         {Call::openAt, "d", EIO, ScanIssueKind::metadataUnavailable, root + "/d", kNotExamined, withoutInner},
@@ -321,7 +315,7 @@ TEST(FileSystemScannerTest, MapsSystemErrorsToIssuesAndWalksOn)
         {Call::openAt, "area", ELOOP, ScanIssueKind::unavailableRoot, root, kAreaNotAvailable, {}},
         {Call::openAt, ".", EACCES, ScanIssueKind::permissionDenied, root, kAreaNotEnumerated, {""}},
         {Call::openAt, ".", EMFILE, ScanIssueKind::metadataUnavailable, root, kNotExamined, {""}},
-        {Call::readDirectoryEntries, "", EIO, ScanIssueKind::metadataUnavailable, root, kNotExamined, {""}},
+        {kListingCall, "", EIO, ScanIssueKind::metadataUnavailable, root, kNotExamined, {""}},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(std::string(test.name) + " errno " + std::to_string(test.error));
@@ -453,7 +447,7 @@ TEST(FileSystemScannerTest, HandsOverObservationsWhileASlowWalkIsStillGoing)
     // A slow file system: every entry takes 30 ms to measure.
     std::atomic<int> measured{0};
     const posix::ScopedFaultInjection slow([&](posix::Call call, std::string_view name) {
-        if (call == posix::Call::extendedStatusAt && !name.empty()) {
+        if (call == kStatusCall && !name.empty()) {
             std::this_thread::sleep_for(30ms);
             ++measured;
         }
@@ -483,22 +477,22 @@ TEST(FileSystemScannerTest, AStopDuringTheThirdRootDeliversTheFirstTwoAndNoSumma
             tree.makeFile(name + "/f" + std::to_string(index), 1);
         }
     }
-    std::stop_source source;
+    StopSource source;
     std::atomic<bool> thirdRootSeen{false};
     // The stop comes from another thread, as it does from the app's Stop button.
-    std::jthread stopper([&] {
+    JoiningThread stopper([&] {
         thirdRootSeen.wait(false);
-        source.request_stop();
+        source.requestStop();
     });
     ScanRun run;
     EXPECT_THROW(scanInto(run,
                      request,
-                     source.get_token(),
+                     source.token(),
                      [&](const StorageObservation &observation) {
                          if (observation.rootPath() == request.roots[2].path && !thirdRootSeen) {
                              thirdRootSeen = true;
                              thirdRootSeen.notify_one();
-                             while (!source.stop_requested()) {
+                             while (!source.stopRequested()) {
                                  std::this_thread::yield();
                              }
                          }
@@ -521,10 +515,10 @@ TEST(FileSystemScannerTest, AStopBeforeTheStartDeliversNothing)
 {
     const TempTree tree;
     tree.makeFile("area/f", 1);
-    std::stop_source source;
-    source.request_stop();
+    StopSource source;
+    source.requestStop();
     ScanRun run;
-    EXPECT_THROW(scanInto(run, requestFor({rootAt(tree.path("area"))}), source.get_token()), ScanCancelled);
+    EXPECT_THROW(scanInto(run, requestFor({rootAt(tree.path("area"))}), source.token()), ScanCancelled);
     EXPECT_TRUE(run.observations.empty());
     EXPECT_TRUE(run.progress.empty());
 }
@@ -663,6 +657,8 @@ TEST(FileSystemScannerTest, SumsSaturateInsteadOfOverflowing)
     EXPECT_GE(run.summary.measuredBytes, 0);
 }
 
+// The year 2300 is beyond a clock of nanosecond ticks (libstdc++'s system_clock) but within one of
+// microsecond ticks (libc++'s): left out by the first, kept, to the tick, by the second.
 TEST(FileSystemScannerTest, LeavesOutATimeStampTheClockCannotHold)
 {
     const TempTree tree;
@@ -671,13 +667,19 @@ TEST(FileSystemScannerTest, LeavesOutATimeStampTheClockCannotHold)
     const std::string now = tree.makeFile("area/now", 1);
     const struct timespec times[2] = {{0, UTIME_OMIT}, {10'413'792'000, 5}}; // the year 2300
     ASSERT_EQ(::utimensat(AT_FDCWD, future.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
-    if (statusOf(future).st_mtim.tv_sec != times[1].tv_sec) {
+    if (posix::modificationTime(statusOf(future)).tv_sec != times[1].tv_sec) {
         GTEST_SKIP() << "this file system does not keep time stamps that far ahead";
     }
 
     const ScanRun run = runScan(requestFor({rootAt(root)}));
 
-    EXPECT_EQ(run.find(future)->modificationDate(), std::nullopt);
+    constexpr bool kClockHoldsIt =
+        std::chrono::duration_cast<std::chrono::seconds>(TimePoint::duration::max()).count() > 10'413'792'000;
+    if constexpr (kClockHoldsIt) {
+        EXPECT_EQ(run.find(future)->modificationDate(), modifiedOf(future));
+    } else {
+        EXPECT_EQ(run.find(future)->modificationDate(), std::nullopt);
+    }
     EXPECT_EQ(run.find(now)->modificationDate(), modifiedOf(now));
 }
 

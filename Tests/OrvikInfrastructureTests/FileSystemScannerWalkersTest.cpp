@@ -23,9 +23,11 @@
 
 #include "Fakes.h"
 #include "OrvikApplication/ScanStorageUseCase.h"
+#include "OrvikApplication/Stopping/StopSource.h"
 #include "OrvikInfrastructure/Posix/FileSystemScanner.h"
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
 #include "RecordBuilders.h"
+#include "SameEverywhereRandom.h"
 #include "ScanHarness.h"
 #include "Support/PrintTo.h"
 #include "Support/TempTree.h"
@@ -39,6 +41,7 @@ using namespace std::chrono_literals;
 using testing::issueLine;
 using testing::issueLines;
 using testing::kLocationNotReadable;
+using testing::kStatusCall;
 using testing::requestFor;
 using testing::rootAt;
 using testing::runScan;
@@ -277,7 +280,7 @@ TEST(FileSystemScannerTest, MeasuresWhatAWideFolderHoldsWhenItsEntriesChangeAfte
             },
             !oneThread);
         const posix::ScopedFaultInjection faults([&](posix::Call call, std::string_view name) {
-            if (call == posix::Call::extendedStatusAt) {
+            if (call == kStatusCall) {
                 threads.onStat(name, [&] {
                     change(area);
                 });
@@ -321,17 +324,17 @@ struct BranchyTree {
 
     BranchyTree()
     {
-        std::mt19937 random(11);
+        std::mt19937 random(6);
         int serial = 0;
         for (const std::string root : {"one", "two", "three"}) {
             request.roots.push_back(rootAt(tree.makeDirectory(root), false, root));
             std::vector<std::string> folders{root};
             for (std::size_t next = 0; next < folders.size() && folders.size() < 120; ++next) {
                 const std::string folder = folders[next];
-                const int entries = std::uniform_int_distribution<int>(0, 40)(random);
+                const int entries = testing::draw(random, 0, 40);
                 for (int index = 0; index < entries; ++index) {
                     const std::string name = folder + "/e" + std::to_string(serial++);
-                    switch (std::uniform_int_distribution<int>(0, 19)(random)) {
+                    switch (testing::draw(random, 0, 19)) {
                     case 0:
                     case 1:
                         folders.push_back(name);
@@ -396,16 +399,16 @@ TEST(FileSystemScannerTest, AStopOrAFailingSinkOnAnyWalkerEndsTheWholeScan)
         SCOPED_TRACE(round);
         {
             // The stop comes from a walker's thread while the others walk on.
-            std::stop_source source;
+            StopSource source;
             std::atomic<int> seen{0};
             ScanRun run;
             EXPECT_THROW(testing::scanInto(
                              run,
                              branchy.request,
-                             source.get_token(),
+                             source.token(),
                              [&](const StorageObservation &) {
                                  if (++seen == 400) {
-                                     source.request_stop();
+                                     source.requestStop();
                                  }
                              },
                              4),

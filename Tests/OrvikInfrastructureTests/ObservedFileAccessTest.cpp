@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "OrvikInfrastructure/Posix/DeviceNumber.h"
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
 #include "Support/TempTree.h"
 
@@ -26,7 +28,7 @@ FileIdentity identityOf(const posix::UniqueFd &fd)
 {
     struct stat status = {};
     EXPECT_EQ(::fstat(fd.get(), &status), 0);
-    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    return FileIdentity{posix::deviceKey(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
 TEST(ObservedFileAccessTest, RefusesPathsOnTheirTextAloneWithoutAnySystemCall)
@@ -85,7 +87,10 @@ TEST(ObservedFileAccessTest, RefusesASymbolicLinkAnywhereOnThePath)
     EXPECT_TRUE(ObservedFileAccess::openPath(tree.path("real/file")).has_value());
 }
 
-TEST(ObservedFileAccessTest, OpensSpecialFilesWithoutOpeningThem)
+// With O_PATH a special file as the last component is looked up, never opened. Without it (the
+// portable calls) it is opened read-only and non-blocking: a FIFO is opened for reading without
+// waiting for a writer, and a socket, which cannot be opened, is refused.
+TEST(ObservedFileAccessTest, OpensSpecialFilesWithoutOpeningThemOrWithoutWaiting)
 {
     const TempTree tree;
     const std::string fifo = tree.makeFifo("pipe");
@@ -93,17 +98,23 @@ TEST(ObservedFileAccessTest, OpensSpecialFilesWithoutOpeningThem)
 
     const auto fifoFd = ObservedFileAccess::openPath(fifo);
     ASSERT_TRUE(fifoFd.has_value());
-    // Had the pipe been opened for reading, a writer could now open it without waiting.
+    EXPECT_EQ(identityOf(*fifoFd), identityOf(fifo));
+    // A writer can open the pipe without waiting only when it is open for reading.
     const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    EXPECT_EQ(writer, -1);
-    EXPECT_EQ(errno, ENXIO);
+    const int writerError = errno;
     if (writer >= 0) {
         ::close(writer);
     }
-
     const auto socketFd = ObservedFileAccess::openPath(socket);
+#if defined(ORVIK_HAVE_O_PATH)
+    EXPECT_EQ(writer, -1);
+    EXPECT_EQ(writerError, ENXIO);
     ASSERT_TRUE(socketFd.has_value());
     EXPECT_EQ(identityOf(*socketFd), identityOf(socket));
+#else
+    EXPECT_GE(writer, 0) << std::strerror(writerError);
+    EXPECT_FALSE(socketFd.has_value());
+#endif
 }
 
 TEST(ObservedFileAccessTest, ReportsTheErrorOfTheFailedOpenNotOfTheCloseAfterIt)

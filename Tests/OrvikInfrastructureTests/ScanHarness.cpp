@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "OrvikApplication/Stopping/StopToken.h"
 #include "OrvikInfrastructure/Posix/FileSystemScanner.h"
 
 #include <grp.h>
@@ -101,7 +102,7 @@ private:
 
 void scanInto(ScanRun &run,
     const ScanRequest &request,
-    std::stop_token stop,
+    StopToken stop,
     const std::function<void(const StorageObservation &)> &observe,
     std::size_t walkers,
     Profile profile)

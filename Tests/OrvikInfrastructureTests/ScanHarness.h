@@ -4,14 +4,18 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "OrvikApplication/ReadOnlyServices.h"
+#include "OrvikApplication/Stopping/StopToken.h"
 #include "OrvikDomain/Profile.h"
+#include "OrvikInfrastructure/Posix/PosixCalls.h"
 #include "ScopedEnvironment.h"
+#if defined(__linux__)
+#include "OrvikInfrastructure/Linux/LinuxCalls.h"
+#endif
 
 namespace orvik::testing
 {
@@ -20,6 +24,20 @@ namespace orvik::testing
 constexpr std::string_view kNotExamined = "This location could not be examined.";
 constexpr std::string_view kLocationNotReadable = "macOS did not allow this location to be read.";
 constexpr std::string_view kMetadataUnreadable = "Metadata for this item could not be read.";
+
+// The calls this build's scanner makes to measure an entry and to list a folder, chosen by the same
+// switches as the scanner's own (statx and getdents64 on Linux unless ORVIK_PORTABLE_CALLS_ONLY,
+// fstatat and readdir elsewhere): faults are injected where the walk really asks.
+#if defined(ORVIK_HAVE_STATX)
+inline constexpr posix::Call kStatusCall = posix::Call::extendedStatusAt;
+#else
+inline constexpr posix::Call kStatusCall = posix::Call::fileStatusAt;
+#endif
+#if defined(ORVIK_HAVE_GETDENTS)
+inline constexpr posix::Call kListingCall = posix::Call::readDirectoryEntries;
+#else
+inline constexpr posix::Call kListingCall = posix::Call::readDirectory;
+#endif
 
 // Everything one scan delivered; the observations in walk order (by their places, whichever walker
 // delivered them), the progress in the order it was reported.
@@ -43,7 +61,7 @@ ScanRequest requestFor(std::vector<ScanRoot> roots, bool stayOnVolume = true);
 // chooses).
 void scanInto(ScanRun &run,
     const ScanRequest &request,
-    std::stop_token stop = {},
+    StopToken stop = {},
     const std::function<void(const StorageObservation &)> &observe = {},
     std::size_t walkers = 0,
     Profile profile = Profile::macOS);

@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include "OrvikApplication/JoiningThread.h"
+#include "OrvikApplication/Stopping/StopCallback.h"
+#include "OrvikApplication/Stopping/StopSource.h"
+
 namespace orvik
 {
 namespace
@@ -107,7 +111,7 @@ TEST(WorkSharingTest, EveryUnitIsWalkedOnceAndARootEndsOnlyWhenNoWalkerIsBusy)
     }
     std::vector<std::vector<std::string>> rootsWalked(kRoots);
     {
-        std::vector<std::jthread> helpers;
+        std::vector<JoiningThread> helpers;
         for (std::size_t index = 1; index < kWalkers; ++index) {
             helpers.emplace_back([&, index] {
                 bool busy = false;
@@ -151,24 +155,28 @@ TEST(WorkSharingTest, AStopEndsTheWaitOfEveryWalker)
 {
     constexpr std::size_t kWalkers = 4;
     WorkSharing sharing(kWalkers);
-    std::stop_source stop;
+    StopSource stop;
     std::atomic<int> ended{0};
     std::atomic<bool> taken{false};
     {
-        std::vector<std::jthread> helpers;
+        std::vector<JoiningThread> helpers;
         for (std::size_t index = 1; index < kWalkers; ++index) {
             helpers.emplace_back([&] {
                 bool busy = false;
-                while (auto slice = sharing.next(busy, stop.get_token())) {
+                while (auto slice = sharing.next(busy, stop.token())) {
                     // A walk that does not end before the stop.
                     busy = true;
                     taken = true;
                     taken.notify_all();
                     std::mutex lock;
-                    std::condition_variable_any stopped;
+                    std::condition_variable stopped;
+                    const StopCallback wake(stop.token(), [&] {
+                        const std::lock_guard held(lock);
+                        stopped.notify_all();
+                    });
                     std::unique_lock guard(lock);
-                    stopped.wait(guard, stop.get_token(), [] {
-                        return false;
+                    stopped.wait(guard, [&] {
+                        return stop.stopRequested();
                     });
                 }
                 ++ended;
@@ -179,14 +187,14 @@ TEST(WorkSharingTest, AStopEndsTheWaitOfEveryWalker)
         sharing.startRoot();
         sharing.give(sliceOf({"r0-1"}));
         taken.wait(false);
-        std::jthread stopper([&] {
+        JoiningThread stopper([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            stop.request_stop();
+            stop.requestStop();
         });
         // The first walker is done with its part while another is busy: the root is not done, so
         // only the stop ends its wait.
-        EXPECT_FALSE(sharing.nextOfRoot(stop.get_token()).has_value());
-        EXPECT_TRUE(stop.stop_requested());
+        EXPECT_FALSE(sharing.nextOfRoot(stop.token()).has_value());
+        EXPECT_TRUE(stop.stopRequested());
     }
     EXPECT_EQ(ended.load(), 3);
 }

@@ -3,15 +3,15 @@
 #include <type_traits>
 #include <utility>
 
+#include "OrvikApplication/Stopping/StopCallback.h"
+#include "OrvikApplication/Stopping/StopToken.h"
 #include "RecordBuilders.h"
 
 namespace orvik::testing
 {
 
-ScanSummary FakeFileSystem::scan(const ScanRequest &request,
-    const SinkFactory &newSink,
-    const ProgressCallback &onProgress,
-    std::stop_token stop) const
+ScanSummary FakeFileSystem::scan(
+    const ScanRequest &request, const SinkFactory &newSink, const ProgressCallback &onProgress, StopToken stop) const
 {
     {
         const std::lock_guard guard(m_lock);
@@ -20,7 +20,7 @@ ScanSummary FakeFileSystem::scan(const ScanRequest &request,
     ObservationSink &sink = newSink();
     std::uint64_t index = 0;
     for (const auto &step : script) {
-        if (stop.stop_requested()) {
+        if (stop.stopRequested()) {
             throw ScanCancelled();
         }
         std::visit(
@@ -36,7 +36,7 @@ ScanSummary FakeFileSystem::scan(const ScanRequest &request,
             },
             step);
     }
-    if (stop.stop_requested()) {
+    if (stop.stopRequested()) {
         throw ScanCancelled();
     }
     if (failure) {
@@ -51,10 +51,8 @@ std::vector<ScanRequest> FakeFileSystem::requests() const
     return m_requests;
 }
 
-ScanSummary GatedFileSystem::scan(const ScanRequest &request,
-    const SinkFactory &newSink,
-    const ProgressCallback &onProgress,
-    std::stop_token stop) const
+ScanSummary GatedFileSystem::scan(
+    const ScanRequest &request, const SinkFactory &newSink, const ProgressCallback &onProgress, StopToken stop) const
 {
     {
         const std::lock_guard guard(m_lock);
@@ -70,15 +68,15 @@ ScanSummary GatedFileSystem::scan(const ScanRequest &request,
         std::unique_lock guard(m_lock);
         m_waiting = true;
         m_changed.notify_all();
-        std::stop_callback wake(stop, [this] {
+        StopCallback wake(stop, [this] {
             m_changed.notify_all();
         });
         m_changed.wait(guard, [&] {
-            return m_open || (!ignoresStop && stop.stop_requested());
+            return m_open || (!ignoresStop && stop.stopRequested());
         });
         m_open = false;
     }
-    if (!ignoresStop && stop.stop_requested()) {
+    if (!ignoresStop && stop.stopRequested()) {
         throw ScanCancelled();
     }
     if (failure) {

@@ -7,12 +7,12 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "OrvikApplication/ReadOnlyServices.h"
+#include "OrvikApplication/Stopping/StopToken.h"
 
 // Fakes of the ports for the tests (and for the programs that drive the window without a real
 // check). Each records what it was asked, under a lock, so a test can read it after the call it
@@ -39,7 +39,7 @@ public:
     ScanSummary scan(const ScanRequest &request,
         const SinkFactory &newSink,
         const ProgressCallback &onProgress,
-        std::stop_token stop) const override;
+        StopToken stop) const override;
 
     // The requests scan() received, in order.
     [[nodiscard]] std::vector<ScanRequest> requests() const;
@@ -70,7 +70,7 @@ public:
     ScanSummary scan(const ScanRequest &request,
         const SinkFactory &newSink,
         const ProgressCallback &onProgress,
-        std::stop_token stop) const override;
+        StopToken stop) const override;
 
     void open() const;
     // Whether a walk has reached the gate.

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "OrvikInfrastructure/Posix/DeviceNumber.h"
+
 namespace orvik::testing
 {
 
@@ -195,7 +197,7 @@ struct ::stat statusOf(const std::string &path)
 FileIdentity identityOf(const std::string &path)
 {
     const struct ::stat status = statusOf(path);
-    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    return FileIdentity{posix::deviceKey(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
 } // namespace orvik::testing

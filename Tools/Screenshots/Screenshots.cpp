@@ -34,6 +34,7 @@
 
 #include "Fakes.h"
 #include "OrvikApplication/ScanStorageUseCase.h"
+#include "OrvikApplication/Stopping/StopToken.h"
 #include "OrvikEngine/CatalogProfile.h"
 #include "OrvikEngine/ClassificationEngine.h"
 #include "OrvikInfrastructure/AppleMetadata/SimulatorMetadataReader.h"
@@ -82,7 +83,7 @@ public:
     orvik::ScanSummary scan(const orvik::ScanRequest &request,
         const orvik::SinkFactory &newSink,
         const orvik::ProgressCallback &onProgress,
-        std::stop_token stop) const override
+        orvik::StopToken stop) const override
     {
         std::deque<SlowSink> slowed;
         return m_inner.scan(

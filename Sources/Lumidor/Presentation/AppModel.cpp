@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QMetaObject>
 
+#include "OrvikApplication/Stopping/StopSource.h"
 #include "PresentationSupport.h"
 #include "QtText.h"
 
@@ -26,7 +27,7 @@ namespace
 // up waiting (shutDown) can leave the worker behind without the worker touching freed memory:
 // the worker reaches the model only through `owner`, under `lock`, and the model clears it.
 struct AppModel::Work {
-    std::stop_source stop;
+    StopSource stop;
     std::thread thread;
     std::mutex lock;
     std::condition_variable ended;
@@ -114,9 +115,9 @@ void AppModel::startExplanation()
                 owner->setProgress(progress);
             });
         };
-        ScanOutcome outcome = useCase->run(request, onProgress, work->stop.get_token());
+        ScanOutcome outcome = useCase->run(request, onProgress, work->stop.token());
         work->post([owner = work->owner, outcome = std::move(outcome)]() mutable {
-            owner->finish(std::move(outcome), owner->m_work && owner->m_work->stop.stop_requested());
+            owner->finish(std::move(outcome), owner->m_work && owner->m_work->stop.stopRequested());
         });
         const std::lock_guard guard(work->lock);
         work->done = true;
@@ -131,7 +132,7 @@ void AppModel::stopExplanation()
     }
     setIsStopping(true);
     if (m_work) {
-        m_work->stop.request_stop();
+        m_work->stop.requestStop();
     }
 }
 
@@ -177,7 +178,7 @@ bool AppModel::shutDown(std::chrono::milliseconds limit)
         return true;
     }
     const std::shared_ptr<Work> work = std::exchange(m_work, nullptr);
-    work->stop.request_stop();
+    work->stop.requestStop();
     bool ended = false;
     {
         std::unique_lock guard(work->lock);

@@ -17,6 +17,10 @@
 
 #include <sys/resource.h>
 
+#include "OrvikApplication/JoiningThread.h"
+#include "OrvikApplication/Stopping/StopCallback.h"
+#include "OrvikApplication/Stopping/StopSource.h"
+#include "OrvikApplication/Stopping/StopToken.h"
 #include "OrvikDomain/ByteCount.h"
 #include "OrvikInfrastructure/Posix/Walk/IssueLog.h"
 #include "OrvikInfrastructure/Posix/Walk/ProgressReporter.h"
@@ -87,21 +91,19 @@ private:
 
 } // namespace
 
-ScanSummary FileSystemScanner::scan(const ScanRequest &request,
-    const SinkFactory &newSink,
-    const ProgressCallback &onProgress,
-    std::stop_token stop) const
+ScanSummary FileSystemScanner::scan(
+    const ScanRequest &request, const SinkFactory &newSink, const ProgressCallback &onProgress, StopToken stop) const
 {
     const Clock::time_point start = Clock::now();
-    if (stop.stop_requested()) {
+    if (stop.stopRequested()) {
         throw ScanCancelled();
     }
     const std::size_t limit = descriptorLimit();
     const std::size_t walkers = walkerCount(m_options.walkers, limit);
 
-    std::stop_source walkStop;
-    const std::stop_callback forwardStop(stop, [&walkStop] {
-        walkStop.request_stop();
+    StopSource walkStop;
+    const StopCallback forwardStop(stop, [&walkStop] {
+        walkStop.requestStop();
     });
     walk::WorkSharing sharing(walkers);
     walk::ProgressReporter progress(onProgress, walkers);
@@ -115,16 +117,16 @@ ScanSummary FileSystemScanner::scan(const ScanRequest &request,
         &walk::wordingOf(m_profile)};
     std::deque<walk::Walker> walkersOfScan;
     for (std::size_t index = 0; index < walkers; ++index) {
-        walkersOfScan.emplace_back(setup, index, newSink(), walkStop.get_token());
+        walkersOfScan.emplace_back(setup, index, newSink(), walkStop.token());
     }
     FirstError error;
     const auto fail = [&] {
         error.keep(std::current_exception());
-        walkStop.request_stop();
+        walkStop.requestStop();
     };
 
     {
-        std::vector<std::jthread> helpers;
+        std::vector<JoiningThread> helpers;
         // Destroyed before the threads are joined, on every way out: the walkers that wait for
         // work stop waiting.
         class Finish
@@ -149,7 +151,7 @@ ScanSummary FileSystemScanner::scan(const ScanRequest &request,
                 try {
                     walk::Walker &walker = walkersOfScan[index];
                     bool busy = false;
-                    while (std::optional<walk::FolderSlice> slice = sharing.next(busy, walkStop.get_token())) {
+                    while (std::optional<walk::FolderSlice> slice = sharing.next(busy, walkStop.token())) {
                         busy = true;
                         walker.walkSlice(std::move(*slice));
                     }
@@ -162,11 +164,11 @@ ScanSummary FileSystemScanner::scan(const ScanRequest &request,
         }
         try {
             walk::Walker &first = walkersOfScan[0];
-            for (std::size_t index = 0; index < request.roots.size() && !walkStop.stop_requested(); ++index) {
+            for (std::size_t index = 0; index < request.roots.size() && !walkStop.stopRequested(); ++index) {
                 progress.setArea(request.roots[index].displayName);
                 sharing.startRoot();
                 first.walkRoot(index);
-                while (std::optional<walk::FolderSlice> slice = sharing.nextOfRoot(walkStop.get_token())) {
+                while (std::optional<walk::FolderSlice> slice = sharing.nextOfRoot(walkStop.token())) {
                     first.walkSlice(std::move(*slice));
                 }
             }
@@ -177,7 +179,7 @@ ScanSummary FileSystemScanner::scan(const ScanRequest &request,
         }
     }
     error.rethrowIfAny();
-    if (walkStop.stop_requested()) {
+    if (walkStop.stopRequested()) {
         throw ScanCancelled();
     }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <stop_token>
 
 #include "OrvikApplication/ReadOnlyServices.h"
+#include "OrvikApplication/Stopping/StopToken.h"
 #include "OrvikDomain/Profile.h"
 
 namespace orvik
@@ -65,7 +65,7 @@ public:
     [[nodiscard]] ScanSummary scan(const ScanRequest &request,
         const SinkFactory &newSink,
         const ProgressCallback &onProgress,
-        std::stop_token stop) const override;
+        StopToken stop) const override;
 
 private:
     Profile m_profile = Profile::macOS;

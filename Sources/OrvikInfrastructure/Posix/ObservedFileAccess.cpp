@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "OrvikInfrastructure/Posix/DeviceNumber.h"
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
+#include "OrvikInfrastructure/Posix/TraversalOpen.h"
 
 namespace orvik::ObservedFileAccess
 {
@@ -16,8 +18,12 @@ namespace
 {
 
 // Folders on the way are only passed through, so they are opened for lookup alone: that needs
-// search permission and nothing else, like the kernel's own path walk.
-constexpr int kTraverseFlags = posix::kLookupOnlyOpen | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// search permission and nothing else, like the kernel's own path walk (TraversalOpen.h).
+int traverseFlags() noexcept
+{
+    static const int flags = posix::traversalOpenFlags() | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    return flags;
+}
 // The last component: no directory requirement, so a regular file opens as well as a folder.
 // A lookup-only open is free of side effects (a FIFO writer is not released, a device is not
 // opened) and can never block.
@@ -60,7 +66,7 @@ std::optional<posix::UniqueFd> openPath(std::string_view path)
     if (!acceptsPath(path)) {
         return std::nullopt;
     }
-    posix::OpenResult opened = posix::openAt(AT_FDCWD, "/", posix::kLookupOnlyOpen | O_DIRECTORY | O_CLOEXEC);
+    posix::OpenResult opened = posix::openAt(AT_FDCWD, "/", traverseFlags());
     if (opened.error != 0) {
         errno = opened.error;
         return std::nullopt;
@@ -81,7 +87,7 @@ std::optional<posix::UniqueFd> openPath(std::string_view path)
         }
         name.assign(component);
         posix::OpenResult next =
-            posix::openAt(held.get(), name.c_str(), end == lastEnd ? kLastComponentFlags : kTraverseFlags);
+            posix::openAt(held.get(), name.c_str(), end == lastEnd ? kLastComponentFlags : traverseFlags());
         // The error was taken straight after openat; closing the previous descriptor may change
         // errno, so the saved value is what the caller gets.
         error = next.error;
@@ -118,7 +124,7 @@ std::optional<posix::UniqueFd> verifiedDescriptor(const ObservedLocation &locati
     if (posix::fileStatus(fd->get(), status) != 0) {
         return std::nullopt;
     }
-    const auto device = static_cast<std::uint64_t>(status.st_dev);
+    const std::uint64_t device = posix::deviceKey(status.st_dev);
     const auto inode = static_cast<std::uint64_t>(status.st_ino);
     const bool folderOrFile = S_ISDIR(status.st_mode) || S_ISREG(status.st_mode);
     if (!folderOrFile || device != location.identity.device || inode != location.identity.inode) {

@@ -12,7 +12,8 @@
 // On Linux descriptors are opened with O_PATH: they can be fstat'ed and used as the directory of
 // an openat (a caller that lists a folder opens "." relative to it), but opening one has no effect
 // on the object itself, so a FIFO or a device node given as a path is never really opened.
-// Elsewhere the last component is opened read-only and non-blocking.
+// Elsewhere the last component is opened read-only and non-blocking, and the folders on the way
+// as TraversalOpen.h says (O_SEARCH on macOS 13 and later).
 namespace orvik::ObservedFileAccess
 {
 

@@ -89,6 +89,23 @@ ReadResult readBytes(int fd, void *buffer, std::size_t size) noexcept
     return result;
 }
 
+int readDirectory(DIR *directory, const struct ::dirent *&entry) noexcept
+{
+    entry = nullptr;
+    int fault = 0;
+    do {
+        fault = injected(Call::readDirectory, {});
+    } while (fault == EINTR);
+    if (fault != 0) {
+        errno = fault;
+        return fault;
+    }
+    // readdir tells the end of the folder from an error by errno alone.
+    errno = 0;
+    entry = ::readdir(directory);
+    return entry == nullptr ? errno : 0;
+}
+
 ScopedFaultInjection::ScopedFaultInjection(FaultInjector injector)
     : m_injector(std::move(injector))
     , m_previous(detail::installedInjector.exchange(&m_injector, std::memory_order_acq_rel))

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -49,6 +50,7 @@ struct ReadResult {
 // A descriptor for lookups and fstat only (O_PATH): opening it has no effect on the object, so a
 // FIFO or device node is never really opened. Elsewhere: a non-blocking read-only open.
 #if defined(ORVIK_LINUX_CALLS) && defined(O_PATH)
+#define ORVIK_HAVE_O_PATH 1
 inline constexpr int kLookupOnlyOpen = O_PATH;
 #else
 inline constexpr int kLookupOnlyOpen = O_RDONLY | O_NONBLOCK;
@@ -60,6 +62,11 @@ inline constexpr int kLookupOnlyOpen = O_RDONLY | O_NONBLOCK;
 // read(2): one call (retried only when interrupted), so `bytes` may be short of `size`.
 [[nodiscard]] ReadResult readBytes(int fd, void *buffer, std::size_t size) noexcept;
 
+// readdir(3): the next entry of the folder open as `directory` in `entry`, null at its end. The
+// entry stays valid until the next call on the same `directory`. readdir itself never reports
+// EINTR; an injected one is retried as for the other calls.
+[[nodiscard]] int readDirectory(DIR *directory, const struct ::dirent *&entry) noexcept;
+
 // The calls that pass through the seam below.
 enum class Call {
     openAt,
@@ -67,7 +74,8 @@ enum class Call {
     fileStatus,
     fileStatusAt,
     extendedStatusAt,
-    readDirectoryEntries,
+    readDirectoryEntries, // getdents64 (Linux/LinuxCalls.h)
+    readDirectory, // readdir
     fileSystemStatus,
     duplicate,
     read,

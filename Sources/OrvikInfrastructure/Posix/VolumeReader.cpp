@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "OrvikInfrastructure/Posix/PosixCalls.h"
+#include "OrvikInfrastructure/Posix/VolumeCapacity.h"
 
 namespace orvik
 {
@@ -29,12 +29,12 @@ std::optional<VolumeSnapshot> VolumeReader::snapshot(std::string_view path) cons
         return std::nullopt;
     }
     const std::string terminated(path);
-    struct ::statvfs status = {};
-    if (posix::fileSystemStatus(terminated.c_str(), status) != 0) {
+    posix::VolumeBlocks blocks;
+    if (posix::volumeBlocks(terminated.c_str(), blocks) != 0) {
         return std::nullopt;
     }
     return VolumeSnapshot(
-        saturatingProduct(status.f_blocks, status.f_frsize), saturatingProduct(status.f_bavail, status.f_frsize));
+        saturatingProduct(blocks.total, blocks.blockSize), saturatingProduct(blocks.available, blocks.blockSize));
 }
 
 } // namespace orvik

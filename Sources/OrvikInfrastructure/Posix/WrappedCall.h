@@ -6,8 +6,8 @@
 
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
 
-// How the call wrappers (PosixCalls.cpp, and Linux/LinuxCalls.cpp for the Linux-only calls) make
-// a system call. Only they include this header.
+// How the call wrappers (PosixCalls.cpp, Linux/LinuxCalls.cpp for the Linux-only calls and
+// macOS/VolumeCapacity.cpp for statfs) make a system call. Only they include this header.
 namespace orvik::posix::detail
 {
 

@@ -11,6 +11,8 @@
 #include <sys/sysmacros.h>
 #endif
 
+#include "OrvikInfrastructure/Posix/DeviceNumber.h"
+#include "OrvikInfrastructure/Posix/ModificationTime.h"
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
 #if defined(__linux__)
 #include "OrvikInfrastructure/Linux/LinuxCalls.h"
@@ -108,13 +110,13 @@ int readStatus(int directoryFd, const char *name, EntryStatus &out, std::atomic<
         return error;
     }
     out.type = static_cast<mode_t>(plain.st_mode & S_IFMT);
-    out.device = static_cast<std::uint64_t>(plain.st_dev);
+    out.device = posix::deviceKey(plain.st_dev);
     out.inode = static_cast<std::uint64_t>(plain.st_ino);
     out.logicalBytes = plain.st_size > 0 ? static_cast<std::int64_t>(plain.st_size) : 0;
     out.hasAllocated = true;
     out.allocatedBytes = plain.st_blocks > 0 ? blocksToBytes(static_cast<std::uint64_t>(plain.st_blocks)) : 0;
-    out.modified =
-        timePoint(static_cast<std::int64_t>(plain.st_mtim.tv_sec), static_cast<std::int64_t>(plain.st_mtim.tv_nsec));
+    const struct ::timespec &modified = posix::modificationTime(plain);
+    out.modified = timePoint(static_cast<std::int64_t>(modified.tv_sec), static_cast<std::int64_t>(modified.tv_nsec));
     out.hasMount = false;
     out.mount = 0;
     return 0;

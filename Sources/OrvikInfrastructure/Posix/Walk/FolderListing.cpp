@@ -6,6 +6,7 @@
 
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
 #if defined(__linux__)
+#include "OrvikApplication/Stopping/StopToken.h"
 #include "OrvikInfrastructure/Linux/LinuxCalls.h"
 #endif
 
@@ -54,12 +55,12 @@ void Listing::trim()
     clear();
 }
 
-int readListing(int fd, Listing &listing, std::vector<char> &buffer, const std::stop_token &stop)
+int readListing(int fd, Listing &listing, std::vector<char> &buffer, const StopToken &stop)
 {
     listing.clear();
 #if defined(ORVIK_HAVE_GETDENTS)
     for (;;) {
-        if (stop.stop_requested()) {
+        if (stop.stopRequested()) {
             return ECANCELED;
         }
         const posix::ReadResult read = posix::readDirectoryEntries(fd, buffer.data(), buffer.size());
@@ -89,14 +90,13 @@ int readListing(int fd, Listing &listing, std::vector<char> &buffer, const std::
     (void)duplicate.fd.release();
     int error = 0;
     for (std::size_t count = 1;; ++count) {
-        if (count % 1024 == 0 && stop.stop_requested()) {
+        if (count % 1024 == 0 && stop.stopRequested()) {
             error = ECANCELED;
             break;
         }
-        errno = 0;
-        const struct ::dirent *record = ::readdir(directory);
+        const struct ::dirent *record = nullptr;
+        error = posix::readDirectory(directory, record);
         if (record == nullptr) {
-            error = errno;
             break;
         }
         listing.append(record->d_name);

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <stop_token>
 #include <string_view>
 #include <vector>
+
+#include "OrvikApplication/Stopping/StopToken.h"
 
 // Reading the names of one folder in one go, before any of its entries is measured.
 namespace orvik::walk
@@ -42,7 +43,7 @@ private:
 // Reads the names of the folder open as `fd` into `listing` (cleared first), with `buffer` for the
 // system's records. Returns 0, or the error that ended the listing early (what was read before it
 // stays), or ECANCELED when `stop` was requested.
-int readListing(int fd, Listing &listing, std::vector<char> &buffer, const std::stop_token &stop);
+int readListing(int fd, Listing &listing, std::vector<char> &buffer, const StopToken &stop);
 
 // The size `buffer` should have.
 inline constexpr std::size_t kListingBufferSize = std::size_t{64} * 1024;

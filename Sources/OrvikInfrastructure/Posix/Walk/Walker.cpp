@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "OrvikApplication/Stopping/StopToken.h"
 #include "OrvikDomain/ByteCount.h"
+#include "OrvikInfrastructure/Posix/DeviceNumber.h"
 #include "OrvikInfrastructure/Posix/ObservedFileAccess.h"
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
 
@@ -40,7 +42,7 @@ void addTo(std::atomic<std::int64_t> &counter, std::int64_t amount) noexcept
 
 } // namespace
 
-Walker::Walker(const WalkSetup &setup, std::size_t index, ObservationSink &sink, std::stop_token stop)
+Walker::Walker(const WalkSetup &setup, std::size_t index, ObservationSink &sink, StopToken stop)
     : m_setup(setup)
     , m_index(index)
     , m_sink(&sink)
@@ -53,7 +55,7 @@ Walker::Walker(const WalkSetup &setup, std::size_t index, ObservationSink &sink,
 
 void Walker::checkStop() const
 {
-    if (m_stop.stop_requested()) {
+    if (m_stop.stopRequested()) {
         throw WalkStopped{};
     }
 }
@@ -130,7 +132,7 @@ void Walker::walkRoot(std::size_t rootIndex)
     frame.next = 0;
     frame.run = newRun();
     const int error = readListing(frame.fd.get(), frame.listing, m_buffer, m_stop);
-    if (error == ECANCELED && m_stop.stop_requested()) {
+    if (error == ECANCELED && m_stop.stopRequested()) {
         throw WalkStopped{};
     }
     if (error != 0) {
@@ -309,7 +311,7 @@ void Walker::enterFolder(std::size_t index, const FileIdentity &identity)
     child.run = newRun();
     m_depth = parent + 1;
     const int error = readListing(child.fd.get(), child.listing, m_buffer, m_stop);
-    if (error == ECANCELED && m_stop.stop_requested()) {
+    if (error == ECANCELED && m_stop.stopRequested()) {
         throw WalkStopped{};
     }
     if (error != 0) {
@@ -349,7 +351,7 @@ namespace
 bool stillNames(int fd, const FileIdentity &identity)
 {
     struct ::stat status = {};
-    return posix::fileStatus(fd, status) == 0 && static_cast<std::uint64_t>(status.st_dev) == identity.device
+    return posix::fileStatus(fd, status) == 0 && posix::deviceKey(status.st_dev) == identity.device
         && static_cast<std::uint64_t>(status.st_ino) == identity.inode;
 }
 

@@ -2,11 +2,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "OrvikApplication/ReadOnlyServices.h"
+#include "OrvikApplication/Stopping/StopToken.h"
 #include "OrvikApplication/WalkOrder.h"
 #include "OrvikDomain/FileIdentity.h"
 #include "OrvikDomain/ScanModels.h"
@@ -66,7 +66,7 @@ struct WalkSetup {
 class Walker
 {
 public:
-    Walker(const WalkSetup &setup, std::size_t index, ObservationSink &sink, std::stop_token stop);
+    Walker(const WalkSetup &setup, std::size_t index, ObservationSink &sink, StopToken stop);
 
     // Walks root `rootIndex` of the request, as far as no part of it is handed over.
     void walkRoot(std::size_t rootIndex);
@@ -112,7 +112,7 @@ private:
     WalkSetup m_setup;
     std::size_t m_index;
     ObservationSink *m_sink;
-    std::stop_token m_stop;
+    StopToken m_stop;
     ProgressReporter::Counters *m_counters;
 
     std::int64_t m_symbolicLinks = 0;

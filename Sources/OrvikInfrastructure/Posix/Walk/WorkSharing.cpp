@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "OrvikApplication/Stopping/StopCallback.h"
+
 namespace orvik::walk
 {
 
@@ -27,16 +29,32 @@ void WorkSharing::startRoot()
     m_busy = 1;
 }
 
-std::optional<FolderSlice> WorkSharing::nextOfRoot(const std::stop_token &stop)
+StopCallback WorkSharing::wakeOnStop(const StopToken &stop)
 {
+    // Taking the lock before notifying: a waiter that saw no stop is already waiting, so the
+    // notification cannot fall between its check and its wait.
+    return StopCallback(stop, [this] {
+        const std::lock_guard guard(m_lock);
+        m_changed.notify_all();
+    });
+}
+
+std::optional<FolderSlice> WorkSharing::nextOfRoot(const StopToken &stop)
+{
+    // Registered before the lock is taken and ended after it is released: the wake takes the lock.
+    const StopCallback wake = wakeOnStop(stop);
     std::unique_lock guard(m_lock);
     --m_busy;
     ++m_waiting;
     updateWanted();
     m_changed.notify_all();
-    const bool woken = m_changed.wait(guard, stop, [this] {
+    const auto ready = [this] {
         return !m_slices.empty() || m_busy == 0;
+    };
+    m_changed.wait(guard, [&] {
+        return ready() || stop.stopRequested();
     });
+    const bool woken = ready();
     --m_waiting;
     if (!woken || m_slices.empty()) {
         updateWanted();
@@ -45,8 +63,9 @@ std::optional<FolderSlice> WorkSharing::nextOfRoot(const std::stop_token &stop)
     return take();
 }
 
-std::optional<FolderSlice> WorkSharing::next(bool wasBusy, const std::stop_token &stop)
+std::optional<FolderSlice> WorkSharing::next(bool wasBusy, const StopToken &stop)
 {
+    const StopCallback wake = wakeOnStop(stop);
     std::unique_lock guard(m_lock);
     if (wasBusy) {
         // Between slices a walker counts as waiting; it already was before its first one.
@@ -55,9 +74,13 @@ std::optional<FolderSlice> WorkSharing::next(bool wasBusy, const std::stop_token
         updateWanted();
         m_changed.notify_all();
     }
-    const bool woken = m_changed.wait(guard, stop, [this] {
+    const auto ready = [this] {
         return !m_slices.empty() || m_finished;
+    };
+    m_changed.wait(guard, [&] {
+        return ready() || stop.stopRequested();
     });
+    const bool woken = ready();
     --m_waiting;
     if (!woken || m_slices.empty()) {
         updateWanted();

@@ -6,10 +6,11 @@
 #include <deque>
 #include <mutex>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <vector>
 
+#include "OrvikApplication/Stopping/StopCallback.h"
+#include "OrvikApplication/Stopping/StopToken.h"
 #include "OrvikDomain/FileIdentity.h"
 #include "OrvikInfrastructure/Posix/UniqueFd.h"
 #include "OrvikInfrastructure/Posix/Walk/EntryStatus.h"
@@ -59,21 +60,23 @@ public:
     void startRoot();
     // The first walker is done with its part of the root: the next slice while any walker is
     // busy, nothing once the root is done or `stop` was requested.
-    [[nodiscard]] std::optional<FolderSlice> nextOfRoot(const std::stop_token &stop);
+    [[nodiscard]] std::optional<FolderSlice> nextOfRoot(const StopToken &stop);
     // Any other walker (`wasBusy` when it walked a slice since it last asked): the next slice, or
     // nothing once the scan is finished or `stop` was requested.
-    [[nodiscard]] std::optional<FolderSlice> next(bool wasBusy, const std::stop_token &stop);
+    [[nodiscard]] std::optional<FolderSlice> next(bool wasBusy, const StopToken &stop);
     // Every root is done: the other walkers stop waiting.
     void finish();
 
 private:
+    // Wakes every waiting walker when `stop` is requested; to be held while waiting on it.
+    [[nodiscard]] StopCallback wakeOnStop(const StopToken &stop);
     // Under m_lock.
     void updateWanted() noexcept;
     [[nodiscard]] FolderSlice take();
 
     alignas(64) std::atomic<std::ptrdiff_t> m_wanted{0}; // walkers waiting minus slices waiting
     alignas(64) std::mutex m_lock;
-    std::condition_variable_any m_changed;
+    std::condition_variable m_changed;
     std::deque<FolderSlice> m_slices;
     std::size_t m_busy = 0;
     std::size_t m_waiting = 0;
