@@ -5,13 +5,16 @@
 // Without --tree it builds (once, then reuses) a tree of about N entries (default 320,000) shaped
 // like a home Library folder: many small folders of small files, a few folders of many entries,
 // some deep nesting. Each round walks the tree with the scanner (callbacks that only count), with a
-// bare single-threaded openat + getdents64 + fstatat walk and with `du -s`, in rotating order after
-// one warm-up walk; it prints the median of each, their ratios, and the scanner's peak memory for
-// the whole tree and for a tenth of it. --walkers sets the scanner's walkers (default: its own
+// bare single-threaded openat + getdents64 + fstatat walk, with the same bare walk on two threads
+// sharing a queue of folders (the floor of any two-thread walk) and with `du -s`, in rotating order
+// after one warm-up walk; it prints the median of each, their ratios, and the scanner's peak memory
+// for the whole tree and for a tenth of it. --walkers sets the scanner's walkers (default: its own
 // choice).
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +23,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <dirent.h>
@@ -33,6 +38,7 @@
 #include <unistd.h>
 
 #include "OrvikInfrastructure/Posix/FileSystemScanner.h"
+#include "OrvikInfrastructure/Posix/OpenFilesLimit.h"
 
 #include <spawn.h>
 
@@ -202,6 +208,88 @@ WalkCount bare(const std::string &root)
     return count;
 }
 
+// The bare walk on `threads` threads: they share a queue of opened folders (last in, first out);
+// each takes one, lists it with getdents64, stats every entry with fstatat and queues its
+// subfolders, opened relative to it. The walk ends when the queue is empty and nobody is listing.
+WalkCount bareParallel(const std::string &root, unsigned threads)
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<int> queue;
+    std::size_t listing = 0;
+    std::atomic<std::int64_t> entries{0};
+    std::atomic<std::int64_t> bytes{0};
+    if (const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        queue.push_back(fd);
+    }
+    const auto work = [&] {
+        std::vector<char> buffer(64 * 1024);
+        std::vector<int> found;
+        WalkCount local;
+        for (;;) {
+            int folder = -1;
+            {
+                std::unique_lock guard(lock);
+                changed.wait(guard, [&] {
+                    return !queue.empty() || listing == 0;
+                });
+                if (queue.empty()) {
+                    break;
+                }
+                folder = queue.back();
+                queue.pop_back();
+                ++listing;
+            }
+            for (;;) {
+                const ssize_t read = ::getdents64(folder, buffer.data(), buffer.size());
+                if (read <= 0) {
+                    break;
+                }
+                for (ssize_t offset = 0; offset < read;) {
+                    const auto *record = reinterpret_cast<const struct dirent64 *>(buffer.data() + offset);
+                    offset += record->d_reclen;
+                    const char *name = record->d_name;
+                    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
+                        continue;
+                    }
+                    struct stat status = {};
+                    if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+                        continue;
+                    }
+                    ++local.entries;
+                    if (S_ISDIR(status.st_mode)) {
+                        const int child = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                        if (child >= 0) {
+                            found.push_back(child);
+                        }
+                    } else {
+                        local.bytes += static_cast<std::int64_t>(status.st_blocks) * 512;
+                    }
+                }
+            }
+            ::close(folder);
+            {
+                const std::lock_guard guard(lock);
+                queue.insert(queue.end(), found.begin(), found.end());
+                --listing;
+            }
+            found.clear();
+            changed.notify_all();
+        }
+        entries += local.entries;
+        bytes += local.bytes;
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned index = 1; index < threads; ++index) {
+        helpers.emplace_back(work);
+    }
+    work();
+    for (std::thread &helper : helpers) {
+        helper.join();
+    }
+    return {entries.load(), bytes.load()};
+}
+
 // Counts what one walker of the scanner delivers.
 class CountingSink final : public orvik::ObservationSink
 {
@@ -292,6 +380,8 @@ long peakKilobytesOf(const std::function<void()> &work)
 
 int main(int argc, char **argv)
 {
+    // The two-thread bare walk keeps every folder it has found open until it lists it.
+    (void)orvik::OpenFilesLimit::raiseToHardLimit();
     std::string tree;
     std::int64_t entries = 320000;
     int rounds = 7;
@@ -340,7 +430,9 @@ int main(int argc, char **argv)
 
         std::vector<double> scannerTimes;
         std::vector<double> bareTimes;
+        std::vector<double> bareTwoTimes;
         std::vector<double> duTimes;
+        WalkCount fromBareTwo;
         for (int round = 0; round < rounds; ++round) {
             const std::function<void()> walks[] = {
                 [&] {
@@ -358,17 +450,26 @@ int main(int argc, char **argv)
                         &fromBare));
                 },
                 [&] {
+                    bareTwoTimes.push_back(seconds(
+                        [&] {
+                            return bareParallel(tree, 2);
+                        },
+                        &fromBareTwo));
+                },
+                [&] {
                     duTimes.push_back(seconds([&] {
                         return du(tree);
                     }));
                 },
             };
-            for (int walk = 0; walk < 3; ++walk) {
-                walks[(round + walk) % 3]();
+            constexpr int kWalks = sizeof(walks) / sizeof(walks[0]);
+            for (int walk = 0; walk < kWalks; ++walk) {
+                walks[(round + walk) % kWalks]();
             }
         }
         const double scannerMedian = median(scannerTimes);
         const double bareMedian = median(bareTimes);
+        const double bareTwoMedian = median(bareTwoTimes);
         const double duMedian = median(duTimes);
         std::printf("rounds: %d (alternating, warm cache)\n", rounds);
         std::printf("scanner   median %.3f s  (%.0f entries/s)\n",
@@ -377,10 +478,17 @@ int main(int argc, char **argv)
         std::printf("bare walk median %.3f s  (%.0f entries/s)\n",
             bareMedian,
             static_cast<double>(fromBare.entries) / bareMedian);
+        std::printf("bare walk, 2 threads, median %.3f s\n", bareTwoMedian);
         std::printf("du -s     median %.3f s\n", duMedian);
         std::printf("scanner / bare walk = %.3f\n", scannerMedian / bareMedian);
         std::printf("scanner / du -s     = %.3f\n", scannerMedian / duMedian);
         std::printf("bare walk / du -s   = %.3f\n", bareMedian / duMedian);
+        std::printf("bare walk, 2 threads / du -s = %.3f\n", bareTwoMedian / duMedian);
+        if (fromBareTwo.entries != fromBare.entries || fromBareTwo.bytes != fromBare.bytes) {
+            std::printf("MISMATCH: bare walk on 2 threads %lld entries, on one %lld\n",
+                static_cast<long long>(fromBareTwo.entries),
+                static_cast<long long>(fromBare.entries));
+        }
         if (fromScanner.entries != fromBare.entries || fromScanner.bytes != fromBare.bytes) {
             std::printf("MISMATCH: scanner %lld entries %lld bytes, bare walk %lld entries %lld bytes\n",
                 static_cast<long long>(fromScanner.entries),
