@@ -3,16 +3,21 @@
 # tree, alternating the two so that both see the same cache state, and prints the median times,
 # their ratio and the peak resident memory of each.
 #
-# Usage: Benchmarks/Check/compare_with_du.sh LUMIDOR_BINARY [TREE] [RUNS]
-#   TREE defaults to a generated 1,000,000-entry tree in $TMPDIR; RUNS defaults to 5.
+# Usage: Benchmarks/Check/compare_with_du.sh LUMIDOR_BINARY [TREE] [RUNS] [ENTRIES]
+#   TREE defaults to a generated tree in $TMPDIR; RUNS defaults to 5. A TREE that does not exist
+#   yet is generated with ENTRIES entries (default 1,000,000); an existing generated tree is used
+#   as it is, whatever its size.
 set -euo pipefail
 
 binary=${1:?usage: compare_with_du.sh LUMIDOR_BINARY [TREE] [RUNS]}
 tree=${2:-${TMPDIR:-/tmp}/lumidor-bench-tree}
 runs=${3:-5}
+entries=${4:-1000000}
 here=$(cd "$(dirname "$0")" && pwd)
 
-python3 "$here/make_library_tree.py" "$tree" 1000000
+if ! compgen -G "$tree/.lumidor-bench-*" >/dev/null; then
+    python3 "$here/make_library_tree.py" "$tree" "$entries"
+fi
 
 measure() { # prints "seconds peak_kb"
     local figures
@@ -39,7 +44,7 @@ max() { printf '%s\n' "$@" | sort -g | tail -n 1; }
 
 lt=$(median "${lumidor_times[@]}")
 dt=$(median "${du_times[@]}")
-entries=$(cat "$tree"/.lumidor-bench-* 2>/dev/null || echo "?")
+entries=$(cat "$tree"/.lumidor-bench-* 2>/dev/null | head -n 1 || echo "?")
 echo "tree: $tree ($entries entries), $runs alternating runs, warm cache"
 echo "lumidor report --json: median ${lt} s, peak RSS $(max "${lumidor_mem[@]}") KB"
 echo "du -s:                 median ${dt} s, peak RSS $(max "${du_mem[@]}") KB"
