@@ -14,8 +14,9 @@ if [[ ! -f $build/compile_commands.json ]]; then
     echo "$build/compile_commands.json is missing: configure the build first" >&2
     exit 1
 fi
-# One clang-tidy per source file, two at a time; any warning fails the run.
+# One clang-tidy per source file, two at a time; any warning fails the run. The macOS-only
+# adapters (macOS/ folders) are left out: they are built on macOS only, against its headers.
 find Sources/OrvikDomain Sources/OrvikApplication Sources/OrvikEngine Sources/OrvikInfrastructure \
-    -name '*.cpp' -print0 | sort -z \
+    -name '*.cpp' -not -path '*/macOS/*' -print0 | sort -z \
     | xargs -0 -n1 -P"$(nproc)" "$tidy" -p "$build" --quiet --warnings-as-errors='*' 2>/dev/null
 echo "clang-tidy: no warnings in the Qt-free modules"
