@@ -76,7 +76,13 @@ def main():
     xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        time.sleep(1)
+        socket_path = "/tmp/.X11-unix/X" + DISPLAY[1:]
+        deadline = time.monotonic() + 10
+        while not os.path.exists(socket_path) or xvfb.poll() is not None:
+            if xvfb.poll() is not None or time.monotonic() > deadline:
+                raise RuntimeError(f"Xvfb did not start on {DISPLAY}")
+            time.sleep(0.1)
+        time.sleep(0.5)
         with tempfile.TemporaryDirectory() as scratch:
             home = args.home or os.path.join(scratch, "home")
             os.makedirs(home, exist_ok=True)
@@ -89,7 +95,7 @@ def main():
                 for program in programs:
                     times[program].append(first_frame_seconds(program, home, config))
     finally:
-        xvfb.kill()
+        xvfb.terminate()  # lets Xvfb remove its lock and socket
         xvfb.wait()
 
     medians = []
