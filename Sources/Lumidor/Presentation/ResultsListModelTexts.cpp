@@ -83,6 +83,31 @@ QString webAddress(const std::optional<Text> &source)
     return url.toString(QUrl::FullyEncoded);
 }
 
+// The item of `report` with this id; null when there is none.
+const ExplanationItem *itemWithId(const ExplanationReport *report, const QString &itemId)
+{
+    if (report == nullptr) {
+        return nullptr;
+    }
+    const std::string id = itemId.toStdString();
+    for (const CategorySummary &category : report->categories) {
+        for (const ExplanationItem &item : category.items) {
+            if (item.id == id) {
+                return &item;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Puts `text` on the clipboard as plain text.
+void putOnClipboard(const QString &text)
+{
+    auto *data = new QMimeData;
+    data->setText(text);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
 } // namespace
 
 QVariant ResultsListModel::data(const QModelIndex &index, int roleValue) const
@@ -448,49 +473,26 @@ double ResultsListModel::diskUsedShare() const
 
 bool ResultsListModel::copyCommand(const QString &itemId) const
 {
-    const ExplanationReport *shown = report();
-    if (shown == nullptr) {
+    const ExplanationItem *item = itemWithId(report(), itemId);
+    if (item == nullptr || !item->classification.guidance || !item->classification.guidance->command) {
         return false;
     }
-    const std::string id = itemId.toStdString();
-    for (const CategorySummary &category : shown->categories) {
-        for (const ExplanationItem &item : category.items) {
-            const std::optional<ReviewGuidance> &guidance = item.classification.guidance;
-            if (item.id != id || !guidance || !guidance->command) {
-                continue;
-            }
-            auto *data = new QMimeData;
-            data->setText(qText(*guidance->command));
-            QGuiApplication::clipboard()->setMimeData(data);
-            return true;
-        }
-    }
-    return false;
+    putOnClipboard(qText(*item->classification.guidance->command));
+    return true;
 }
 
 bool ResultsListModel::copyPath(const QString &itemId) const
 {
-    const ExplanationReport *shown = report();
-    if (shown == nullptr) {
+    const ExplanationItem *item = itemWithId(report(), itemId);
+    if (item == nullptr) {
         return false;
     }
-    const std::string id = itemId.toStdString();
-    for (const CategorySummary &category : shown->categories) {
-        for (const ExplanationItem &item : category.items) {
-            if (item.id != id) {
-                continue;
-            }
-            const QString path = fullPath(item);
-            if (path.isEmpty()) {
-                return false;
-            }
-            auto *data = new QMimeData;
-            data->setText(path);
-            QGuiApplication::clipboard()->setMimeData(data);
-            return true;
-        }
+    const QString path = fullPath(*item);
+    if (path.isEmpty()) {
+        return false;
     }
-    return false;
+    putOnClipboard(path);
+    return true;
 }
 
 bool ResultsListModel::copyUnreadableCommand(int index, bool own) const
@@ -503,9 +505,7 @@ bool ResultsListModel::copyUnreadableCommand(int index, bool own) const
     if (own && !area.command) {
         return false;
     }
-    auto *data = new QMimeData;
-    data->setText(commandFromBytes(own ? *area.command : area.sizeCommand));
-    QGuiApplication::clipboard()->setMimeData(data);
+    putOnClipboard(commandFromBytes(own ? *area.command : area.sizeCommand));
     return true;
 }
 
