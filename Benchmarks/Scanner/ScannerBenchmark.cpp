@@ -159,14 +159,15 @@ private:
 
 // ---- The walks -------------------------------------------------------------------------------
 
-// The bare walk: one thread, recursive, getdents64 + fstatat(AT_SYMLINK_NOFOLLOW) per entry.
-void bareWalk(int folder, WalkCount &count, std::vector<char> &buffer)
+// Lists `folder` with getdents64 and stats every entry but "." and ".." with
+// fstatat(AT_SYMLINK_NOFOLLOW), handing each one that answers to onEntry(name, status).
+template<typename OnEntry>
+void listFolder(int folder, std::vector<char> &buffer, OnEntry &&onEntry)
 {
-    std::vector<std::string> subfolders;
     for (;;) {
         const ssize_t bytes = ::getdents64(folder, buffer.data(), buffer.size());
         if (bytes <= 0) {
-            break;
+            return;
         }
         for (ssize_t offset = 0; offset < bytes;) {
             const auto *record = reinterpret_cast<const struct dirent64 *>(buffer.data() + offset);
@@ -176,17 +177,25 @@ void bareWalk(int folder, WalkCount &count, std::vector<char> &buffer)
                 continue;
             }
             struct stat status = {};
-            if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-                continue;
-            }
-            ++count.entries;
-            if (S_ISDIR(status.st_mode)) {
-                subfolders.emplace_back(name);
-            } else {
-                count.bytes += static_cast<std::int64_t>(status.st_blocks) * 512;
+            if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
+                onEntry(name, status);
             }
         }
     }
+}
+
+// The bare walk: one thread, recursive, getdents64 + fstatat(AT_SYMLINK_NOFOLLOW) per entry.
+void bareWalk(int folder, WalkCount &count, std::vector<char> &buffer)
+{
+    std::vector<std::string> subfolders;
+    listFolder(folder, buffer, [&](const char *name, const struct stat &status) {
+        ++count.entries;
+        if (S_ISDIR(status.st_mode)) {
+            subfolders.emplace_back(name);
+        } else {
+            count.bytes += static_cast<std::int64_t>(status.st_blocks) * 512;
+        }
+    });
     for (const auto &name : subfolders) {
         const int child = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (child >= 0) {
@@ -240,33 +249,17 @@ WalkCount bareParallel(const std::string &root, unsigned threads)
                 queue.pop_back();
                 ++listing;
             }
-            for (;;) {
-                const ssize_t read = ::getdents64(folder, buffer.data(), buffer.size());
-                if (read <= 0) {
-                    break;
+            listFolder(folder, buffer, [&](const char *name, const struct stat &status) {
+                ++local.entries;
+                if (S_ISDIR(status.st_mode)) {
+                    const int child = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                    if (child >= 0) {
+                        found.push_back(child);
+                    }
+                } else {
+                    local.bytes += static_cast<std::int64_t>(status.st_blocks) * 512;
                 }
-                for (ssize_t offset = 0; offset < read;) {
-                    const auto *record = reinterpret_cast<const struct dirent64 *>(buffer.data() + offset);
-                    offset += record->d_reclen;
-                    const char *name = record->d_name;
-                    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
-                        continue;
-                    }
-                    struct stat status = {};
-                    if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-                        continue;
-                    }
-                    ++local.entries;
-                    if (S_ISDIR(status.st_mode)) {
-                        const int child = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-                        if (child >= 0) {
-                            found.push_back(child);
-                        }
-                    } else {
-                        local.bytes += static_cast<std::int64_t>(status.st_blocks) * 512;
-                    }
-                }
-            }
+            });
             ::close(folder);
             {
                 const std::lock_guard guard(lock);
