@@ -53,6 +53,7 @@ int runWindow(int argc, char **argv, lumidor::LumidorApp &app, const std::option
     });
     lumidor::AppModel model(app.scanUseCase(), app.defaultRequest(), app.locationRevealer());
     model.setFailurePrefix(words.failurePrefix());
+    model.setHomePath(app.homePath());
     lumidor::SupportContact support(lumidor::SupportContact::systemOpener(), [&words] {
         return words.supportDetails();
     });

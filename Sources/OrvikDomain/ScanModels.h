@@ -113,6 +113,9 @@ struct ScanSummary {
     double duration = 0;
     // Every issue recorded, counted by kind, including issues beyond those kept in `issues`.
     IssueCounts issueCounts;
+    // The optional roots that did not exist, by path: they were looked for and held nothing.
+    // Reports leave them out; the window does not list them as checked.
+    std::vector<std::string> absentRoots;
 
     ScanSummary() = default;
     // Without issueCounts, the counts are derived from `issues`.

@@ -80,8 +80,11 @@ ExplanationReport reportWithTitles(const QStringList &titles)
 {
     ExplanationReport report;
     report.profile = Profile::linuxOS;
-    report.scan.summary.roots = {
-        ScanRoot{"/home/user/.cache", "Caches", true}, ScanRoot{"/var/tmp", "Temporary Files", true}};
+    report.scan.summary.roots = {ScanRoot{"/home/user/.cache", "Caches", true},
+        ScanRoot{"/home/user/.local/share/Trash", "Trash", true},
+        ScanRoot{"/var/tmp", "Temporary Files", true}};
+    // The trash was looked for and is not there.
+    report.scan.summary.absentRoots = {"/home/user/.local/share/Trash"};
     if (titles.isEmpty()) {
         return report;
     }
@@ -168,6 +171,7 @@ public:
         request.roots.push_back(ScanRoot{"/root", "root", false});
         m_reportModels.push_back(
             std::make_unique<lumidor::AppModel>(m_useCase, request, m_revealer, reportWithTitles(titles)));
+        m_reportModels.back()->setHomePath("/home/user");
         QQmlEngine::setObjectOwnership(m_reportModels.back().get(), QQmlEngine::CppOwnership);
         return m_reportModels.back().get();
     }

@@ -180,13 +180,14 @@ Item {
             verify(rightToLeft.contentWidth < rightToLeft.width / 2)
         }
 
-        // A check that found nothing says so, names what it checked, and invites no purchase.
+        // A check that found nothing says so, names what it checked (not the optional locations this
+        // computer does not have), and invites no purchase.
         function test_anEmptyResult() {
             show(harness.modelWithTitles([]))
             tryVerify(() => byName("heroEmpty") !== null && byName("heroEmpty").visible)
             compare(byName("heroEmpty").text, "Nothing was found: none of the checked locations hold anything.")
             const checked = [...new Set(Find.all(content, (item) => item.objectName === "checkedLocation"))].map((item) => item.text)
-            compare(checked, ["Caches · /home/user/.cache", "Temporary Files · /var/tmp"])
+            compare(checked, ["Caches · ~/.cache", "Temporary Files · /var/tmp"])
             verify(byText("Zero KB") === null)
             verify(byText("Did this help?") === null)
             verify(byText("What makes up the number") === null)

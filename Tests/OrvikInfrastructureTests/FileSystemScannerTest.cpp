@@ -250,6 +250,8 @@ TEST(FileSystemScannerTest, ReportsEveryRootThatCannotBeWalked)
         }
         EXPECT_EQ(issueLines(run.summary), expected);
         EXPECT_EQ(run.summary.issueCounts, counts);
+        // A missing optional root is no issue, but the summary says it was not there.
+        EXPECT_EQ(run.summary.absentRoots, test.kind ? std::vector<std::string>{} : std::vector{test.path});
         EXPECT_EQ(run.progress, (std::vector<ScanProgress>{{0, 0, 0, std::string(kBuildingExplanation)}}));
     }
 }

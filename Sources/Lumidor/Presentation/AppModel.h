@@ -94,6 +94,10 @@ public:
     // What the error message puts before the reason a check failed; kFailurePrefix until the
     // composition root sets the profile's words, once, before the first check.
     void setFailurePrefix(QString prefix) { m_failurePrefix = std::move(prefix); }
+    // The user's home folder, which paths shown below it abbreviate to "~"; none until the
+    // composition root sets it.
+    void setHomePath(std::string path) { m_homePath = std::move(path); }
+    [[nodiscard]] const std::string &homePath() const noexcept { return m_homePath; }
 
     // Requests a stop of the running check and waits for its worker to end, for at most `limit`.
     // Returns false when the worker is still running after that (the caller is about to exit).
@@ -123,6 +127,7 @@ private:
     orvik::ScanRequest m_request;
     const orvik::LocationRevealing *m_locationRevealer;
     QString m_failurePrefix;
+    std::string m_homePath;
     std::shared_ptr<Work> m_work;
 
     Phase m_phase = Phase::onboarding;

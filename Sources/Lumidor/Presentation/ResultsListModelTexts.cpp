@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "OrvikDomain/LexicalPath.h"
 #include "PresentationSupport.h"
 #include "QtText.h"
 #include "ResultsListModel.h"
@@ -351,9 +352,14 @@ QVariantList ResultsListModel::checkedLocations() const
     if (!isEmptyResult()) {
         return rows;
     }
-    for (const ScanRoot &root : report()->scan.summary.roots) {
-        rows << QVariantMap{
-            {QStringLiteral("name"), fromBytes(root.displayName)}, {QStringLiteral("path"), fromBytes(root.path)}};
+    // Optional locations this computer does not have were not checked: they are left out.
+    const ScanSummary &summary = report()->scan.summary;
+    for (const ScanRoot &root : summary.roots) {
+        if (std::ranges::find(summary.absentRoots, root.path) != summary.absentRoots.end()) {
+            continue;
+        }
+        rows << QVariantMap{{QStringLiteral("name"), fromBytes(root.displayName)},
+            {QStringLiteral("path"), fromBytes(abbreviateHome(root.path, m_appModel->homePath()))}};
     }
     return rows;
 }

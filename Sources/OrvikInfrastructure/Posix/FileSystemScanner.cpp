@@ -199,7 +199,7 @@ ScanSummary FileSystemScanner::scan(
     IssueCounts counts = issues.counts();
     std::vector<ScanIssue> kept = issues.takeIssues();
     const double duration = std::chrono::duration<double>(Clock::now() - start).count();
-    return {request.roots,
+    ScanSummary summary(request.roots,
         totals.filesObserved,
         totals.directoriesObserved,
         symbolicLinks,
@@ -207,7 +207,12 @@ ScanSummary FileSystemScanner::scan(
         logicalBytes,
         std::move(kept),
         duration,
-        std::move(counts)};
+        std::move(counts));
+    // Roots are opened by the first walker only.
+    for (const std::size_t index : walkersOfScan[0].absentRoots()) {
+        summary.absentRoots.push_back(request.roots[index].path);
+    }
+    return summary;
 }
 
 } // namespace orvik

@@ -84,7 +84,9 @@ void Walker::walkRoot(std::size_t rootIndex)
             m_issues.record(ScanIssueKind::permissionDenied, root.path, kAreaNotAvailable, rootPlace);
         } else if (error == ELOOP) {
             m_issues.record(ScanIssueKind::unavailableRoot, root.path, m_setup.wording->linkedRoot, rootPlace);
-        } else if (!(error == ENOENT && root.isOptional)) {
+        } else if (error == ENOENT && root.isOptional) {
+            m_absentRoots.push_back(rootIndex);
+        } else {
             m_issues.record(ScanIssueKind::unavailableRoot, root.path, kAreaNotAvailable, rootPlace);
         }
         return;

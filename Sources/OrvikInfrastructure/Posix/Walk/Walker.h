@@ -77,6 +77,8 @@ public:
     [[nodiscard]] std::int64_t symbolicLinks() const noexcept { return m_symbolicLinks; }
     [[nodiscard]] std::int64_t logicalBytes() const noexcept { return m_logicalBytes; }
     [[nodiscard]] IssueLog &issues() noexcept { return m_issues; }
+    // The optional roots this walker found missing, by index in the request.
+    [[nodiscard]] const std::vector<std::size_t> &absentRoots() const noexcept { return m_absentRoots; }
 
 private:
     struct Frame {
@@ -118,6 +120,7 @@ private:
     std::int64_t m_symbolicLinks = 0;
     std::int64_t m_logicalBytes = 0;
     IssueLog m_issues;
+    std::vector<std::size_t> m_absentRoots;
 
     // What is being walked: a root, or a slice of a folder below it.
     std::size_t m_rootIndex = 0;
