@@ -169,10 +169,9 @@ private slots:
             QVERIFY2(!hasSymbolCharacter(node.name), "a name that is a symbol's character: " + what);
         }
 
-        // The symbol-only and the drawn controls, by what they do. (The text size control is
-        // reported as a button: Qt's tool button keeps that role.)
+        // The symbol-only and the drawn controls, by what they do.
         const std::pair<QAccessible::Role, QString> expected[] = {
-            {QAccessible::Button, QStringLiteral("Text size")},
+            {QAccessible::ButtonMenu, QStringLiteral("Text size")},
             {QAccessible::Button, QStringLiteral("Check Again")},
             {QAccessible::Button, QStringLiteral("Developer Tools, 4 MB")},
             {QAccessible::Button, QStringLiteral("Tool data 0, Check first, 2 MB")},
@@ -211,10 +210,12 @@ private slots:
 
     void helpOpensAndClosesFromTheKeyboard()
     {
-        QQuickWindow *help = helpWindow();
-        QVERIFY(help != nullptr);
+        // Made when first asked for.
+        QCOMPARE(helpWindow(), nullptr);
         QTest::keyClick(m_window, Qt::Key_F1);
-        QTRY_VERIFY(help->isVisible());
+        QQuickWindow *help = nullptr;
+        QTRY_VERIFY((help = helpWindow()) != nullptr && help->isVisible());
+        QCOMPARE(help->transientParent(), m_window);
         QVERIFY(QTest::qWaitForWindowActive(help));
         QTest::keyClick(help, Qt::Key_W, Qt::ControlModifier);
         QTRY_VERIFY(!help->isVisible());
@@ -232,9 +233,9 @@ private slots:
     // address appears over the help window, which stays usable; the main window is not blocked.
     void theCopyAlertAppearsOverTheWindowThatAsked()
     {
-        QQuickWindow *help = helpWindow();
         QTest::keyClick(m_window, Qt::Key_F1);
-        QTRY_VERIFY(help->isVisible());
+        QQuickWindow *help = nullptr;
+        QTRY_VERIFY((help = helpWindow()) != nullptr && help->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(help));
         QTest::keyClick(help, Qt::Key_Return);
         QObject *helpAlert = alertIn(help);

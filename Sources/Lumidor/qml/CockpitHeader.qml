@@ -70,28 +70,47 @@ Item {
             }
         }
 
-        ToolButton {
+        // Drawn from a plain item rather than a tool button: Qt 6.4's tool button tells assistive
+        // technology it is a plain button whatever role it is given, and this one opens a menu.
+        Rectangle {
             id: textSizeButton
+            objectName: "textSizeButton"
             Layout.minimumWidth: 44
+            Layout.preferredWidth: 44
             Layout.preferredHeight: 48
-            focusPolicy: Qt.StrongFocus
+            activeFocusOnTab: true
+            radius: 6
+            color: textSizeHover.hovered || textSizeTap.pressed || textSizeMenu.visible ? Kit.unemphasizedSelection : "transparent"
+            border.width: activeFocus ? 2 : 0
+            border.color: Kit.orvikBlue
+            Accessible.role: Accessible.ButtonMenu
             Accessible.name: "Text size"
             Accessible.description: "Opens the menu of text sizes"
-            Accessible.role: Accessible.ButtonMenu
-            contentItem: SymbolIcon {
+            Accessible.focusable: true
+            Accessible.focused: activeFocus
+            Accessible.onPressAction: open()
+
+            function open() {
+                textSizeMenu.popup(textSizeButton, 0, textSizeButton.height)
+            }
+
+            SymbolIcon {
+                anchors.centerIn: parent
                 name: "textformat.size"
                 size: 18
                 scaled: false
             }
-            background: Rectangle {
-                radius: 6
-                color: textSizeButton.hovered || textSizeButton.down ? Kit.unemphasizedSelection : "transparent"
-                border.width: textSizeButton.visualFocus ? 2 : 0
-                border.color: Kit.orvikBlue
+            HoverHandler {
+                id: textSizeHover
+                cursorShape: Qt.PointingHandCursor
             }
-            onClicked: textSizeMenu.popup(textSizeButton, 0, textSizeButton.height)
-            Keys.onReturnPressed: clicked()
-            Keys.onSpacePressed: clicked()
+            TapHandler {
+                id: textSizeTap
+                onTapped: textSizeButton.open()
+            }
+            Keys.onReturnPressed: open()
+            Keys.onEnterPressed: open()
+            Keys.onSpacePressed: open()
 
             Menu {
                 id: textSizeMenu

@@ -33,10 +33,17 @@ ApplicationWindow {
     palette.mid: Kit.separator
     palette.dark: Kit.orvikMuted
 
+    // The help window is made the first time it is asked for: the first frame does without it.
+    property HelpWindow helpWindow: null
     function openHelp() {
-        helpWindow.show()
-        helpWindow.raise()
-        helpWindow.requestActivate()
+        if (window.helpWindow === null)
+            window.helpWindow = helpWindowMaker.createObject(window, {
+                supportContact: window.supportContact,
+                words: window.words
+            }) as HelpWindow
+        window.helpWindow.show()
+        window.helpWindow.raise()
+        window.helpWindow.requestActivate()
     }
 
     menuBar: MenuBar {
@@ -108,10 +115,9 @@ ApplicationWindow {
         profileNotice: window.profileNotice
     }
 
-    HelpWindow {
-        id: helpWindow
-        supportContact: window.supportContact
-        words: window.words
+    Component {
+        id: helpWindowMaker
+        HelpWindow {}
     }
 
     // The offer to copy the address when "Contact Support…" finds no mail application; the help
