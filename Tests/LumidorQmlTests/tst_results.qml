@@ -212,6 +212,33 @@ Item {
             verifyFocusInView()
         }
 
+        // Just after a category opens, while its rows still slide into place, Tab already follows
+        // the order they are moving to.
+        function test_tabOrderWhileRowsMove() {
+            AccessibilitySettings.reduceMotion = false
+            try {
+                const header = byName("category:developerTools")
+                Find.all(header, (item) => item.activeFocusOnTab)[0].forceActiveFocus()
+                keyClick(Qt.Key_Return)
+                tryCompare(cockpit(), "expandedCategoryID", "developerTools")
+                waitForItemPolished(byName("resultsList")) // the rows exist; the ones below still move
+                // Its filter, its items, its toggle and the next category, as the model lists them.
+                const list = byName("resultsList")
+                const first = list.model.rowOfKey("filter:developerTools")
+                const last = list.model.rowOfKey("category:cachesAndLogs")
+                verify(first > 0 && last > first + 4)
+                for (let row = first; row <= last; ++row) {
+                    const item = list.itemAtIndex(row)
+                    if (Find.all(item, (child) => child.activeFocusOnTab).length === 0)
+                        continue
+                    keyClick(Qt.Key_Tab)
+                    compare(focusedRow(), item.objectName)
+                }
+            } finally {
+                AccessibilitySettings.reduceMotion = true
+            }
+        }
+
         // The path of an item: from its row's context menu, and from the button in its detail,
         // each confirmed on screen.
         function test_copyPath() {

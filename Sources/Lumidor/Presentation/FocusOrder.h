@@ -13,7 +13,9 @@ namespace lumidor
 // Tab follows the children's order in the item tree; a list view adds its rows in the order it
 // creates them, so the rows of a category opened late would come after everything below it.
 // Each time Tab or Shift+Tab is pressed in the container's window, just before the focus moves,
-// the children's order in the tree is set to their vertical order. Only the tree order changes:
+// the children's order in the tree is set to their vertical order: for a view's rows that declare
+// their `index`, the order of the rows in the model (they may still be sliding into place); for
+// anything else, the order of their positions, after the rows. Only the tree order changes:
 // nothing moves on screen. (Rows are not restacked otherwise: the tree order is also the order
 // in which rows that overlap while they fade in and out are drawn and take clicks.)
 class FocusOrder : public QObject

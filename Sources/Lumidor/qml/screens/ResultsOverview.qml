@@ -129,13 +129,15 @@ ListView {
     // The rows are built by the list inside this file's context, where `overview` resolves. The
     // Qt 6.4 qmllint cannot tell: only `pragma ComponentBehavior: Bound` would say so, and Qt
     // 6.4's Loader refuses to build bound components, so the pragma is not used in this module.
-    // Hence `qmllint disable unqualified` on the lines that use that id.
+    // Hence `qmllint disable unqualified` on the lines that use that id. Every row takes its
+    // `index`: FocusOrder orders the rows by it.
     delegate: DelegateChooser {
         role: "kind"
 
         DelegateChoice {
             roleValue: ResultsListModel.RowKind.hero
             ResultHero {
+                required property int index
                 width: ListView.view.width
                 results: overview.results // qmllint disable unqualified
                 words: overview.words // qmllint disable unqualified
@@ -144,6 +146,7 @@ ListView {
         DelegateChoice {
             roleValue: ResultsListModel.RowKind.notice
             Item {
+                required property int index
                 width: ListView.view.width
                 implicitHeight: notice.implicitHeight + 10
                 ReadingText {
@@ -158,6 +161,7 @@ ListView {
         DelegateChoice {
             roleValue: ResultsListModel.RowKind.heading
             Item {
+                required property int index
                 width: ListView.view.width
                 implicitHeight: headingRow.implicitHeight + 20
                 RowLayout {
@@ -183,6 +187,7 @@ ListView {
         DelegateChoice {
             roleValue: ResultsListModel.RowKind.line
             Item {
+                required property int index
                 width: ListView.view.width
                 implicitHeight: 1 + 12
                 SubtleLine {
@@ -194,6 +199,7 @@ ListView {
         DelegateChoice {
             roleValue: ResultsListModel.RowKind.categoryHeader
             CategoryHeader {
+                required property int index
                 width: ListView.view.width
                 results: overview.results // qmllint disable unqualified
             }
@@ -210,6 +216,7 @@ ListView {
         DelegateChoice {
             roleValue: ResultsListModel.RowKind.filter
             ItemFilter {
+                required property int index
                 width: ListView.view.width
                 results: overview.results // qmllint disable unqualified
             }
@@ -217,6 +224,7 @@ ListView {
         DelegateChoice {
             roleValue: ResultsListModel.RowKind.noMatches
             Item {
+                required property int index
                 id: noMatchesRow
                 required property string summaryText
                 width: ListView.view.width
@@ -241,6 +249,7 @@ ListView {
         DelegateChoice {
             roleValue: ResultsListModel.RowKind.listToggle
             Item {
+                required property int index
                 id: toggleRow
                 objectName: "toggle:" + categoryId
                 required property string categoryId
@@ -291,6 +300,7 @@ ListView {
         DelegateChoice {
             roleValue: ResultsListModel.RowKind.categoryEnd
             Item {
+                required property int index
                 width: ListView.view.width
                 implicitHeight: 12 + 12
                 CardSegment {
@@ -304,6 +314,7 @@ ListView {
         DelegateChoice {
             roleValue: ResultsListModel.RowKind.disclosure
             VisibilityDisclosure {
+                required property int index
                 width: ListView.view.width
                 results: overview.results // qmllint disable unqualified
                 words: overview.words // qmllint disable unqualified
@@ -312,6 +323,7 @@ ListView {
         DelegateChoice {
             roleValue: ResultsListModel.RowKind.invitation
             DevelopmentSupportInvitation {
+                required property int index
                 width: ListView.view.width
                 onHideForever: Preferences.hideDevelopmentSupportInvitation = true
             }
