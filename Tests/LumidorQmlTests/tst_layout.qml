@@ -227,8 +227,25 @@ Item {
             const scroll = byName("openingScroll")
             tryVerify(() => scroll !== null && scroll.contentHeight > scroll.height)
             compare(scroll.ScrollBar.vertical.policy, ScrollBar.AlwaysOn)
+            verify(box(scroll.ScrollBar.vertical, root).left >= box(scroll, root).right, "the scroll bar is beside the screen")
+            verify(box(scroll.ScrollBar.vertical, root).right <= root.width)
             scroll.contentY = scroll.contentHeight - scroll.height
             verify(scroll.contentY > 0)
+        }
+
+        // The results' scroll bar stands beside the cards, not over their edges.
+        function test_resultsScrollBarBesideTheCards() {
+            const titles = []
+            for (let index = 0; index < 30; ++index)
+                titles.push("item " + index)
+            show(harness.modelWithTitles(titles))
+            openCategory("cachesAndLogs")
+            tryVerify(() => list().contentHeight > list().height)
+            const bar = list().ScrollBar.vertical
+            compare(bar.policy, ScrollBar.AlwaysOn)
+            verify(bar.visible && bar.width > 0)
+            verify(box(bar, root).left >= box(row("item:cachesAndLogs\nitem0"), root).right, "the scroll bar is beside the cards")
+            verify(box(bar, root).right <= root.width)
         }
     }
 }

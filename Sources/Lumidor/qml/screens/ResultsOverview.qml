@@ -20,8 +20,16 @@ ListView {
     cacheBuffer: 600
     boundsBehavior: Flickable.StopAtBounds
     activeFocusOnTab: false
-    // Shown whenever the results are taller than the window, not only while scrolling.
-    ScrollBar.vertical: ScrollBar { policy: overview.contentHeight > overview.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+    // Shown whenever the results are taller than the window, not only while scrolling; in the
+    // margin beside the list, clear of the cards' edges.
+    ScrollBar.vertical: ScrollBar {
+        parent: overview.parent
+        anchors.top: overview.top
+        anchors.bottom: overview.bottom
+        anchors.left: overview.right
+        anchors.leftMargin: 4
+        policy: overview.contentHeight > overview.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+    }
 
     // Ctrl+F brings the open category's filter field into view and puts the cursor in it.
     function focusFilter() {
