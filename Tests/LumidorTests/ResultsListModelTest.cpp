@@ -297,6 +297,16 @@ private slots:
                 QStringLiteral("Nothing was found: the checked locations are empty or could not be read."));
             QCOMPARE(unreadable.kinds(), (QList<Kind>{Kind::hero, Kind::notice, Kind::disclosure}));
         }
+        {
+            // No location the app looks at is on this computer: none is listed as checked.
+            ExplanationReport nowhere = reportWith({});
+            nowhere.scan.summary.roots = {ScanRoot{"/home/user/.cache", "Caches", true}};
+            nowhere.scan.summary.absentRoots = {"/home/user/.cache"};
+            Screen absent(nowhere);
+            QCOMPARE(absent.results.emptyText(),
+                QStringLiteral("Nothing was found: none of the locations the app checks exist here."));
+            QVERIFY(absent.results.checkedLocations().isEmpty());
+        }
     }
 
     // The filter narrows the open category's items by name or location, ignoring case, lists the

@@ -198,6 +198,7 @@ int main(int argc, char **argv)
     lumidor::PlatformWords words(setting.profile, qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
     lumidor::AppModel model(useCase, request, revealer);
     model.setFailurePrefix(words.failurePrefix());
+    model.setHomePath(home);
     lumidor::SupportContact support(lumidor::SupportContact::systemOpener(), [&words] {
         return words.supportDetails();
     });

@@ -343,6 +343,9 @@ QString ResultsListModel::emptyText() const
     if (shown.scan.summary.issueCount() > 0) {
         return QStringLiteral("Nothing was found: the checked locations are empty or could not be read.");
     }
+    if (!shown.scan.summary.roots.empty() && shown.scan.summary.absentRoots.size() >= shown.scan.summary.roots.size()) {
+        return QStringLiteral("Nothing was found: none of the locations the app checks exist here.");
+    }
     return QStringLiteral("Nothing was found: none of the checked locations hold anything.");
 }
 
