@@ -48,6 +48,7 @@ def first_frame_seconds(program, home, config):
         lines.put(None)
 
     threading.Thread(target=read, daemon=True).start()
+    said = []
     try:
         deadline = time.monotonic() + TIMEOUT_SECONDS
         while time.monotonic() < deadline:
@@ -56,7 +57,10 @@ def first_frame_seconds(program, home, config):
             except queue.Empty:
                 continue
             if line is None:
-                raise RuntimeError(f"{program} ended before its first frame")
+                status = process.wait()
+                raise RuntimeError(f"{program} ended with status {status} before its first frame; it said:\n"
+                                   + "".join(said[-20:]))
+            said.append(line)
             stamp, _, message = line.partition("|")
             if "frame rendered" in message:
                 return float(stamp) - launched
