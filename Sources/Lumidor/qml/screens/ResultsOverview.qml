@@ -232,8 +232,8 @@ ListView {
         DelegateChoice {
             roleValue: ResultsListModel.RowKind.noMatches
             Item {
-                required property int index
                 id: noMatchesRow
+                required property int index
                 required property string summaryText
                 width: ListView.view.width
                 implicitHeight: noMatchesLabel.implicitHeight + 24
@@ -257,8 +257,8 @@ ListView {
         DelegateChoice {
             roleValue: ResultsListModel.RowKind.listToggle
             Item {
-                required property int index
                 id: toggleRow
+                required property int index
                 objectName: "toggle:" + categoryId
                 required property string categoryId
                 required property string toggleText
