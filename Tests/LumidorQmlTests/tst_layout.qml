@@ -67,6 +67,22 @@ Item {
             root.height = 700
         }
 
+        // The text size control opens its menu from the keyboard and from a click, and a size
+        // chosen there applies at once.
+        function test_textSizeMenu() {
+            const button = byName("textSizeButton")
+            const menuItem = () => Find.byText(root.Overlay.overlay, "Larger text")
+            button.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => menuItem() !== null)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => menuItem() === null)
+            mouseClick(button)
+            tryVerify(() => menuItem() !== null && menuItem().width > 0)
+            mouseClick(menuItem())
+            compare(Preferences.readingScale, 1.25)
+        }
+
         function test_headerFits_data() {
             return [
                 { tag: "scale 1.0, smallest window", scale: 1.0, width: 900 },
