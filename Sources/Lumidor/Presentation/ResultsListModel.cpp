@@ -32,23 +32,29 @@ void ResultsListModel::setAppModel(AppModel *model)
     m_appModel = model;
     if (m_appModel) {
         connect(m_appModel, &AppModel::reportChanged, this, [this] {
-            beginResetModel();
             m_showAllItems.clear();
-            clearFilter();
-            buildIndex();
-            m_rows = buildRows();
-            endResetModel();
+            rebuildForReport();
             emit reportChanged();
             emit expansionChanged();
         });
     }
+    rebuildForReport();
+    emit appModelChanged();
+    emit reportChanged();
+}
+
+void ResultsListModel::rebuildForReport()
+{
     beginResetModel();
     clearFilter();
     buildIndex();
     m_rows = buildRows();
     endResetModel();
-    emit appModelChanged();
-    emit reportChanged();
+}
+
+bool ResultsListModel::isFilterable(const CategorySummary &category)
+{
+    return category.items.size() > kFirstItems;
 }
 
 const ExplanationReport *ResultsListModel::report() const
@@ -128,7 +134,7 @@ std::vector<ResultsListModel::Row> ResultsListModel::buildRows() const
             if (id != m_expandedCategoryID) {
                 continue;
             }
-            if (category.items.size() > kFirstItems) {
+            if (isFilterable(category)) {
                 rows.push_back({RowKind::filter, index});
             }
             const std::vector<std::size_t> items = shownItems(index);
@@ -398,7 +404,7 @@ bool ResultsListModel::expandedCategoryFilterable() const
         return false;
     }
     return std::any_of(shown->categories.begin(), shown->categories.end(), [this](const CategorySummary &category) {
-        return idOf(category) == m_expandedCategoryID && category.items.size() > kFirstItems;
+        return idOf(category) == m_expandedCategoryID && isFilterable(category);
     });
 }
 

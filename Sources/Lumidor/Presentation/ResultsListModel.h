@@ -220,6 +220,10 @@ private:
     [[nodiscard]] static QString idOf(const orvik::CategorySummary &category);
     [[nodiscard]] std::vector<Row> buildRows() const;
     [[nodiscard]] QString keyOf(const Row &row) const;
+    // A new report (or app model): the filter cleared, the index and the rows built afresh.
+    void rebuildForReport();
+    // A category long enough to have a filter field: it lists more items than a closed list shows.
+    [[nodiscard]] static bool isFilterable(const orvik::CategorySummary &category);
     [[nodiscard]] QVariant itemRoleData(
         const orvik::CategorySummary &category, const Row &row, const CategoryIndex *categoryIndex, Role role) const;
     [[nodiscard]] static QString locationOf(const orvik::ExplanationItem &item);

@@ -70,6 +70,12 @@ bool isStopped(const ExplanationReport &report)
     return cancelled != counts.end() && cancelled->second > 0;
 }
 
+// Whether `root` is an optional root the check looked for and did not find.
+bool wasAbsent(const ScanSummary &summary, const ScanRoot &root)
+{
+    return std::ranges::find(summary.absentRoots, root.path) != summary.absentRoots.end();
+}
+
 // A guide address is shown only when it is a web address a browser can open.
 QString webAddress(const std::optional<Text> &source)
 {
@@ -343,7 +349,10 @@ QString ResultsListModel::emptyText() const
     if (shown.scan.summary.issueCount() > 0) {
         return QStringLiteral("Nothing was found: the checked locations are empty or could not be read.");
     }
-    if (!shown.scan.summary.roots.empty() && shown.scan.summary.absentRoots.size() >= shown.scan.summary.roots.size()) {
+    const ScanSummary &summary = shown.scan.summary;
+    if (!summary.roots.empty() && std::ranges::all_of(summary.roots, [&](const ScanRoot &root) {
+            return wasAbsent(summary, root);
+        })) {
         return QStringLiteral("Nothing was found: none of the locations the app checks exist here.");
     }
     return QStringLiteral("Nothing was found: none of the checked locations hold anything.");
@@ -358,7 +367,7 @@ QVariantList ResultsListModel::checkedLocations() const
     // Optional locations this computer does not have were not checked: they are left out.
     const ScanSummary &summary = report()->scan.summary;
     for (const ScanRoot &root : summary.roots) {
-        if (std::ranges::find(summary.absentRoots, root.path) != summary.absentRoots.end()) {
+        if (wasAbsent(summary, root)) {
             continue;
         }
         rows << QVariantMap{{QStringLiteral("name"), fromBytes(root.displayName)},

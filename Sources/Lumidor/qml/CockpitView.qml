@@ -131,16 +131,7 @@ Item {
             contentHeight: opening.implicitHeight + 44
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            // Shown whenever the screen is taller than the window, not only while scrolling; in
-            // the margin beside the screen, clear of its cards' edges.
-            ScrollBar.vertical: ScrollBar {
-                parent: flick.parent
-                anchors.top: flick.top
-                anchors.bottom: flick.bottom
-                anchors.left: flick.right
-                anchors.leftMargin: 4
-                policy: flick.contentHeight > flick.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-            }
+            ScrollBar.vertical: MarginScrollBar { flickable: flick }
             OpeningState {
                 id: opening
                 y: 22

@@ -26,6 +26,8 @@ QtObject {
                                             : Qt.rgba(0, 0, 0, increasedContrast ? 0.45 : 0.12)
     readonly property color foreground: dark ? "#ffffff" : "#000000"
     readonly property color unemphasizedSelection: dark ? "#464646" : "#dcdcdc"
+    // The outline of an open category's card, from its header to its end.
+    readonly property color openCardStroke: Qt.rgba(orvikBlue.r, orvikBlue.g, orvikBlue.b, 0.24)
 
     // Animation length: none while reduce motion is on.
     function motion(milliseconds) {

@@ -22,7 +22,7 @@ Item {
         width: parent.width
         height: button.height
         position: header.isExpanded ? "top" : "single"
-        stroke: header.isExpanded ? Qt.rgba(Kit.orvikBlue.r, Kit.orvikBlue.g, Kit.orvikBlue.b, 0.24)
+        stroke: header.isExpanded ? Kit.openCardStroke
                                   : Qt.rgba(Kit.separator.r, Kit.separator.g, Kit.separator.b, Kit.separator.a * 0.32)
     }
 

@@ -59,7 +59,7 @@ Item {
     CardSegment {
         anchors.fill: parent
         position: "middle"
-        stroke: Qt.rgba(Kit.orvikBlue.r, Kit.orvikBlue.g, Kit.orvikBlue.b, 0.24)
+        stroke: Kit.openCardStroke
     }
     SubtleLine {
         visible: accordion.isFirstItem

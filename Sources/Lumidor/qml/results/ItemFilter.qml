@@ -22,7 +22,7 @@ Item {
     CardSegment {
         anchors.fill: parent
         position: "middle"
-        stroke: Qt.rgba(Kit.orvikBlue.r, Kit.orvikBlue.g, Kit.orvikBlue.b, 0.24)
+        stroke: Kit.openCardStroke
     }
 
     TextField {

@@ -20,15 +20,9 @@ ListView {
     cacheBuffer: 600
     boundsBehavior: Flickable.StopAtBounds
     activeFocusOnTab: false
-    // Shown whenever the results are taller than the window, not only while scrolling; in the
-    // margin beside the list, clear of the cards' edges.
-    ScrollBar.vertical: ScrollBar {
-        parent: overview.parent
-        anchors.top: overview.top
-        anchors.bottom: overview.bottom
-        anchors.left: overview.right
-        anchors.leftMargin: 4
-        policy: overview.contentHeight > overview.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+    ScrollBar.vertical: MarginScrollBar {
+        flickable: overview
+        policyWhenItFits: ScrollBar.AsNeeded
     }
 
     // Ctrl+F brings the open category's filter field into view and puts the cursor in it.
@@ -240,7 +234,7 @@ ListView {
                 CardSegment {
                     anchors.fill: parent
                     position: "middle"
-                    stroke: Qt.rgba(Kit.orvikBlue.r, Kit.orvikBlue.g, Kit.orvikBlue.b, 0.24)
+                    stroke: Kit.openCardStroke
                 }
                 ReadingText {
                     id: noMatchesLabel
@@ -267,7 +261,7 @@ ListView {
                 CardSegment {
                     anchors.fill: parent
                     position: "middle"
-                    stroke: Qt.rgba(Kit.orvikBlue.r, Kit.orvikBlue.g, Kit.orvikBlue.b, 0.24)
+                    stroke: Kit.openCardStroke
                 }
                 Item {
                     id: toggleButton
@@ -315,7 +309,7 @@ ListView {
                     width: parent.width
                     height: 12
                     position: "bottom"
-                    stroke: Qt.rgba(Kit.orvikBlue.r, Kit.orvikBlue.g, Kit.orvikBlue.b, 0.24)
+                    stroke: Kit.openCardStroke
                 }
             }
         }
