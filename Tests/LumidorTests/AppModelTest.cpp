@@ -13,6 +13,7 @@
 
 #include "Fakes.h"
 #include "OrvikApplication/ScanStorageUseCase.h"
+#include "QtText.h"
 #include "RecordBuilders.h"
 
 using lumidor::AppModel;
@@ -57,7 +58,8 @@ struct Harness {
 
     explicit Harness(ScanRequest request = requestWithRoot(), std::optional<ExplanationReport> initial = std::nullopt)
     {
-        model = std::make_unique<AppModel>(useCase, std::move(request), revealer, std::move(initial));
+        model = std::make_unique<AppModel>(
+            useCase, std::move(request), revealer, lumidor::qText(AppModel::kFailurePrefix), std::move(initial));
     }
 };
 
@@ -87,7 +89,7 @@ public:
 
 ExplanationReport earlierReport()
 {
-    ExplanationReport report;
+    ExplanationReport report(Profile::macOS);
     report.scan.summary.filesObserved = 7;
     report.explainedBytes = 4242;
     return report;
@@ -302,7 +304,7 @@ private slots:
             RecordingRevealer revealer;
         };
         auto *const held = new HeldBack; // NOLINT(cppcoreguidelines-owning-memory)
-        AppModel model(held->useCase, requestWithRoot(), held->revealer);
+        AppModel model(held->useCase, requestWithRoot(), held->revealer, lumidor::qText(AppModel::kFailurePrefix));
         model.startExplanation();
         QSignalSpy progress(&model, &AppModel::progressChanged);
         QVERIFY(!model.shutDown(std::chrono::milliseconds(0)));

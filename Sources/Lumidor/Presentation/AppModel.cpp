@@ -54,13 +54,14 @@ struct AppModel::Work {
 AppModel::AppModel(const ScanStorageUseCase &useCase,
     ScanRequest request,
     const LocationRevealing &locationRevealer,
+    QString failurePrefix,
     std::optional<ExplanationReport> initialReport,
     QObject *parent)
     : QObject(parent)
     , m_useCase(&useCase)
     , m_request(std::move(request))
     , m_locationRevealer(&locationRevealer)
-    , m_failurePrefix(qText(kFailurePrefix))
+    , m_failurePrefix(std::move(failurePrefix))
     , m_progress{0, 0, 0, std::string(ScanStorageUseCase::kPreparingArea)}
     , m_report(std::move(initialReport))
 {
