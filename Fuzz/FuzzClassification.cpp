@@ -49,7 +49,7 @@ const orvik::ClassificationEngine &engine()
         apps.emplace("com.example.editor", orvik::AppIdentity{"com.example.editor", "Editor", "Example"});
         apps.emplace("com.apple.dt.xcode", orvik::AppIdentity{"com.apple.dt.Xcode", "Xcode", "Apple"});
         apps.emplace("Com.Example.Mixed", orvik::AppIdentity{"Com.Example.Mixed", "Mixed", std::nullopt});
-        return orvik::ClassificationEngine(kHome, apps);
+        return orvik::ClassificationEngine(orvik::CatalogProfile::of(orvik::Profile::macOS), kHome, apps);
     }();
     return instance;
 }

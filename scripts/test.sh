@@ -4,8 +4,8 @@
 # system calls) and runs their tests under macOS's default limits, and parses every source with
 # that toolchain; runs clang-tidy over the Qt-free modules; then runs the Qt-free modules'
 # tests under AddressSanitizer + UndefinedBehaviorSanitizer, the concurrency tests of the scan
-# under ThreadSanitizer, and each libFuzzer target for a short while from its seed corpus (when
-# clang is installed). Any finding fails the run. Flags live in CMakePresets.json (the ci-*
+# and the window model's worker under ThreadSanitizer, and each libFuzzer target for a short
+# while from its seed corpus (when clang is installed). Any finding fails the run. Flags live in CMakePresets.json (the ci-*
 # presets build in ./build-ci*, apart from a developer's own ./build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,11 +48,14 @@ cmake --preset ci-asan
 cmake --build --preset ci-asan
 ctest --preset ci-asan
 
-echo "== ThreadSanitizer: scan, stop and progress across threads"
+echo "== ThreadSanitizer: scan, stop and progress across threads; the window model's worker"
+# AppModelTest runs the window model's check on its worker thread, its stop and its shut-down
+# (also the one that gives up waiting). Qt is not instrumented: the suppressions the preset passes
+# (Tests/Sanitizers/tsan-suppressions.txt) cover Qt Test's own thread, never this project's code.
 cmake --preset ci-tsan
-cmake --build --preset ci-tsan --target OrvikApplicationTests OrvikInfrastructureTests
+cmake --build --preset ci-tsan --target OrvikApplicationTests OrvikInfrastructureTests AppModelTest
 ctest --preset ci-tsan \
-    -R '^(ScanStorageUseCaseTest|BuildReportUseCaseTest|ItemTableTest|WorkSharingTest|FileSystemScannerTest|StopSourceTest|StopCallbackTest|JoiningThreadTest)\.'
+    -R '^(ScanStorageUseCaseTest|BuildReportUseCaseTest|ItemTableTest|WorkSharingTest|FileSystemScannerTest|StopSourceTest|StopCallbackTest|JoiningThreadTest)\.|^AppModelTest$'
 
 if ! command -v clang++ >/dev/null; then
     echo "== clang++ not installed: fuzz targets skipped"

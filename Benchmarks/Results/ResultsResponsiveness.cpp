@@ -34,7 +34,7 @@ using namespace orvik;
 
 ExplanationReport largeReport(int items)
 {
-    ExplanationReport report;
+    ExplanationReport report(Profile::macOS);
     CategorySummary category;
     category.category = StorageCategory::cachesAndLogs;
     for (int index = 0; index < items; ++index) {

@@ -296,7 +296,7 @@ std::size_t walkers = 0; // as FileSystemScanner::Options has it
 WalkCount scanner(const std::string &root)
 {
     WalkCount count;
-    const orvik::FileSystemScanner reader(orvik::FileSystemScanner::Options{walkers});
+    const orvik::FileSystemScanner reader(orvik::Profile::macOS, orvik::FileSystemScanner::Options{walkers});
     const orvik::ScanRequest request{{orvik::ScanRoot{root, "Benchmark", false}}, true};
     std::deque<CountingSink> sinks;
     const orvik::ScanSummary summary = reader.scan(

@@ -34,7 +34,7 @@ struct CommandLineServices {
     // The user's home folder (paths below it are shown with "~").
     std::string homePath;
     // The profile the run explains (already applied to the use cases and the default request).
-    orvik::Profile profile = orvik::kBuildProfile;
+    orvik::Profile profile;
     // The folder relative paths are resolved against.
     std::string workingDirectory;
     // Stops a running check (the interrupt key).

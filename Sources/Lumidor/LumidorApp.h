@@ -30,7 +30,7 @@ class LumidorApp
 public:
     // Explains `profile`; a system root other than "/" explains the system mounted there (its
     // absolute locations are read below it; the home folder stays the user's).
-    explicit LumidorApp(orvik::Profile profile = orvik::kBuildProfile, const std::string &systemRoot = "/");
+    explicit LumidorApp(orvik::Profile profile, const std::string &systemRoot = "/");
     LumidorApp(const LumidorApp &) = delete;
     LumidorApp &operator=(const LumidorApp &) = delete;
     ~LumidorApp();

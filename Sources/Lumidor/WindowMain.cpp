@@ -51,8 +51,7 @@ int runWindow(int argc, char **argv, lumidor::LumidorApp &app, const std::option
     app.setFileManagerCall([](const std::string &path) {
         return lumidor::showInFileManager(path);
     });
-    lumidor::AppModel model(app.scanUseCase(), app.defaultRequest(), app.locationRevealer());
-    model.setFailurePrefix(words.failurePrefix());
+    lumidor::AppModel model(app.scanUseCase(), app.defaultRequest(), app.locationRevealer(), words.failurePrefix());
     model.setHomePath(app.homePath());
     lumidor::SupportContact support(lumidor::SupportContact::systemOpener(), [&words] {
         return words.supportDetails();

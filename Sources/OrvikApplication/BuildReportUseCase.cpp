@@ -88,7 +88,7 @@ ExplanationReport BuildReportUseCase::assemble(
         byCategory[sortOrder(category)].category = category;
     }
 
-    ExplanationReport report;
+    ExplanationReport report(m_profile);
     // Each category's items are moved into a vector of exactly their number: a report of
     // thousands of items never holds a grown vector next to its old copy.
     {
@@ -150,7 +150,6 @@ ExplanationReport BuildReportUseCase::assemble(
     std::stable_sort(report.categories.begin(), report.categories.end(), largestCategoryFirst);
 
     report.createdAt = std::chrono::system_clock::now();
-    report.profile = m_profile;
     report.scan.summary = summary;
     report.scan.volume = volume;
     return report;

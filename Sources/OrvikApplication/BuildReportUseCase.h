@@ -25,7 +25,6 @@ namespace orvik
 class BuildReportUseCase
 {
 public:
-    BuildReportUseCase() = default;
     // Reports are stamped with the profile whose catalogue explained them.
     explicit BuildReportUseCase(Profile profile) noexcept
         : m_profile(profile)
@@ -70,7 +69,7 @@ private:
     [[nodiscard]] ExplanationReport assemble(
         ItemTable &&table, const ScanSummary &summary, const std::optional<VolumeSnapshot> &volume) const;
 
-    Profile m_profile = Profile::macOS;
+    Profile m_profile;
     mutable std::mutex m_lock;
     ItemTable m_items;
     std::uint64_t m_arrivals = 0; // observations taken by observe: each one's place

@@ -68,10 +68,15 @@ struct UnreadableArea {
     friend bool operator==(const UnreadableArea &, const UnreadableArea &) = default;
 };
 
-// The whole result of one check.
+// The whole result of one check. Made for a profile: no report exists without one.
 struct ExplanationReport {
+    explicit ExplanationReport(Profile reportProfile) noexcept
+        : profile(reportProfile)
+    {
+    }
+
     TimePoint createdAt;
-    Profile profile = Profile::macOS; // whose catalogue explained the check
+    Profile profile; // whose catalogue explained the check
     ScanReport scan;
     std::vector<CategorySummary> categories; // only categories with items, largest first
     std::int64_t explainedBytes = 0; // level known

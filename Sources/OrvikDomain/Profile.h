@@ -34,13 +34,6 @@ struct EnumCases<Profile> {
     static constexpr auto kValues = kAllProfiles;
 };
 
-// The profile of the platform this program was built for.
-#if defined(__APPLE__)
-inline constexpr Profile kBuildProfile = Profile::macOS;
-#else
-inline constexpr Profile kBuildProfile = Profile::linuxOS;
-#endif
-
 // The operating system's name as users read it.
 constexpr std::string_view systemName(Profile profile) noexcept
 {

@@ -84,10 +84,9 @@ constexpr std::string_view id(StorageCategory category) noexcept
     return toRawValue(category);
 }
 
-// The category's title and one-line summary as the profile's users read them; macOS is the
-// default.
-std::string_view title(StorageCategory category, Profile profile = Profile::macOS) noexcept;
+// The category's title and one-line summary as the profile's users read them.
+std::string_view title(StorageCategory category, Profile profile) noexcept;
 std::string_view symbolName(StorageCategory category) noexcept;
-std::string_view summary(StorageCategory category, Profile profile = Profile::macOS) noexcept;
+std::string_view summary(StorageCategory category, Profile profile) noexcept;
 
 } // namespace orvik

@@ -58,11 +58,6 @@ ClassificationEngine::ClassificationEngine(const CatalogProfile &profile,
 {
 }
 
-ClassificationEngine::ClassificationEngine(std::string_view homeFolder, const AppIdentities &installedApps)
-    : ClassificationEngine(CatalogProfile::of(Profile::macOS), homeFolder, installedApps)
-{
-}
-
 Profile ClassificationEngine::profile() const noexcept
 {
     return m_state->profile;

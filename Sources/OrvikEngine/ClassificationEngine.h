@@ -46,8 +46,6 @@ public:
         std::string_view homeFolder,
         const AppIdentities &installedApps,
         std::string_view systemRoot = "/");
-    // The macOS catalogue.
-    ClassificationEngine(std::string_view homeFolder, const AppIdentities &installedApps);
 
     // Never fails; the result always carries guidance and a review path. Equal observations give
     // equal classifications.

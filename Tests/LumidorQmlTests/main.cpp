@@ -33,8 +33,7 @@ using namespace orvik;
 // issue; a disk of 256 GB with 19.2 GB free.
 ExplanationReport fixedReport(Profile profile)
 {
-    ExplanationReport report;
-    report.profile = profile;
+    ExplanationReport report(profile);
     const auto category = [](StorageCategory kind, int items) {
         CategorySummary summary;
         summary.category = kind;
@@ -78,8 +77,7 @@ public:
 // largest first; with no titles, a report of a check that found nothing in its two locations.
 ExplanationReport reportWithTitles(const QStringList &titles)
 {
-    ExplanationReport report;
-    report.profile = Profile::linuxOS;
+    ExplanationReport report(Profile::linuxOS);
     report.scan.summary.roots = {ScanRoot{"/home/user/.cache", "Caches", true},
         ScanRoot{"/home/user/.local/share/Trash", "Trash", true},
         ScanRoot{"/var/tmp", "Temporary Files", true}};
@@ -129,12 +127,16 @@ public:
         m_fileSystem.gated = true;
         ScanRequest request;
         request.roots.push_back(ScanRoot{"/root", "root", false});
-        m_model = std::make_unique<lumidor::AppModel>(m_useCase, request, m_revealer);
+        m_model = std::make_unique<lumidor::AppModel>(m_useCase, request, m_revealer, m_macWords.failurePrefix());
     }
     [[nodiscard]] lumidor::AppModel *model() const { return m_model.get(); }
     [[nodiscard]] lumidor::SupportContact *supportContact() { return &m_support; }
     [[nodiscard]] lumidor::PlatformWords *macWords() { return &m_macWords; }
     [[nodiscard]] lumidor::PlatformWords *linuxWords() { return &m_linuxWords; }
+    [[nodiscard]] const lumidor::PlatformWords &wordsOf(Profile profile) const
+    {
+        return profile == Profile::linuxOS ? m_linuxWords : m_macWords;
+    }
 
     Q_INVOKABLE void openGate() const { m_fileSystem.open(); }
     // The outcome of every later reveal, by its raw value.
@@ -158,8 +160,8 @@ public:
         ScanRequest request;
         request.roots.push_back(ScanRoot{"/root", "root", false});
         const Profile reportProfile = fromRawValue<Profile>(profile.toStdString()).value_or(Profile::macOS);
-        m_reportModels.push_back(
-            std::make_unique<lumidor::AppModel>(m_useCase, request, m_revealer, fixedReport(reportProfile)));
+        m_reportModels.push_back(std::make_unique<lumidor::AppModel>(
+            m_useCase, request, m_revealer, wordsOf(reportProfile).failurePrefix(), fixedReport(reportProfile)));
         QQmlEngine::setObjectOwnership(m_reportModels.back().get(), QQmlEngine::CppOwnership);
         return m_reportModels.back().get();
     }
@@ -169,8 +171,8 @@ public:
     {
         ScanRequest request;
         request.roots.push_back(ScanRoot{"/root", "root", false});
-        m_reportModels.push_back(
-            std::make_unique<lumidor::AppModel>(m_useCase, request, m_revealer, reportWithTitles(titles)));
+        m_reportModels.push_back(std::make_unique<lumidor::AppModel>(
+            m_useCase, request, m_revealer, m_linuxWords.failurePrefix(), reportWithTitles(titles)));
         m_reportModels.back()->setHomePath("/home/user");
         QQmlEngine::setObjectOwnership(m_reportModels.back().get(), QQmlEngine::CppOwnership);
         return m_reportModels.back().get();

@@ -3,14 +3,17 @@
 // awaited with QTRY_*.
 #include "AppModel.h"
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include "Fakes.h"
 #include "OrvikApplication/ScanStorageUseCase.h"
+#include "QtText.h"
 #include "RecordBuilders.h"
 
 using lumidor::AppModel;
@@ -55,13 +58,38 @@ struct Harness {
 
     explicit Harness(ScanRequest request = requestWithRoot(), std::optional<ExplanationReport> initial = std::nullopt)
     {
-        model = std::make_unique<AppModel>(useCase, std::move(request), revealer, std::move(initial));
+        model = std::make_unique<AppModel>(
+            useCase, std::move(request), revealer, lumidor::qText(AppModel::kFailurePrefix), std::move(initial));
+    }
+};
+
+// A walk that reports its progress and ends only once released. The release is a relaxed flag on
+// purpose: it orders nothing between the threads, so whatever orders the worker's reading of its
+// model after the model let go of it is the model's own locking, which ThreadSanitizer checks.
+class HeldBackFileSystem : public FileSystemReading
+{
+public:
+    std::atomic<bool> released{false};
+
+    ScanSummary scan(const ScanRequest &request,
+        const SinkFactory & /*newSink*/,
+        const ProgressCallback &onProgress,
+        StopToken /*stop*/) const override
+    {
+        while (!released.load(std::memory_order_relaxed)) {
+            std::this_thread::yield();
+        }
+        onProgress(ScanProgress{0, 1, 0, "Walking"});
+        ScanSummary summary;
+        summary.roots = request.roots;
+        summary.directoriesObserved = 1;
+        return summary;
     }
 };
 
 ExplanationReport earlierReport()
 {
-    ExplanationReport report;
+    ExplanationReport report(Profile::macOS);
     report.scan.summary.filesObserved = 7;
     report.explainedBytes = 4242;
     return report;
@@ -258,6 +286,35 @@ private slots:
         QVERIFY(harness.model->shutDown(std::chrono::seconds(5)));
         harness.model.reset(); // no outcome reaches a model that is gone
         QCoreApplication::processEvents();
+    }
+
+    // A model that stops waiting (the program is about to exit) leaves its worker behind; the
+    // worker then finds that the model let go of it and delivers nothing, its progress included.
+    void aModelThatStopsWaitingLeavesItsWorkerBehind()
+    {
+        // The worker left behind still uses the use case and its ports when the test ends, so
+        // they are never freed, as at the end of the program.
+        struct HeldBack {
+            HeldBackFileSystem fileSystem;
+            testing::FakeVolumeReader volumes;
+            testing::FakeClassifier classifier{[](const StorageObservation &) {
+                return testing::ClassificationBuilder("rule.files").build();
+            }};
+            ScanStorageUseCase useCase{fileSystem, volumes, classifier, nullptr};
+            RecordingRevealer revealer;
+        };
+        auto *const held = new HeldBack; // NOLINT(cppcoreguidelines-owning-memory)
+        AppModel model(held->useCase, requestWithRoot(), held->revealer, lumidor::qText(AppModel::kFailurePrefix));
+        model.startExplanation();
+        QSignalSpy progress(&model, &AppModel::progressChanged);
+        QVERIFY(!model.shutDown(std::chrono::milliseconds(0)));
+        QCOMPARE(model.phase(), Phase::working);
+
+        held->fileSystem.released.store(true, std::memory_order_relaxed);
+        QTRY_VERIFY(!held->volumes.paths().empty()); // the walk is over
+        QCoreApplication::processEvents();
+        QCOMPARE(progress.count(), 0);
+        QCOMPARE(model.phase(), Phase::working);
     }
 
     void elapsedTimeText_data()

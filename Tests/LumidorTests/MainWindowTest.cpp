@@ -34,7 +34,7 @@ namespace
 // only by its review path.
 ExplanationReport fixedReport()
 {
-    ExplanationReport report;
+    ExplanationReport report(Profile::macOS);
     CategorySummary category;
     category.category = StorageCategory::developerTools;
     for (int index = 0; index < 2; ++index) {

@@ -44,8 +44,8 @@ std::string qtForm(const std::string &document)
 // unreadable area with and without its command.
 TEST(ReportJsonTest, StreamedDocumentIsInQtsCompactForm)
 {
-    ExplanationReport empty;
-    ExplanationReport full;
+    ExplanationReport empty(Profile::macOS);
+    ExplanationReport full(Profile::macOS);
     full.scan.measuredBytes = 30;
     full.scan.volume = VolumeSnapshot(1000, 400);
     full.scan.summary.issues = {orvik::testing::issue(ScanIssueKind::permissionDenied, "/x/\"quoted\"\n\x01\t\\")};
@@ -75,9 +75,8 @@ TEST(ReportJsonTest, StreamedDocumentIsInQtsCompactForm)
 // summary, the time and a duration that needs an exponent.
 TEST(ReportJsonTest, EmptyReportDocument)
 {
-    ExplanationReport report;
+    ExplanationReport report(Profile::linuxOS);
     report.createdAt = TimePoint(std::chrono::milliseconds(1'714'979'289'010));
-    report.profile = Profile::linuxOS;
     report.scan.summary.duration = 2.5e-07;
     std::ostringstream streamed;
     writeJson(report, streamed);

@@ -45,7 +45,7 @@ CategorySummary makeCategory(StorageCategory category, int items, std::int64_t b
 
 ExplanationReport reportWith(std::vector<CategorySummary> categories, IssueCounts issues = {})
 {
-    ExplanationReport report;
+    ExplanationReport report(Profile::macOS);
     for (const CategorySummary &category : categories) {
         report.scan.measuredBytes += category.measuredBytes;
     }

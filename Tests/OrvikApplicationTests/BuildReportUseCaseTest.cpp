@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -77,7 +78,7 @@ std::vector<ItemFigures> itemsOf(const ExplanationReport &report)
 
 ExplanationReport buildFrom(const std::vector<Feed> &feeds)
 {
-    BuildReportUseCase builder;
+    BuildReportUseCase builder(Profile::macOS);
     for (const auto &feed : feeds) {
         builder.observe(feed.observation, feed.classification);
     }
@@ -107,6 +108,9 @@ void PrintTo(const CategoryOrder &value, std::ostream *out)
 }
 
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+
+// Reports are stamped with a profile the builder is always given.
+static_assert(!std::is_default_constructible_v<BuildReportUseCase>);
 
 TEST(BuildReportUseCaseTest, GroupsObservationsIntoItems)
 {
@@ -257,7 +261,7 @@ TEST(BuildReportUseCaseTest, OrdersLargestFirstWithFixedTieBreaks)
 
 TEST(BuildReportUseCaseTest, TotalsAddUpPerLevelCategoryAndReport)
 {
-    BuildReportUseCase builder;
+    BuildReportUseCase builder(Profile::macOS);
     builder.observe(
         fileObservation("/k/a", 100, 400), ClassificationBuilder("known.a", StorageCategory::developerTools));
     builder.observe(fileObservation("/k/b", 50), ClassificationBuilder("known.b", StorageCategory::cachesAndLogs));
@@ -298,7 +302,7 @@ TEST(BuildReportUseCaseTest, TotalsAddUpPerLevelCategoryAndReport)
 
 TEST(BuildReportUseCaseTest, EmptyBuilderGivesEmptyReport)
 {
-    BuildReportUseCase builder;
+    BuildReportUseCase builder(Profile::macOS);
     builder.observe(directoryObservation("/a", "/", FileIdentity{1, 1}), ClassificationBuilder("a").reviewPath("/a"));
 
     const ExplanationReport report = builder.build(ScanSummary{}, std::nullopt);
@@ -314,7 +318,7 @@ TEST(BuildReportUseCaseTest, EmptyBuilderGivesEmptyReport)
 
 TEST(BuildReportUseCaseTest, ObservingFromSeveralThreadsWhileBuildingLosesNothing)
 {
-    BuildReportUseCase builder;
+    BuildReportUseCase builder(Profile::macOS);
     const Classification shared = ClassificationBuilder("shared").reviewPath("/s");
     constexpr int kPerThread = 2000;
     const auto feed = [&](const std::string &prefix) {

@@ -114,7 +114,7 @@ std::vector<Seen> madeUpWalk()
 // The report of observations that arrive one by one in walk order.
 ExplanationReport inWalkOrder(const std::vector<Seen> &walk)
 {
-    BuildReportUseCase builder;
+    BuildReportUseCase builder(Profile::macOS);
     for (const Seen &seen : walk) {
         builder.observe(seen.observation, seen.classification);
     }
@@ -156,7 +156,7 @@ ExplanationReport merged(std::vector<ItemTable> &tables, unsigned seed)
         order[index] = index;
     }
     std::shuffle(order.begin(), order.end(), std::mt19937(seed));
-    BuildReportUseCase builder;
+    BuildReportUseCase builder(Profile::macOS);
     for (const std::size_t index : order) {
         builder.absorb(std::move(tables[index]));
     }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <latch>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -250,7 +251,7 @@ TEST_F(ScanStorageUseCaseTest, StopWhileAttachingNamesGivesThePartialReportWitho
 
     const ScanStorageUseCase useCase(fileSystem, volumeReader, classifier, &simulatorReader);
     StopSource source;
-    ScanOutcome outcome;
+    std::optional<ScanOutcome> outcome;
     {
         JoiningThread check([&] {
             outcome = useCase.run({{{"/Sim", "Sim", false}}, true}, {}, source.token());
@@ -260,8 +261,8 @@ TEST_F(ScanStorageUseCaseTest, StopWhileAttachingNamesGivesThePartialReportWitho
         released.count_down();
     }
 
-    ASSERT_TRUE(std::holds_alternative<ScanStopped>(outcome));
-    const ExplanationReport &partial = std::get<ScanStopped>(outcome).partialReport;
+    ASSERT_TRUE(outcome && std::holds_alternative<ScanStopped>(*outcome));
+    const ExplanationReport &partial = std::get<ScanStopped>(*outcome).partialReport;
     EXPECT_EQ(partial.scan.summary.issues.at(0).path, kBuilding);
     EXPECT_EQ(partial.scan.summary.issueCount(), 1);
     EXPECT_EQ(partial.scan.summary.filesObserved, 2);

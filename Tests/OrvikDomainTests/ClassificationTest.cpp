@@ -87,17 +87,33 @@ TEST(ClassificationTest, RiskTitlesAndRevealPermission)
     }
 }
 
+// A category's words are always asked for a profile: without one the call does not compile.
+template<typename Category>
+concept TitledWithoutProfile = requires(Category category)
+{
+    title(category);
+};
+template<typename Category>
+concept SummarisedWithoutProfile = requires(Category category)
+{
+    summary(category);
+};
+static_assert(!TitledWithoutProfile<StorageCategory> && !SummarisedWithoutProfile<StorageCategory>);
+
 TEST(StorageCategoryTest, TableValues)
 {
     ASSERT_EQ(kAllStorageCategories.size(), 11U);
     for (std::size_t i = 0; i < kAllStorageCategories.size(); ++i) {
         EXPECT_EQ(sortOrder(kAllStorageCategories[i]), i);
         EXPECT_EQ(id(kAllStorageCategories[i]), toRawValue(kAllStorageCategories[i]));
-        EXPECT_FALSE(title(kAllStorageCategories[i]).empty());
+        for (const Profile profile : kAllProfiles) {
+            EXPECT_FALSE(title(kAllStorageCategories[i], profile).empty());
+            EXPECT_FALSE(summary(kAllStorageCategories[i], profile).empty());
+        }
     }
-    EXPECT_EQ(title(StorageCategory::deviceBackups), "iPhone & iPad Backups");
+    EXPECT_EQ(title(StorageCategory::deviceBackups, Profile::macOS), "iPhone & iPad Backups");
     EXPECT_EQ(symbolName(StorageCategory::unclassified), "questionmark.folder");
-    EXPECT_EQ(summary(StorageCategory::applicationData),
+    EXPECT_EQ(summary(StorageCategory::applicationData, Profile::macOS),
         "Settings, saved work, downloads, and databases. Changing these folders directly can disrupt an app or "
         "lose data.");
 }

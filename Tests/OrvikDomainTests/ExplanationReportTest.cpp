@@ -1,5 +1,7 @@
 #include "OrvikDomain/ExplanationReport.h"
 
+#include <type_traits>
+
 #include <gtest/gtest.h>
 
 #include "PrintTo.h"
@@ -22,9 +24,12 @@ TEST(ExplanationItemTest, TitlePrefersSimulatorThenReviewNameThenDisplayName)
     EXPECT_EQ(item.title(), "Display");
 }
 
+// A report is made for a profile: one without it does not compile.
+static_assert(!std::is_default_constructible_v<ExplanationReport>);
+
 TEST(ExplanationReportTest, AnyIssueMakesTheReportPartial)
 {
-    ExplanationReport report;
+    ExplanationReport report(Profile::macOS);
     EXPECT_FALSE(report.isPartial());
     report.scan.summary = ScanSummary({}, 0, 0, 0, 0, 0, {testing::issue(ScanIssueKind::permissionDenied)}, 0.1);
     EXPECT_TRUE(report.isPartial());

@@ -1,6 +1,7 @@
 #include "OrvikEngine/ClassificationEngine.h"
 
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -29,9 +30,13 @@ ClassificationEngine::AppIdentities notesPro()
     return {{"com.example.notes", AppIdentity{"com.example.Notes", "Notes Pro", std::nullopt}}};
 }
 
+// The catalogue is always chosen: an engine of a home folder alone does not compile.
+static_assert(
+    !std::is_constructible_v<ClassificationEngine, std::string_view, const ClassificationEngine::AppIdentities &>);
+
 TEST(ClassificationEngineTest, CatalogueRulesGiveTheirTextsLevelAndEvidence)
 {
-    const ClassificationEngine engine("/Users/ann/", {});
+    const ClassificationEngine engine(CatalogProfile::of(Profile::macOS), "/Users/ann/", {});
     EXPECT_EQ(engine.homePath(), kHome);
 
     const auto brew = engine.classify(fileObservation("/Users/ann/Library/Caches/Homebrew/downloads/x.tar.gz", 10));
@@ -253,7 +258,7 @@ TEST(ClassificationEngineTest, GenericAreasAndUnidentifiedEntries)
             "",
             {evidence(path, "/Users/annie/Library")}},
     };
-    const ClassificationEngine engine(kHome, notesPro());
+    const ClassificationEngine engine(CatalogProfile::of(Profile::macOS), kHome, notesPro());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
         const auto result = engine.classify(fileObservation(std::string(c.path), 1, std::nullopt, std::string(c.root)));
@@ -290,7 +295,7 @@ TEST(ClassificationEngineTest, AreaClassificationsCarryTheirFixedValues)
         {"/Users/ann/Library/Caches/a.b/x", StorageCategory::cachesAndLogs, RiskLevel::rebuildable},
         {"/Library/Application Support/a.b/x", StorageCategory::applicationData, RiskLevel::review},
     };
-    const ClassificationEngine engine(kHome, {});
+    const ClassificationEngine engine(CatalogProfile::of(Profile::macOS), kHome, {});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
         const auto result = engine.classify(fileObservation(std::string(c.path), 1));
@@ -309,8 +314,9 @@ TEST(ClassificationEngineTest, AreaClassificationsCarryTheirFixedValues)
 
 TEST(ClassificationEngineTest, FolderNamesAndIdentifiersAreLowerCasedAsUnicode)
 {
-    const ClassificationEngine engine(
-        kHome, {{"com.Exemple.ÉDITEUR", AppIdentity{"com.exemple.Éditeur", "Éditeur", std::nullopt}}});
+    const ClassificationEngine engine(CatalogProfile::of(Profile::macOS),
+        kHome,
+        {{"com.Exemple.ÉDITEUR", AppIdentity{"com.exemple.Éditeur", "Éditeur", std::nullopt}}});
 
     const auto cache = engine.classify(fileObservation("/Users/ann/Library/Caches/ÉCLAIR Ünïcode/x", 1));
     EXPECT_EQ(cache.ruleID, "generic.cache.éclair ünïcode");
@@ -327,7 +333,8 @@ TEST(ClassificationEngineTest, FolderNamesAndIdentifiersAreLowerCasedAsUnicode)
 
 TEST(ClassificationEngineTest, KeysDifferingOnlyInCaseKeepTheFirstInSortedOrder)
 {
-    const ClassificationEngine engine(kHome,
+    const ClassificationEngine engine(CatalogProfile::of(Profile::macOS),
+        kHome,
         {{"com.example.App", AppIdentity{"com.example.App", "Upper", std::nullopt}},
             {"com.example.app", AppIdentity{"com.example.app", "Lower", std::nullopt}}});
     const auto result = engine.classify(fileObservation("/Users/ann/Library/Containers/com.example.app/x", 1));
@@ -336,7 +343,7 @@ TEST(ClassificationEngineTest, KeysDifferingOnlyInCaseKeepTheFirstInSortedOrder)
 
 TEST(ClassificationEngineTest, WithoutAHomeFolderOnlySharedAreasApply)
 {
-    const ClassificationEngine engine("", {});
+    const ClassificationEngine engine(CatalogProfile::of(Profile::macOS), "", {});
     EXPECT_EQ(engine.classify(fileObservation("/Library/Developer/Xcode/x", 1)).ruleID, "developer.shared-library");
     EXPECT_EQ(engine.classify(fileObservation("/Library/Application Support/Vendor/x", 1)).ruleID,
         "generic.shared-application-support.vendor");
@@ -346,7 +353,7 @@ TEST(ClassificationEngineTest, WithoutAHomeFolderOnlySharedAreasApply)
 
 TEST(ClassificationEngineTest, TheHomeFolderAsAnchorIsReviewedAsItself)
 {
-    const ClassificationEngine engine(kHome, {});
+    const ClassificationEngine engine(CatalogProfile::of(Profile::macOS), kHome, {});
     const auto result = engine.classify(directoryObservation("/Users/ann", "/Users/ann"));
     EXPECT_EQ(result.evidence, (Evidence{evidence(EvidenceKind::path, "~")}));
     EXPECT_EQ(result.reviewPath, Text("/Users/ann"));
@@ -358,12 +365,13 @@ TEST(ClassificationEngineTest, EnginesNeverShareRememberedResults)
     const auto weird = fileObservation("/Users/ann/Library/Weird/x", 1, std::nullopt, "/Users/ann/Library");
     // One engine after another, typically at the same address.
     for (const bool installed : {true, false, true}) {
-        const ClassificationEngine engine(kHome, installed ? notesPro() : ClassificationEngine::AppIdentities{});
+        const ClassificationEngine engine(
+            CatalogProfile::of(Profile::macOS), kHome, installed ? notesPro() : ClassificationEngine::AppIdentities{});
         EXPECT_EQ(engine.classify(container).displayName, installed ? "Notes Pro" : "Application Container Data");
     }
     // Engines in use side by side.
-    const ClassificationEngine ann(kHome, notesPro());
-    const ClassificationEngine bob("/Users/bob", notesPro());
+    const ClassificationEngine ann(CatalogProfile::of(Profile::macOS), kHome, notesPro());
+    const ClassificationEngine bob(CatalogProfile::of(Profile::macOS), "/Users/bob", notesPro());
     for (int round = 0; round < 2; ++round) {
         EXPECT_EQ(ann.classify(weird).ruleID, "unknown.~/library/weird");
         EXPECT_EQ(bob.classify(weird).ruleID, "unknown./users/ann/library/weird");
@@ -372,7 +380,7 @@ TEST(ClassificationEngineTest, EnginesNeverShareRememberedResults)
 
 TEST(ClassificationEngineTest, IsDeterministicAndSafeToShareBetweenThreads)
 {
-    const ClassificationEngine engine(kHome, notesPro());
+    const ClassificationEngine engine(CatalogProfile::of(Profile::macOS), kHome, notesPro());
     const std::vector<StorageObservation> observations = {
         fileObservation("/Users/ann/Library/Developer/Xcode/DerivedData/App-abc/x.o", 1),
         fileObservation("/Users/ann/Library/Containers/com.example.Notes/Data/x", 1),

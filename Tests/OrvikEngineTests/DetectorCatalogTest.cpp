@@ -193,7 +193,7 @@ TEST(DetectorCatalogTest, SamplePathsAreClaimedByTheFirstMatchingRule)
 {
     const auto &rules = DetectorCatalog::rules();
     const CatalogIndex index(rules, kHome);
-    const ClassificationEngine engine(kHome, {});
+    const ClassificationEngine engine(CatalogProfile::of(Profile::macOS), kHome, {});
     std::set<std::string_view> covered;
     for (const auto &sample : kSamples) {
         SCOPED_TRACE(sample.path);

@@ -136,7 +136,7 @@ TEST(ReviewPlannerTest, ReviewPathAndNameTellItemsApart)
             ReviewKind::unknown,
             ""},
     };
-    const ClassificationEngine engine(kHome, {});
+    const ClassificationEngine engine(CatalogProfile::of(Profile::macOS), kHome, {});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
         const auto result = engine.classify(fileObservation(std::string(c.path), 1, std::nullopt, std::string(c.root)));
@@ -348,7 +348,7 @@ TEST(ReviewPlannerTest, RecipesByRuleThenCategory)
             3,
             std::nullopt},
     };
-    const ClassificationEngine engine(kHome, {});
+    const ClassificationEngine engine(CatalogProfile::of(Profile::macOS), kHome, {});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
         const auto result = engine.classify(fileObservation(std::string(c.path), 1, std::nullopt, "/"));
@@ -383,7 +383,7 @@ TEST(ReviewPlannerTest, EveryRuleKnownByIdIsACatalogueRuleListedOnce)
 TEST(ReviewPlannerTest, RecipeTextsAreTheFixedOnes)
 {
     // A few exact texts per recipe beyond the next steps.
-    const ClassificationEngine engine(kHome, {});
+    const ClassificationEngine engine(CatalogProfile::of(Profile::macOS), kHome, {});
     const auto guidanceFor = [&](std::string_view path) {
         return *engine.classify(fileObservation(std::string(path), 1)).guidance;
     };

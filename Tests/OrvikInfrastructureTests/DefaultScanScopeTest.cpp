@@ -1,13 +1,21 @@
 #include "OrvikInfrastructure/Posix/DefaultScanScope.h"
 
 #include <string>
+#include <type_traits>
 
 #include <gtest/gtest.h>
+
+#include "OrvikInfrastructure/Posix/FileSystemScanner.h"
 
 namespace orvik
 {
 namespace
 {
+
+// The scope and the scanner's wording belong to a profile that is always given.
+static_assert(!std::is_constructible_v<DefaultScanScope, std::string>);
+static_assert(!std::is_default_constructible_v<FileSystemScanner>);
+static_assert(!std::is_constructible_v<FileSystemScanner, FileSystemScanner::Options>);
 
 TEST(DefaultScanScopeTest, BuildsTheThirteenRootsInOrder)
 {
@@ -30,7 +38,7 @@ TEST(DefaultScanScopeTest, BuildsTheThirteenRootsInOrder)
         {"/Users/ann/Virtual Machines.localized", "VMware virtual machines"},
         {"/Users/ann/VirtualBox VMs", "VirtualBox machines"},
     };
-    const ScanRequest request = DefaultScanScope{"/Users/ann"}.makeRequest();
+    const ScanRequest request = DefaultScanScope("/Users/ann", Profile::macOS).makeRequest();
     EXPECT_TRUE(request.stayOnVolume);
     ASSERT_EQ(request.roots.size(), std::size(expected));
     for (std::size_t index = 0; index < std::size(expected); ++index) {
@@ -53,7 +61,7 @@ TEST(DefaultScanScopeTest, AppendsSuffixesAsPlainTextAndIsRepeatable)
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.home);
-        const DefaultScanScope scope{test.home};
+        const DefaultScanScope scope(test.home, Profile::macOS);
         const ScanRequest request = scope.makeRequest();
         ASSERT_EQ(request.roots.size(), 13U);
         EXPECT_EQ(request.roots.front().path, test.first);

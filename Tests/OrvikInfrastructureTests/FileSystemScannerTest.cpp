@@ -537,7 +537,7 @@ TEST(FileSystemScannerTest, ACallbackThatThrowsEndsTheScanWithItsOwnError)
         int observations = 0;
         try {
             // One walker, so that the callback sees the entries one at a time, in walk order.
-            const FileSystemScanner reader(FileSystemScanner::Options{1});
+            const FileSystemScanner reader(Profile::macOS, FileSystemScanner::Options{1});
             testing::CallbackSink sink([&](const StorageObservation &) {
                 if (++observations == 5 && !fromProgress) {
                     throw std::runtime_error("from the callback");

@@ -421,7 +421,7 @@ TEST(FileSystemScannerTest, AStopOrAFailingSinkOnAnyWalkerEndsTheWholeScan)
         {
             // Every walker's sink fails at its 300th entry; the first failure is the scan's.
             std::deque<testing::CallbackSink> sinks;
-            const FileSystemScanner reader(FileSystemScanner::Options{4});
+            const FileSystemScanner reader(Profile::macOS, FileSystemScanner::Options{4});
             try {
                 (void)reader.scan(
                     branchy.request,
@@ -470,7 +470,7 @@ TEST(FileSystemScannerTest, TheReportOfManyWalkersIsTheReportOfOne)
     const testing::FakeClassifier classifier(orderSensitive);
     testing::FakeVolumeReader volumes;
     const auto check = [&](std::size_t walkers) {
-        const FileSystemScanner scanner(FileSystemScanner::Options{walkers});
+        const FileSystemScanner scanner(Profile::macOS, FileSystemScanner::Options{walkers});
         const ScanStorageUseCase useCase(scanner, volumes, classifier, nullptr);
         ScanOutcome outcome = useCase.run(branchy.request, {}, {});
         EXPECT_TRUE(std::holds_alternative<ScanCompleted>(outcome));

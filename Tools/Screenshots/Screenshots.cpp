@@ -196,8 +196,7 @@ int main(int argc, char **argv)
     }
     const orvik::testing::NoRevealer revealer;
     lumidor::PlatformWords words(setting.profile, qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
-    lumidor::AppModel model(useCase, request, revealer);
-    model.setFailurePrefix(words.failurePrefix());
+    lumidor::AppModel model(useCase, request, revealer, words.failurePrefix());
     model.setHomePath(home);
     lumidor::SupportContact support(lumidor::SupportContact::systemOpener(), [&words] {
         return words.supportDetails();

@@ -25,7 +25,7 @@ namespace
 
 // One running check. Shared between the model and its worker thread, so that a model that gives
 // up waiting (shutDown) can leave the worker behind without the worker touching freed memory:
-// the worker reaches the model only through `owner`, under `lock`, and the model clears it.
+// the worker reaches the model only through `owner`, read and cleared under `lock` alone.
 struct AppModel::Work {
     StopSource stop;
     std::thread thread;
@@ -34,12 +34,19 @@ struct AppModel::Work {
     AppModel *owner = nullptr;
     bool done = false;
 
+    // Queues `function(model)` on the model's thread, unless the model has let go of this work.
+    // The model is read here, under the lock, never by the caller.
     template<typename Function>
     void post(Function &&function)
     {
         const std::lock_guard guard(lock);
         if (owner != nullptr) {
-            QMetaObject::invokeMethod(owner, std::forward<Function>(function), Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                owner,
+                [model = owner, function = std::forward<Function>(function)]() mutable {
+                    function(*model);
+                },
+                Qt::QueuedConnection);
         }
     }
 };
@@ -47,13 +54,14 @@ struct AppModel::Work {
 AppModel::AppModel(const ScanStorageUseCase &useCase,
     ScanRequest request,
     const LocationRevealing &locationRevealer,
+    QString failurePrefix,
     std::optional<ExplanationReport> initialReport,
     QObject *parent)
     : QObject(parent)
     , m_useCase(&useCase)
     , m_request(std::move(request))
     , m_locationRevealer(&locationRevealer)
-    , m_failurePrefix(qText(kFailurePrefix))
+    , m_failurePrefix(std::move(failurePrefix))
     , m_progress{0, 0, 0, std::string(ScanStorageUseCase::kPreparingArea)}
     , m_report(std::move(initialReport))
 {
@@ -111,13 +119,13 @@ void AppModel::startExplanation()
     // depends on the model's lifetime.
     work->thread = std::thread([work, useCase = m_useCase, request = m_request] {
         const ProgressCallback onProgress = [&work](const ScanProgress &progress) {
-            work->post([owner = work->owner, progress] {
-                owner->setProgress(progress);
+            work->post([progress](AppModel &model) {
+                model.setProgress(progress);
             });
         };
         ScanOutcome outcome = useCase->run(request, onProgress, work->stop.token());
-        work->post([owner = work->owner, outcome = std::move(outcome)]() mutable {
-            owner->finish(std::move(outcome), owner->m_work && owner->m_work->stop.stopRequested());
+        work->post([outcome = std::move(outcome)](AppModel &model) mutable {
+            model.finish(std::move(outcome), model.m_work && model.m_work->stop.stopRequested());
         });
         const std::lock_guard guard(work->lock);
         work->done = true;

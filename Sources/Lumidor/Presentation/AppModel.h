@@ -51,11 +51,13 @@ public:
     static constexpr std::string_view kFailurePrefix = "The check could not finish. Nothing on your Mac was changed. ";
     static constexpr std::string_view kGettingReadyArea = "Getting ready";
 
-    // The use case, the request and the revealer must outlive the model. With an initial report the
-    // model starts in the results phase.
+    // The use case, the request and the revealer must outlive the model. `failurePrefix` is what
+    // the error message puts before the reason a check failed, in the profile's words
+    // (PlatformWords::failurePrefix). With an initial report the model starts in the results phase.
     AppModel(const orvik::ScanStorageUseCase &useCase,
         orvik::ScanRequest request,
         const orvik::LocationRevealing &locationRevealer,
+        QString failurePrefix,
         std::optional<orvik::ExplanationReport> initialReport = std::nullopt,
         QObject *parent = nullptr);
     // Stops a running check and waits for its worker (see shutDown).
@@ -91,9 +93,6 @@ public:
     // "Ns elapsed" / "Mm SSs elapsed" from scanStartedAt (or `now` when no check runs) to `now`.
     Q_INVOKABLE QString elapsedTimeText(const QDateTime &now) const;
 
-    // What the error message puts before the reason a check failed; kFailurePrefix until the
-    // composition root sets the profile's words, once, before the first check.
-    void setFailurePrefix(QString prefix) { m_failurePrefix = std::move(prefix); }
     // The user's home folder, which paths shown below it abbreviate to "~"; none until the
     // composition root sets it.
     void setHomePath(std::string path) { m_homePath = std::move(path); }

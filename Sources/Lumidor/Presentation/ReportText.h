@@ -24,7 +24,7 @@ std::string reportText(const orvik::ExplanationReport &report, const ReportTextO
 
 // What one path is: the classification and its guidance, as the item detail shows it.
 std::string classificationText(
-    std::string_view path, const orvik::Classification &classification, orvik::Profile profile = orvik::Profile::macOS);
+    std::string_view path, const orvik::Classification &classification, orvik::Profile profile);
 
 // One line of live progress (no line break): area, files, folders, bytes found, elapsed time.
 std::string progressText(const orvik::ScanProgress &progress, double elapsedSeconds);

@@ -12,10 +12,10 @@ namespace orvik
 // the system root (normally "/"; another folder explains a system mounted there).
 struct DefaultScanScope {
     std::string homePath;
-    Profile profile = Profile::macOS;
+    Profile profile;
     std::string systemRoot = "/";
 
-    explicit DefaultScanScope(std::string home, Profile scopeProfile = Profile::macOS, std::string root = "/")
+    DefaultScanScope(std::string home, Profile scopeProfile, std::string root = "/")
         : homePath(std::move(home))
         , profile(scopeProfile)
         , systemRoot(std::move(root))

@@ -48,17 +48,14 @@ public:
         std::size_t walkers = 0;
     };
 
-    explicit FileSystemScanner(Profile profile = Profile::macOS) noexcept
+    // Issues are worded for `profile`.
+    explicit FileSystemScanner(Profile profile) noexcept
         : m_profile(profile)
     {
     }
     FileSystemScanner(Profile profile, Options options) noexcept
         : m_profile(profile)
         , m_options(options)
-    {
-    }
-    explicit FileSystemScanner(Options options) noexcept
-        : m_options(options)
     {
     }
 
@@ -68,7 +65,7 @@ public:
         StopToken stop) const override;
 
 private:
-    Profile m_profile = Profile::macOS;
+    Profile m_profile;
     Options m_options;
 };
 
