@@ -4,7 +4,7 @@
 # `lumidor` without arguments becomes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/ensure-packages.sh
+bash scripts/ensure-packages.sh run
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --target Lumidor
 exec ./build/Sources/Lumidor/lumidor "$@"

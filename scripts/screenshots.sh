@@ -9,7 +9,7 @@
 # Usage: bash scripts/screenshots.sh [OUTPUT_FOLDER]   (default: docs/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/ensure-packages.sh
+bash scripts/ensure-packages.sh test
 out=$(realpath -m "${1:-docs/screenshots}")
 mkdir -p "$out" "$out/linux"
 cmake -S . -B build -G Ninja >/dev/null

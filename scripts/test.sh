@@ -9,7 +9,7 @@
 # presets build in ./build-ci*, apart from a developer's own ./build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/ensure-packages.sh
+bash scripts/ensure-packages.sh test
 cmake --preset ci
 cmake --build --preset ci
 ctest --preset ci

@@ -10,9 +10,10 @@
 #include "CommandLineOptions.h"
 #include "OrvikApplication/ScanRootNormalizer.h"
 #include "OrvikDomain/LexicalPath.h"
-#include "Presentation/PresentationSupport.h"
 #include "Presentation/ReportJson.h"
 #include "Presentation/ReportText.h"
+#include "Presentation/TerminalText.h"
+#include "ProfileSetting.h"
 
 namespace lumidor
 {
@@ -27,6 +28,9 @@ constexpr const char *kVersion = LUMIDOR_VERSION;
 
 struct UsageError {
     std::string message;
+    // Whether the usage text follows the message; a profile that is not one is told on one line,
+    // which names the profiles there are.
+    bool withUsage = true;
 };
 
 std::string absolutePath(const std::string &path, const std::string &workingDirectory)
@@ -59,25 +63,39 @@ ParsedArguments parse(const std::vector<std::string> &arguments, std::span<const
 {
     auto parsed = parseArguments(arguments, options);
     if (auto *error = std::get_if<std::string>(&parsed)) {
-        throw UsageError{displayText(*error)};
+        throw UsageError{*error};
     }
     return std::get<ParsedArguments>(std::move(parsed));
 }
 
-int runReport(
-    const std::vector<std::string> &arguments, const ComposeServices &compose, std::ostream &out, std::ostream &err)
+// The profile the command explains: the last --profile given, else the variable (ProfileSetting).
+Profile chosenProfile(const ParsedArguments &parsed, const char *profileVariable)
+{
+    const std::vector<std::string> given = parsed.values("profile");
+    const ProfileSetting setting =
+        chooseProfile(given.empty() ? std::nullopt : std::optional<std::string_view>(given.back()), profileVariable);
+    if (setting.problem) {
+        throw UsageError{*setting.problem, false};
+    }
+    return setting.profile;
+}
+
+int runReport(const std::vector<std::string> &arguments,
+    const char *profileVariable,
+    const ComposeServices &compose,
+    std::ostream &out,
+    std::ostream &err)
 {
     static constexpr std::array<CommandOption, 5> kOptions{{
         {"json"},
         {"all"},
         {"root", true},
         {"no-stay-on-volume"},
-        // Applied before the program is put together (ProfileSetting); accepted here.
         {"profile", true},
     }};
     const ParsedArguments parsed = parse(arguments, kOptions);
     if (parsed.positional().size() > 1) {
-        throw UsageError{"report takes no arguments besides its options: " + displayText(parsed.positional().at(1))};
+        throw UsageError{"report takes no arguments besides its options: " + parsed.positional().at(1)};
     }
     const std::vector<std::string> roots = parsed.values("root");
     for (const std::string &value : roots) {
@@ -85,7 +103,7 @@ int runReport(
             throw UsageError{"--root needs a folder"};
         }
     }
-    const CommandLineServices services = compose();
+    const CommandLineServices services = compose(chosenProfile(parsed, profileVariable));
 
     ScanRequest request = services.defaultRequest;
     if (parsed.isSet("root")) {
@@ -129,7 +147,7 @@ int runReport(
             std::rethrow_exception(std::get<ScanFailed>(outcome).error);
         } catch (const std::exception &failure) {
             clearProgress();
-            err << "lumidor: the check failed: " << failure.what() << "\n";
+            err << problemLine(std::string("the check failed: ") + failure.what());
             return kExitFailure;
         }
     }
@@ -146,8 +164,11 @@ int runReport(
     return status;
 }
 
-int runExplain(
-    const std::vector<std::string> &arguments, const ComposeServices &compose, std::ostream &out, std::ostream &err)
+int runExplain(const std::vector<std::string> &arguments,
+    const char *profileVariable,
+    const ComposeServices &compose,
+    std::ostream &out,
+    std::ostream &err)
 {
     static constexpr std::array<CommandOption, 2> kOptions{{{"json"}, {"profile", true}}};
     const ParsedArguments parsed = parse(arguments, kOptions);
@@ -156,7 +177,7 @@ int runExplain(
     if (paths.empty()) {
         throw UsageError{"explain needs at least one path"};
     }
-    const CommandLineServices services = compose();
+    const CommandLineServices services = compose(chosenProfile(parsed, profileVariable));
 
     const std::vector<ScanRoot> roots = ScanRootNormalizer::normalize(services.defaultRequest.roots);
     int status = kExitSuccess;
@@ -173,8 +194,8 @@ int runExplain(
         const auto observation = services.inspect(path, rootPath);
         if (!observation) {
             const int error = errno;
-            err << "lumidor: cannot examine " << displayText(given) << ": "
-                << (error != 0 ? std::strerror(error) : "not an absolute path") << "\n";
+            err << problemLine(
+                "cannot examine " + given + ": " + (error != 0 ? std::strerror(error) : "not an absolute path"));
             status = kExitFailure;
             continue;
         }
@@ -222,8 +243,11 @@ std::string usageText()
            "Exit status: 0 success, 1 failure, 2 usage error, 130 stopped.\n";
 }
 
-int runCommandLine(
-    const std::vector<std::string> &arguments, const ComposeServices &compose, std::ostream &out, std::ostream &err)
+int runCommandLine(const std::vector<std::string> &arguments,
+    const char *profileVariable,
+    const ComposeServices &compose,
+    std::ostream &out,
+    std::ostream &err)
 {
     if (arguments.empty()) {
         out << usageText();
@@ -246,14 +270,17 @@ int runCommandLine(
             }
         }
         if (command == "report") {
-            return runReport(arguments, compose, out, err);
+            return runReport(arguments, profileVariable, compose, out, err);
         }
         if (command == "explain") {
-            return runExplain(arguments, compose, out, err);
+            return runExplain(arguments, profileVariable, compose, out, err);
         }
-        throw UsageError{"unknown command: " + displayText(command)};
+        throw UsageError{"unknown command: " + command};
     } catch (const UsageError &usage) {
-        err << "lumidor: " << usage.message << "\n\n" << usageText();
+        err << problemLine(usage.message);
+        if (usage.withUsage) {
+            err << "\n" << usageText();
+        }
         return kExitUsage;
     }
 }

@@ -43,14 +43,19 @@ struct CommandLineServices {
     bool errorIsTerminal = false;
 };
 
-// Puts the services together; called at most once, and only when a command is going to run:
-// help, the version and usage errors build nothing.
-using ComposeServices = std::function<CommandLineServices()>;
+// Puts the services together for the profile the run explains; called at most once, and only
+// when a command is going to run: help, the version and usage errors build nothing.
+using ComposeServices = std::function<CommandLineServices(orvik::Profile profile)>;
 
 // Runs `lumidor <arguments>` (arguments without the program name) and returns the exit status.
-// Results go to `out`, progress, messages and usage to `err`.
-int runCommandLine(
-    const std::vector<std::string> &arguments, const ComposeServices &compose, std::ostream &out, std::ostream &err);
+// `profileVariable` is the value of LUMIDOR_PROFILE (null when unset); a command reads it when its
+// arguments give no --profile (ProfileSetting). Results go to `out`, progress, messages and usage
+// to `err`; every text written there shows names as TerminalText does.
+int runCommandLine(const std::vector<std::string> &arguments,
+    const char *profileVariable,
+    const ComposeServices &compose,
+    std::ostream &out,
+    std::ostream &err);
 
 // The usage text.
 std::string usageText();

@@ -48,11 +48,8 @@ std::optional<StorageObservation> LumidorApp::inspect(const std::string &path, c
     }
     const auto type = info.st_mode & S_IFMT;
     const FileIdentity identity{posix::deviceKey(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-    const struct timespec &changed = posix::modificationTime(info);
-    // The clock's own unit may be coarser than nanoseconds (microseconds in some standard
-    // libraries): the time is truncated to it.
-    const TimePoint modified{std::chrono::duration_cast<TimePoint::duration>(
-        std::chrono::seconds(changed.tv_sec) + std::chrono::nanoseconds(changed.tv_nsec))};
+    // As the scan reads it: absent when the clock cannot hold it.
+    const std::optional<TimePoint> modified = posix::modificationTimePoint(info);
     if (type == S_IFDIR) {
         // Folders carry no bytes of their own; their contents are measured one by one.
         return StorageObservation(

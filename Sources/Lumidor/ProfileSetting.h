@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "OrvikDomain/Profile.h"
 
@@ -18,21 +17,20 @@ inline constexpr orvik::Profile kBuildProfile = orvik::Profile::macOS;
 inline constexpr orvik::Profile kBuildProfile = orvik::Profile::linuxOS;
 #endif
 
-// Which profile a run explains: `--profile NAME` (or `--profile=NAME`) among the arguments of
-// `report` and `explain`, else the LUMIDOR_PROFILE environment variable, else the platform the
-// program was built for.
+// Which profile a run explains: the value of `--profile` (the commands' option, parsed with their
+// other options), else the LUMIDOR_PROFILE environment variable, else the platform the program
+// was built for.
 struct ProfileSetting {
     orvik::Profile profile = kBuildProfile;
-    // Why the setting was not used, in one line: an unknown name, an empty variable or a missing
-    // value. The command line refuses to run then (usage error); the window says so and explains
-    // the default profile.
+    // Why the setting was not used, in one line: an unknown name or an empty variable. The
+    // command line refuses to run then (usage error); the window says so and explains the
+    // default profile.
     std::optional<std::string> problem;
 };
 
-// `arguments` are the program's arguments without its name; `environmentValue` is the
-// variable's value, or null when it is not set. Only the arguments of a command are read: the
-// window takes its profile from the variable alone, and other arguments (help, the version, an
-// unknown command) explain nothing, so the variable is not read for them.
-[[nodiscard]] ProfileSetting chooseProfile(const std::vector<std::string> &arguments, const char *environmentValue);
+// `option` is the name given to `--profile`, absent when the option was not given (the window has
+// no options); `environmentValue` is the variable's value, or null when it is not set. The
+// variable is read only when the option is absent.
+[[nodiscard]] ProfileSetting chooseProfile(std::optional<std::string_view> option, const char *environmentValue);
 
 } // namespace lumidor

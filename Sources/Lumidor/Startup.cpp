@@ -11,7 +11,7 @@
 #include "CommandLine.h"
 #include "OrvikDomain/LexicalPath.h"
 #include "Platform/DisplayConnection.h"
-#include "Presentation/PresentationSupport.h"
+#include "Presentation/TerminalText.h"
 
 namespace lumidor
 {
@@ -147,16 +147,17 @@ int startWindowProgram(char **argv, std::ostream &err)
         ::execv(candidate.c_str(), argv);
         const int error = errno;
         if (error != ENOENT && error != ENOTDIR) {
-            err << "lumidor: cannot start the window's program " << displayText(candidate) << ": "
-                << std::strerror(error) << "\n";
+            err << problemLine("cannot start the window's program " + candidate + ": " + std::strerror(error));
             return kExitFailure;
         }
     }
-    err << "lumidor: cannot open the window: its program " << kWindowProgram << " is missing (looked for";
+    TerminalText message;
+    message << "lumidor: cannot open the window: its program " << kWindowProgram << " is missing (looked for";
     for (std::size_t index = 0; index < candidates.size(); ++index) {
-        err << (index == 0 ? " " : " and ") << displayText(candidates[index]);
+        message << (index == 0 ? " " : " and ") << candidates[index];
     }
-    err << ").\nRun `lumidor report` for a report in the terminal, or install Lumidor again.\n";
+    message << ").\nRun `lumidor report` for a report in the terminal, or install Lumidor again.\n";
+    err << message.text();
     return kExitFailure;
 }
 

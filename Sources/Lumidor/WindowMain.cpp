@@ -81,7 +81,7 @@ int main(int argc, char **argv)
     orvik::prepareProcessForChecks();
     // The window takes its profile from LUMIDOR_PROFILE alone; a value that is not a profile is
     // named in a notice and the default profile is explained.
-    const lumidor::ProfileSetting setting = lumidor::chooseProfile({}, std::getenv("LUMIDOR_PROFILE"));
+    const lumidor::ProfileSetting setting = lumidor::chooseProfile(std::nullopt, std::getenv("LUMIDOR_PROFILE"));
     const std::optional<std::string> systemRoot = lumidor::chooseSystemRoot(std::getenv("LUMIDOR_SYSTEM_ROOT"));
     if (!systemRoot) {
         std::cerr << lumidor::kSystemRootProblem;

@@ -14,7 +14,6 @@
 #include "OrvikApplication/Stopping/StopSource.h"
 #include "OrvikApplication/Stopping/StopToken.h"
 #include "OrvikInfrastructure/Posix/ProcessPreparation.h"
-#include "ProfileSetting.h"
 #include "Startup.h"
 
 #include <pthread.h>
@@ -80,12 +79,6 @@ int main(int argc, char **argv)
         watcher.emplace();
     }
 
-    // The profile is chosen once, before anything is built from it.
-    const lumidor::ProfileSetting setting = lumidor::chooseProfile(arguments, std::getenv("LUMIDOR_PROFILE"));
-    if (setting.problem && !arguments.empty()) {
-        std::cerr << "lumidor: " << *setting.problem << "\n";
-        return lumidor::kExitUsage;
-    }
     const std::optional<std::string> systemRoot = lumidor::chooseSystemRoot(std::getenv("LUMIDOR_SYSTEM_ROOT"));
     if (!systemRoot) {
         std::cerr << lumidor::kSystemRootProblem;
@@ -102,8 +95,8 @@ int main(int argc, char **argv)
     }
     // Put together only for a command that runs: help, the version and usage errors need none of it.
     std::optional<lumidor::LumidorApp> app;
-    const auto compose = [&]() -> lumidor::CommandLineServices {
-        app.emplace(setting.profile, *systemRoot);
+    const auto compose = [&](orvik::Profile profile) -> lumidor::CommandLineServices {
+        app.emplace(profile, *systemRoot);
         return {
             app->scanUseCase(),
             app->explainUseCase(),
@@ -116,5 +109,5 @@ int main(int argc, char **argv)
             ::isatty(STDERR_FILENO) == 1,
         };
     };
-    return lumidor::runCommandLine(arguments, compose, std::cout, std::cerr);
+    return lumidor::runCommandLine(arguments, std::getenv("LUMIDOR_PROFILE"), compose, std::cout, std::cerr);
 }

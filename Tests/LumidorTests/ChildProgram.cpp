@@ -1,5 +1,8 @@
 #include "ChildProgram.h"
 
+#include <array>
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -12,6 +15,8 @@
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
+
+#include <termios.h>
 
 extern char **environ;
 
@@ -46,7 +51,10 @@ std::vector<std::string> environmentWith(const EnvironmentChanges &changes)
 
 } // namespace
 
-Child::Child(const std::vector<std::string> &arguments, const EnvironmentChanges &environment, std::string program)
+Child::Child(const std::vector<std::string> &arguments,
+    const EnvironmentChanges &environment,
+    std::string program,
+    ErrorStream error)
     : m_outPath(m_files.path("out"))
     , m_errPath(m_files.path("err"))
 {
@@ -66,15 +74,53 @@ Child::Child(const std::vector<std::string> &arguments, const EnvironmentChanges
         envp.push_back(variable.data());
     }
     envp.push_back(nullptr);
+    int terminal = -1; // the side the child writes to
+    if (error == ErrorStream::terminal) {
+        m_terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        EXPECT_GE(m_terminal, 0) << "no pseudo-terminal";
+        if (m_terminal >= 0 && ::grantpt(m_terminal) == 0 && ::unlockpt(m_terminal) == 0) {
+            terminal = ::open(::ptsname(m_terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        }
+        EXPECT_GE(terminal, 0) << "no pseudo-terminal";
+        struct termios mode {
+        };
+        if (terminal >= 0 && ::tcgetattr(terminal, &mode) == 0) {
+            ::cfmakeraw(&mode);
+            ::tcsetattr(terminal, TCSANOW, &mode);
+        }
+    }
 
     m_pid = ::fork();
     if (m_pid == 0) {
         const int out = ::open(m_outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(m_errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = terminal >= 0 ? terminal : ::open(m_errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(out, STDOUT_FILENO);
         ::dup2(err, STDERR_FILENO);
         ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
+    }
+    if (terminal >= 0) {
+        ::close(terminal);
+        // Read as the child writes; the read fails once the child's side is closed and drained.
+        m_terminalReader = std::thread([this] {
+            std::array<char, 4096> buffer{};
+            ssize_t got = 0;
+            while ((got = ::read(m_terminal, buffer.data(), buffer.size())) > 0 || (got < 0 && errno == EINTR)) {
+                if (got > 0) {
+                    m_terminalText.append(buffer.data(), static_cast<std::size_t>(got));
+                }
+            }
+        });
+    }
+}
+
+Child::~Child()
+{
+    if (m_terminalReader.joinable()) {
+        m_terminalReader.join();
+    }
+    if (m_terminal >= 0) {
+        ::close(m_terminal);
     }
 }
 
@@ -92,6 +138,10 @@ ChildResult Child::wait()
     errText << err.rdbuf();
     run.out = outText.str();
     run.err = errText.str();
+    if (m_terminalReader.joinable()) {
+        m_terminalReader.join();
+        run.err = m_terminalText;
+    }
     return run;
 }
 

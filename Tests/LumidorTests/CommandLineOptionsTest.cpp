@@ -94,6 +94,7 @@ TEST(CommandLineOptionsTest, OptionsValuesAndMessages)
         {{"report", "-all=no", "-root"}, "error: Missing value after '-root'."},
         {{"report", "--b\xff"}, "error: Unknown option 'b\xff'."},
         {{"report", "--root", "caf\xe9"}, "root=[caf\xe9] | [report]"},
+        {{"report", "-profile=macos", "--profile", "linux", "-profile", "x"}, "profile=[macos][linux][x] | [report]"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.expected);

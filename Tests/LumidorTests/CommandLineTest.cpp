@@ -1,11 +1,14 @@
 // The lumidor command run as users run it: a child process on a real temporary tree.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "ChildProgram.h"
+#include "OrvikApplication/Text/UnicodeText.h"
 #include "TempTree.h"
 
 namespace lumidor
@@ -107,6 +111,139 @@ TEST(CommandLineTest, HardNamesAreExactInJsonAndVisibleInText)
     }
 }
 
+// The first character of `text` that would act on a terminal instead of showing: a control
+// character other than the line break (C0, DEL, C1), a bidirectional mark, embedding, override or
+// isolate, or a byte that is not part of valid UTF-8 (0x9B alone is a terminal's CSI). Empty when
+// there is none. `ownSequence`, the writer's own sequence, is allowed.
+std::string firstActingCharacter(const std::string &text, std::string_view ownSequence = {})
+{
+    for (std::size_t index = 0; index < text.size();) {
+        if (!ownSequence.empty() && std::string_view(text).substr(index).starts_with(ownSequence)) {
+            index += ownSequence.size();
+            continue;
+        }
+        const orvik::UnicodeText::CodePoint c =
+            orvik::UnicodeText::firstCodePoint(std::string_view(text).substr(index));
+        const char32_t v = c.value;
+        const bool control = (v < 0x20 && v != '\n') || (v >= 0x7F && v < 0xA0);
+        const bool bidi =
+            v == 0x061C || v == 0x200E || v == 0x200F || (v >= 0x202A && v <= 0x202E) || (v >= 0x2066 && v <= 0x2069);
+        if (!c.valid || control || bidi) {
+            std::array<char, 16> code{};
+            std::snprintf(code.data(), code.size(), "U+%04X", static_cast<unsigned>(v));
+            const std::size_t lineBreak = text.rfind('\n', index);
+            const std::size_t lineStart = lineBreak == std::string::npos ? 0 : lineBreak + 1;
+            return (c.valid ? std::string(code.data()) : std::string("invalid UTF-8"))
+                + " in the line: " + text.substr(lineStart, text.find('\n', index) - lineStart);
+        }
+        index += c.bytes.size();
+    }
+    return {};
+}
+
+// Folder names that would set the terminal's clipboard (OSC 52), drive it, break a line or
+// reverse what follows them, through every text the command line writes: the report and its
+// progress line on a terminal, the report with --all, explain (whose name, rule and explanation
+// are built from the folder's name) on both profiles, the message for a path it cannot examine,
+// the usage errors that quote an argument or the profile variable, and the message for a missing
+// window program. None carries a raw acting character; the text report escaped them before.
+TEST(CommandLineTest, NoTextOutputCarriesARawControlOrBidiCharacterOfAName)
+{
+    struct Case {
+        const char *name;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"OSC 52 setting the clipboard", "\x1B]52;c;aGVsbG8=\x07"},
+        {"CSI clearing the screen", "clear\x1B[2J"},
+        {"BEL", "bell\x07"},
+        {"TAB", "tab\tname"},
+        {"line break", "two\nlines"},
+        {"carriage return", "over\rwritten"},
+        {"DEL", "del\x7F"},
+        {"C1 CSI, U+009B",
+            "c1\xC2\x9B"
+            "31m"},
+        {"C1 CSI as one raw byte",
+            "raw\x9B"
+            "31m"},
+        {"RLO, U+202E", "report\xE2\x80\xAEgpj.exe"},
+        {"LRO, RLE, LRE, PDF",
+            "\xE2\x80\xAD"
+            "a\xE2\x80\xAB"
+            "b\xE2\x80\xAA"
+            "c\xE2\x80\xAC"},
+        {"LRI, RLI, FSI, PDI",
+            "\xE2\x81\xA6"
+            "a\xE2\x81\xA7"
+            "b\xE2\x81\xA8"
+            "c\xE2\x81\xA9"},
+        {"LRM, RLM, ALM",
+            "\xE2\x80\x8E"
+            "a\xE2\x80\x8F"
+            "b\xD8\x9C"},
+        {"invalid UTF-8", "bad\xFF\xC3("},
+    };
+    orvik::testing::TempTree tree;
+    const std::string home = tree.makeDirectory("home");
+    const EnvironmentChanges environment{{"HOME", home},
+        {"LUMIDOR_PROFILE", std::nullopt},
+        {"LUMIDOR_SYSTEM_ROOT", std::nullopt},
+        {"QT_QPA_PLATFORM", "offscreen"}};
+    tree.makeDirectory("bin");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string linuxData = tree.makeFile("home/.local/share/" + c.folder + "/data.bin", 5000);
+        const std::string linuxFolder = linuxData.substr(0, linuxData.rfind('/'));
+        const std::string macData = tree.makeFile("home/Library/Application Support/" + c.folder + "/data.bin", 5000);
+        const std::string macFolder = macData.substr(0, macData.rfind('/'));
+        const std::string program = tree.path("bin/" + c.folder + "/lumidor");
+        tree.makeDirectory("bin/" + c.folder);
+        std::filesystem::copy_file(LUMIDOR_EXECUTABLE, program);
+        tree.setMode("bin/" + c.folder + "/lumidor", 0755);
+
+        struct Run {
+            const char *output;
+            ChildResult result;
+            int status;
+        };
+        const auto run = [&](const std::vector<std::string> &arguments,
+                             EnvironmentChanges changes = {},
+                             testing::ErrorStream error = testing::ErrorStream::file,
+                             std::string on = {}) {
+            changes.insert(changes.begin(), environment.begin(), environment.end());
+            return Child(arguments, changes, std::move(on), error).wait();
+        };
+        const Run runs[] = {
+            {"report text, progress on a terminal",
+                run({"report", "--profile", "linux", "--root", linuxFolder}, {}, testing::ErrorStream::terminal),
+                0},
+            {"report --all", run({"report", "--all", "--profile", "linux", "--root", linuxFolder}), 0},
+            {"explain, Linux, and a path it cannot examine",
+                run({"explain", "--profile", "linux", linuxFolder, linuxData, linuxFolder + "/missing"}),
+                1},
+            {"explain, macOS", run({"explain", "--profile", "macos", macFolder, macData}), 0},
+            {"unknown command", run({c.folder}), 2},
+            {"argument report does not take", run({"report", c.folder}), 2},
+            {"unknown option", run({"report", "--" + c.folder}), 2},
+            {"profile that is not one", run({"explain", "--profile", c.folder, "/"}), 2},
+            {"variable that is not a profile", run({"explain", "/"}, {{"LUMIDOR_PROFILE", c.folder}}), 2},
+            {"window program missing", run({}, {}, testing::ErrorStream::file, program), 1},
+        };
+        for (const Run &r : runs) {
+            SCOPED_TRACE(r.output);
+            EXPECT_EQ(r.result.status, r.status) << r.result.err;
+            EXPECT_EQ(firstActingCharacter(r.result.out), "");
+            // The progress line redraws itself with the writer's own carriage return and erase.
+            EXPECT_EQ(firstActingCharacter(r.result.err, "\r\x1B[K"), "");
+        }
+        EXPECT_NE(runs[0].result.err.find("\r\x1B[K"), std::string::npos) << "no progress line was drawn";
+        EXPECT_NE(runs[2].result.out.find("What it is: "), std::string::npos) << runs[2].result.out;
+        EXPECT_NE(runs[2].result.err.find("cannot examine"), std::string::npos) << runs[2].result.err;
+        EXPECT_NE(runs[3].result.out.find("What it is: "), std::string::npos) << runs[3].result.out;
+    }
+}
+
 TEST(CommandLineTest, TextReportListsCategoriesAndMissingRootsMakeItPartial)
 {
     orvik::testing::TempTree tree;
@@ -179,6 +316,7 @@ TEST(CommandLineTest, UsageErrorsExitWithTwo)
         {{"frobnicate"}, 2},
         {{"report", "--bogus"}, 2},
         {{"report", "--root"}, 2},
+        {{"explain", "/", "--profile"}, 2},
         {{"explain"}, 2},
         {{"--help"}, 0},
         {{"--version"}, 0},
@@ -288,7 +426,6 @@ TEST(CommandLineTest, AProfileThatIsNotOneIsAOneLineUsageError)
     const Case cases[] = {
         {"unknown name", {"report", "--profile", "windows"}, nullptr, "--profile \"windows\" is not a profile"},
         {"unknown name, joined", {"explain", "--profile=MacOS", "/"}, nullptr, "--profile \"MacOS\" is not a profile"},
-        {"missing name", {"explain", "/", "--profile"}, nullptr, "--profile needs a name"},
         {"unknown variable", {"explain", "/"}, "bsd", "LUMIDOR_PROFILE \"bsd\" is not a profile"},
         {"empty variable", {"explain", "/"}, "", "LUMIDOR_PROFILE is empty"},
     };
@@ -318,16 +455,40 @@ TEST(CommandLineTest, HelpAndVersionDoNotReadTheProfileVariable)
     EXPECT_EQ(version.status, 0) << version.err;
 }
 
-TEST(CommandLineTest, TheOptionOutranksTheVariableAndTheJsonSaysWhichProfileExplained)
+// --profile is read by the parser of every other option: with two dashes or one, its value after
+// "=" or next, anywhere among the arguments, the last one given winning, never after "--". It
+// outranks the variable, and the JSON says which profile explained.
+TEST(CommandLineTest, TheProfileOptionIsReadLikeEveryOtherOption)
 {
-    ::setenv("LUMIDOR_PROFILE", "linux", 1);
-    const ChildResult chosen = lumidor({"explain", "--json", "--profile", "macos", "/"});
-    const ChildResult fromVariable = lumidor({"explain", "--json", "/"});
-    ::unsetenv("LUMIDOR_PROFILE");
-    ASSERT_EQ(chosen.status, 0) << chosen.err;
-    ASSERT_EQ(fromVariable.status, 0) << fromVariable.err;
-    EXPECT_EQ(parseDocument(chosen.out)["profile"].toString(), "macos");
-    EXPECT_EQ(parseDocument(fromVariable.out)["profile"].toString(), "linux");
+    struct Case {
+        std::vector<std::string> arguments;
+        const char *profile;
+    };
+    orvik::testing::TempTree tree;
+    tree.makeFile("a/file", 100);
+    const Case cases[] = {
+        {{"explain", "--json", "--profile", "macos", "/"}, "macos"},
+        {{"explain", "--json", "--profile=macos", "/"}, "macos"},
+        {{"explain", "--json", "-profile", "macos", "/"}, "macos"},
+        {{"explain", "--json", "-profile=macos", "/"}, "macos"},
+        {{"explain", "--json", "/", "-profile=macos"}, "macos"},
+        {{"explain", "--json", "--profile=macos", "-profile=linux", "/"}, "linux"},
+        {{"explain", "--json", "/"}, "linux"},
+        {{"report", "--json", "-profile=macos", "--root", tree.root()}, "macos"},
+        {{"report", "--json", "--root", tree.root(), "-profile", "macos"}, "macos"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const ChildResult run = lumidor(c.arguments, {{"LUMIDOR_PROFILE", "linux"}});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(parseDocument(run.out)["profile"].toString(), c.profile);
+    }
+    // After "--" it is a path like any other.
+    const ChildResult path =
+        lumidor({"explain", "--json", "/", "--", "-profile=macos"}, {{"LUMIDOR_PROFILE", "linux"}});
+    EXPECT_EQ(path.status, 1);
+    EXPECT_NE(path.err.find("cannot examine -profile=macos"), std::string::npos) << path.err;
+    EXPECT_EQ(parseDocument(path.out)["profile"].toString(), "linux");
 }
 
 } // namespace

@@ -365,7 +365,6 @@ TEST_F(LinuxExampleMachineTest, AnUnknownProfileIsAUsageErrorOfOneLine)
         {{"report", "--profile", "bogus"}, std::nullopt, "--profile \"bogus\""},
         {{"report", "--json", "--profile=bogus"}, "linux", "--profile \"bogus\""},
         {{"explain", "--profile", "bogus", "/"}, std::nullopt, "--profile \"bogus\""},
-        {{"report", "--profile"}, std::nullopt, "--profile needs a name"},
         {{"report", "--json"}, "bogus", "LUMIDOR_PROFILE \"bogus\""},
         {{"report", "--json"}, "", "LUMIDOR_PROFILE is empty"},
         {{"explain", "/"}, "", "LUMIDOR_PROFILE is empty"},

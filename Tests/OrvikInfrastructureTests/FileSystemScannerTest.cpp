@@ -70,8 +70,10 @@ TimePoint modifiedOf(const std::string &path)
 {
     const struct stat status = statusOf(path);
     const struct timespec &modified = posix::modificationTime(status);
-    return TimePoint(std::chrono::duration_cast<TimePoint::duration>(
-        std::chrono::seconds(modified.tv_sec) + std::chrono::nanoseconds(modified.tv_nsec)));
+    // Seconds and nanoseconds apart: their sum in nanoseconds overflows after 2262 even where the
+    // clock's ticks are coarser.
+    return TimePoint(std::chrono::seconds(modified.tv_sec))
+        + std::chrono::duration_cast<TimePoint::duration>(std::chrono::nanoseconds(modified.tv_nsec));
 }
 
 std::string parentOf(const std::string &path)

@@ -87,23 +87,29 @@ std::string number(double value)
     const int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str());
     const auto count = static_cast<int>(digits.size());
 
+    // Appended piece by piece: GCC 12 warns, wrongly, of overlapping copies in "literal" + string.
     std::string decimal;
     if (exponent < 0) {
-        decimal = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        decimal.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(digits);
     } else if (count <= exponent + 1) {
-        decimal = digits + std::string(static_cast<std::size_t>(exponent + 1 - count), '0');
+        decimal.append(digits).append(static_cast<std::size_t>(exponent + 1 - count), '0');
     } else {
-        decimal = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "."
-            + digits.substr(static_cast<std::size_t>(exponent + 1));
+        const auto point = static_cast<std::size_t>(exponent + 1);
+        decimal.append(digits, 0, point).append(1, '.').append(digits, point);
     }
-    std::string power = std::to_string(std::abs(exponent));
+    std::string exponential(1, digits.front());
+    if (count > 1) {
+        exponential.append(1, '.').append(digits, 1);
+    }
+    exponential.append(exponent < 0 ? "e-" : "e+");
+    const std::string power = std::to_string(std::abs(exponent));
     if (power.size() < 2) {
-        power.insert(0, "0");
+        exponential.push_back('0');
     }
-    const std::string exponential = digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : std::string()) + "e"
-        + (exponent < 0 ? "-" : "+") + power;
-    const std::string &shortest = exponential.size() < decimal.size() ? exponential : decimal;
-    return value < 0 ? "-" + shortest : shortest;
+    exponential.append(power);
+    std::string result(value < 0 ? "-" : "");
+    result.append(exponential.size() < decimal.size() ? exponential : decimal);
+    return result;
 }
 
 std::string boolean(bool value)

@@ -65,63 +65,27 @@ std::string countText(std::int64_t count)
 
 std::string displayText(std::string_view text)
 {
-    const auto isContinuation = [&](std::size_t index) {
-        return index < text.size() && (static_cast<unsigned char>(text[index]) & 0xC0U) == 0x80U;
-    };
-    const auto firstInvalid = [&](std::size_t from) {
-        for (std::size_t index = from; index < text.size();) {
-            const auto lead = static_cast<unsigned char>(text[index]);
-            if (lead < 0x80U) {
-                ++index;
-                continue;
+    // Nearly every name is valid UTF-8 and comes back as it is; otherwise the valid runs are
+    // copied whole and each byte that begins no well-formed sequence becomes U+FFFD.
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string result;
+    std::size_t copied = 0; // bytes of `text` accounted for in `result`
+    std::size_t offset = 0;
+    for (const orvik::UnicodeText::CodePoint codePoint : orvik::UnicodeText::CodePoints(text)) {
+        if (!codePoint.valid) {
+            if (copied == 0) {
+                result.reserve(text.size() + 8);
             }
-            // The sequence's length, the bits its lead byte carries and the least value it may encode.
-            std::size_t length = 0;
-            char32_t value = 0;
-            char32_t least = 0;
-            if (lead >= 0xC2U && lead <= 0xDFU) {
-                length = 2;
-                value = lead & 0x1FU;
-                least = 0x80;
-            } else if (lead >= 0xE0U && lead <= 0xEFU) {
-                length = 3;
-                value = lead & 0x0FU;
-                least = 0x800;
-            } else if (lead >= 0xF0U && lead <= 0xF4U) {
-                length = 4;
-                value = lead & 0x07U;
-                least = 0x10000;
-            } else {
-                return index;
-            }
-            for (std::size_t next = 1; next < length; ++next) {
-                if (!isContinuation(index + next)) {
-                    return index;
-                }
-                value = (value << 6U) | (static_cast<unsigned char>(text[index + next]) & 0x3FU);
-            }
-            if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-                return index;
-            }
-            index += length;
+            result.append(text.substr(copied, offset - copied));
+            result.append(kReplacement);
+            copied = offset + 1;
         }
-        return text.size();
-    };
-
-    std::size_t invalid = firstInvalid(0);
-    if (invalid == text.size()) {
+        offset += codePoint.bytes.size();
+    }
+    if (copied == 0) {
         return std::string(text);
     }
-    std::string result;
-    result.reserve(text.size() + 8);
-    std::size_t done = 0;
-    while (invalid < text.size()) {
-        result.append(text.substr(done, invalid - done));
-        result.append("\xEF\xBF\xBD");
-        done = invalid + 1;
-        invalid = firstInvalid(done);
-    }
-    result.append(text.substr(done));
+    result.append(text.substr(copied));
     return result;
 }
 
@@ -138,6 +102,12 @@ bool isInvisibleControl(char32_t c)
 
 std::string visibleText(std::string_view text)
 {
+    const bool printableAscii = std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= 0x20 && c < 0x7F;
+    });
+    if (printableAscii) {
+        return std::string(text);
+    }
     const std::string utf8 = displayText(text); // well-formed UTF-8 from here on
     std::string out;
     out.reserve(utf8.size());

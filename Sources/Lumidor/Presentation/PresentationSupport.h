@@ -20,7 +20,8 @@ std::string countText(std::int64_t count);
 // Text that is safe to show or put into JSON: bytes that are not valid UTF-8 (file names are
 // bytes) become U+FFFD; valid text is returned unchanged. A byte that does not begin a complete,
 // well-formed sequence (the shortest form of a scalar value: no surrogates, nothing above
-// U+10FFFF) is replaced on its own, and decoding goes on at the next byte.
+// U+10FFFF) is replaced on its own, and decoding goes on at the next byte (UnicodeText's
+// decoding, as everywhere else).
 std::string displayText(std::string_view text);
 
 // Text as displayText makes it, with the characters that would act instead of showing written as

@@ -6,6 +6,7 @@
 
 #include "OrvikDomain/LexicalPath.h"
 #include "PresentationSupport.h"
+#include "TerminalText.h"
 
 namespace lumidor
 {
@@ -51,30 +52,20 @@ std::string durationText(double seconds)
     return buffer.data();
 }
 
-void appendItem(std::string &out, const ExplanationItem &item, const ReportTextOptions &options)
+void appendItem(TerminalText &out, const ExplanationItem &item, const ReportTextOptions &options)
 {
     const std::string size = byteText(item.measuredBytes);
-    out += "  ";
-    out += size;
-    out.append(size.size() < 10 ? 10 - size.size() : 1, ' ');
-    out += visibleText(item.title());
-    out += "  [";
-    out += title(item.classification.risk);
-    out += "]\n";
+    out << "  " << size;
+    out.spaces(size.size() < 10 ? 10 - size.size() : 1);
+    out << item.title() << "  [" << title(item.classification.risk) << "]\n";
     if (item.classification.reviewPath) {
-        out += "            ";
-        out += visibleText(abbreviateHome(item.classification.reviewPath->view(), options.homePath));
-        out += '\n';
+        out << "            " << abbreviateHome(item.classification.reviewPath->view(), options.homePath) << "\n";
     }
     if (!item.classification.nextStep.empty()) {
-        out += "            → ";
-        out += item.classification.nextStep.view();
-        out += '\n';
+        out << "            → " << item.classification.nextStep << "\n";
     }
     if (const auto &guidance = item.classification.guidance; guidance && guidance->command) {
-        out += "            $ ";
-        out += guidance->command->view();
-        out += '\n';
+        out << "            $ " << *guidance->command << "\n";
     }
 }
 
@@ -83,25 +74,25 @@ void appendItem(std::string &out, const ExplanationItem &item, const ReportTextO
 std::string reportText(const ExplanationReport &report, const ReportTextOptions &options)
 {
     const ScanSummary &summary = report.scan.summary;
-    std::string out;
-    out += "Lumidor report · " + timeText(report.createdAt) + "\n";
-    out += "Measured " + byteText(report.scan.measuredBytes) + " in " + countText(summary.filesObserved) + " files and "
-        + countText(summary.directoriesObserved) + " folders (" + durationText(summary.duration) + ")\n";
+    TerminalText out;
+    out << "Lumidor report · " << timeText(report.createdAt) << "\n";
+    out << "Measured " << byteText(report.scan.measuredBytes) << " in " << countText(summary.filesObserved)
+        << " files and " << countText(summary.directoriesObserved) << " folders (" << durationText(summary.duration)
+        << ")\n";
     if (report.scan.volume) {
-        out += "Free space on disk: " + byteText(report.scan.volume->freeBytes()) + " of "
-            + byteText(report.scan.volume->totalBytes()) + "\n";
+        out << "Free space on disk: " << byteText(report.scan.volume->freeBytes()) << " of "
+            << byteText(report.scan.volume->totalBytes()) << "\n";
     }
-    out += "Explained " + byteText(report.explainedBytes) + " · Owner known " + byteText(report.genericBytes)
-        + " · Not understood " + byteText(report.unclassifiedBytes) + "\n";
+    out << "Explained " << byteText(report.explainedBytes) << " · Owner known " << byteText(report.genericBytes)
+        << " · Not understood " << byteText(report.unclassifiedBytes) << "\n";
 
     if (report.categories.empty()) {
-        out += "\nNothing was measured.\n";
+        out << "\nNothing was measured.\n";
     }
     for (const auto &category : report.categories) {
-        out += "\n";
-        out += title(category.category, report.profile);
-        out += " · " + byteText(category.measuredBytes) + " · "
-            + shareText(category.measuredBytes, report.scan.measuredBytes) + "\n";
+        out << "\n"
+            << title(category.category, report.profile) << " · " << byteText(category.measuredBytes) << " · "
+            << shareText(category.measuredBytes, report.scan.measuredBytes) << "\n";
         const std::size_t shown = options.itemsPerCategory == 0
             ? category.items.size()
             : std::min(options.itemsPerCategory, category.items.size());
@@ -109,84 +100,88 @@ std::string reportText(const ExplanationReport &report, const ReportTextOptions 
             appendItem(out, category.items[i], options);
         }
         if (shown < category.items.size()) {
-            out += "  and " + countText(static_cast<std::int64_t>(category.items.size() - shown)) + " more\n";
+            out << "  and " << countText(static_cast<std::int64_t>(category.items.size() - shown)) << " more\n";
         }
     }
 
     if (report.isPartial()) {
-        out += "\nThis report is partial (" + countText(summary.issueCount()) + " issues):\n";
+        out << "\nThis report is partial (" << countText(summary.issueCount()) << " issues):\n";
         for (const auto &[kind, count] : summary.issueCounts) {
-            out += "  ";
-            out += issueKindWording(kind).reportLine;
-            out += " (" + std::string(toRawValue(kind)) + "): " + countText(count) + "\n";
+            out << "  " << issueKindWording(kind).reportLine << " (" << toRawValue(kind) << "): " << countText(count)
+                << "\n";
         }
     }
     if (!report.unreadableAreas.empty()) {
-        out += "\nNot allowed to read, so not counted above:\n";
+        out << "\nNot allowed to read, so not counted above:\n";
         for (const UnreadableArea &area : report.unreadableAreas) {
-            out += "  " + visibleText(area.name) + " · " + visibleText(area.path) + "\n";
-            out += "    To see its size (administrator rights): " + visibleText(area.sizeCommand) + "\n";
+            out << "  " << area.name << " · " << area.path << "\n";
+            out << "    To see its size (administrator rights): " << area.sizeCommand << "\n";
             if (area.command) {
-                out += "    Its owner’s own command: " + visibleText(*area.command) + "\n";
+                out << "    Its owner’s own command: " << *area.command << "\n";
             }
         }
     }
-    return out;
+    return std::move(out).text();
 }
 
 std::string classificationText(std::string_view path, const Classification &classification, Profile profile)
 {
-    std::string out;
-    out += visibleText(path) + "\n";
-    out += "  What it is: ";
-    out += classification.displayName.view();
+    TerminalText out;
+    out << path << "\n";
+    out << "  What it is: " << classification.displayName;
     if (classification.reviewName) {
-        out += " · " + visibleText(*classification.reviewName);
+        out << " · " << *classification.reviewName;
     }
-    out += "\n";
-    out += "  Category:   ";
-    out += title(classification.category, profile);
-    out += "\n  Owner:      " + (classification.owner ? visibleText(*classification.owner) : std::string("unknown"));
-    out += "\n  Risk:       ";
-    out += title(classification.risk);
-    out += "\n  Rule:       " + classification.ruleID.str() + " (" + std::string(toRawValue(classification.confidence))
-        + " confidence)\n";
-    out += "  " + classification.explanation.str() + "\n";
+    out << "\n";
+    out << "  Category:   " << title(classification.category, profile) << "\n";
+    out << "  Owner:      ";
+    if (classification.owner) {
+        out << *classification.owner;
+    } else {
+        out << "unknown";
+    }
+    out << "\n";
+    out << "  Risk:       " << title(classification.risk) << "\n";
+    out << "  Rule:       " << classification.ruleID << " (" << toRawValue(classification.confidence)
+        << " confidence)\n";
+    out << "  " << classification.explanation << "\n";
     if (!classification.whyLarge.empty()) {
-        out += "  " + classification.whyLarge.str() + "\n";
+        out << "  " << classification.whyLarge << "\n";
     }
     if (classification.reviewPath) {
-        out += "  Review:     " + visibleText(*classification.reviewPath) + "\n";
+        out << "  Review:     " << *classification.reviewPath << "\n";
     }
     if (const auto &guidance = classification.guidance) {
         if (guidance->summary != classification.explanation) {
-            out += "  " + guidance->summary.str() + "\n";
+            out << "  " << guidance->summary << "\n";
         }
-        out += "  If removed: " + guidance->consequence.str() + "\n";
-        out += "  Can I get it back? " + guidance->recovery.str() + "\n";
-        out += "  Next step: " + guidance->nextStep.str() + "\n";
+        out << "  If removed: " << guidance->consequence << "\n";
+        out << "  Can I get it back? " << guidance->recovery << "\n";
+        out << "  Next step: " << guidance->nextStep << "\n";
         if (!guidance->fallbackSteps.empty()) {
-            out += "  " + guidance->fallbackTitle.str() + "\n";
+            out << "  " << guidance->fallbackTitle << "\n";
             int number = 1;
             for (const auto &step : guidance->fallbackSteps) {
-                out += "    " + std::to_string(number++) + ". " + step.str() + "\n";
+                out << "    " << std::to_string(number++) << ". " << step << "\n";
             }
         }
         if (guidance->command) {
-            out += "  Command (shown, not run): " + guidance->command->str() + "\n";
+            out << "  Command (shown, not run): " << *guidance->command << "\n";
         }
         if (guidance->sourceURL) {
-            out += "  Read more: " + guidance->sourceURL->str() + "\n";
+            out << "  Read more: " << *guidance->sourceURL << "\n";
         }
     }
-    return out;
+    return std::move(out).text();
 }
 
 std::string progressText(const ScanProgress &progress, double elapsedSeconds)
 {
-    return visibleText(progress.currentArea) + " · " + countText(progress.filesObserved) + " files · "
-        + countText(progress.directoriesObserved) + " folders · " + byteText(progress.measuredBytes) + " found · "
-        + durationText(elapsedSeconds);
+    TerminalText out;
+    out << progress.currentArea << " · " << countText(progress.filesObserved) << " files · "
+        << countText(progress.directoriesObserved) << " folders · " << byteText(progress.measuredBytes) << " found · "
+        << durationText(elapsedSeconds);
+    return std::move(out).text();
 }
 
 } // namespace lumidor

@@ -36,20 +36,6 @@ std::int64_t blocksToBytes(std::uint64_t blocks) noexcept
     return blocks > static_cast<std::uint64_t>(kMaxBytes) / 512U ? kMaxBytes : static_cast<std::int64_t>(blocks * 512U);
 }
 
-// A time stamp as a system_clock time point, or absent when it lies outside what the clock can
-// represent (nanosecond ticks cover the years 1678 to 2261; file systems allow more).
-std::optional<TimePoint> timePoint(std::int64_t seconds, std::int64_t nanoseconds) noexcept
-{
-    using Duration = TimePoint::duration;
-    constexpr std::int64_t kTicksPerSecond = Duration::period::den / Duration::period::num;
-    constexpr std::int64_t kMaxSeconds = std::numeric_limits<Duration::rep>::max() / kTicksPerSecond - 1;
-    if (seconds > kMaxSeconds || seconds < -kMaxSeconds) {
-        return std::nullopt;
-    }
-    return TimePoint(
-        std::chrono::duration_cast<Duration>(std::chrono::seconds(seconds) + std::chrono::nanoseconds(nanoseconds)));
-}
-
 } // namespace
 
 std::string_view VolumeText::of(const VolumeKey &volume) noexcept
@@ -83,8 +69,9 @@ int readStatus(int directoryFd, const char *name, EntryStatus &out, std::atomic<
             out.logicalBytes = (got & STATX_SIZE) != 0 ? clampToBytes(extended.stx_size) : 0;
             out.hasAllocated = (got & STATX_BLOCKS) != 0;
             out.allocatedBytes = out.hasAllocated ? blocksToBytes(extended.stx_blocks) : 0;
-            out.modified = (got & STATX_MTIME) != 0 ? timePoint(extended.stx_mtime.tv_sec, extended.stx_mtime.tv_nsec)
-                                                    : std::nullopt;
+            out.modified = (got & STATX_MTIME) != 0
+                ? posix::timePoint(extended.stx_mtime.tv_sec, extended.stx_mtime.tv_nsec)
+                : std::nullopt;
             out.hasMount = (got & STATX_MNT_ID) != 0;
             out.mount = extended.stx_mnt_id;
             return 0;
@@ -115,8 +102,7 @@ int readStatus(int directoryFd, const char *name, EntryStatus &out, std::atomic<
     out.logicalBytes = plain.st_size > 0 ? static_cast<std::int64_t>(plain.st_size) : 0;
     out.hasAllocated = true;
     out.allocatedBytes = plain.st_blocks > 0 ? blocksToBytes(static_cast<std::uint64_t>(plain.st_blocks)) : 0;
-    const struct ::timespec &modified = posix::modificationTime(plain);
-    out.modified = timePoint(static_cast<std::int64_t>(modified.tv_sec), static_cast<std::int64_t>(modified.tv_nsec));
+    out.modified = posix::modificationTimePoint(plain);
     out.hasMount = false;
     out.mount = 0;
     return 0;
