@@ -139,6 +139,7 @@ int runReport(
     } else {
         ReportTextOptions options;
         options.itemsPerCategory = parsed.isSet("all") ? 0 : 5;
+        options.smallItemBytes = services.smallItemBytes;
         options.homePath = services.homePath;
         out << reportText(*report, options);
     }
