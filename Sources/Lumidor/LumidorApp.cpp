@@ -23,7 +23,7 @@ namespace
 {
 
 // The profile's places; Linux's /tmp among them when it lies on the disk, not in memory.
-ScanRequest defaultRequest(const std::string &homePath, Profile profile, const std::string &systemRoot)
+ScanRequest profileRequest(const std::string &homePath, Profile profile, const std::string &systemRoot)
 {
     DefaultScanScope scope(homePath, profile, systemRoot);
     if (profile == Profile::linuxOS) {
@@ -53,7 +53,7 @@ LumidorApp::LumidorApp(Profile profile, const std::string &systemRoot)
           })
     , m_explainUseCase(m_engine)
     , m_scanUseCase(std::make_unique<ScanStorageUseCase>(m_fileSystem, m_volumeReader, m_engine, &m_simulatorReader))
-    , m_defaultRequest(defaultRequest(m_homePath, profile, systemRoot))
+    , m_defaultRequest(profileRequest(m_homePath, profile, systemRoot))
 {
 }
 
