@@ -294,7 +294,8 @@ constexpr std::array<LoginRecordTexts, 4> kLoginRecords{{
         "The record of failed login attempts on this computer, which the system keeps.",
         "On a computer reachable from the internet, strangers guessing passwords can add thousands of records a day "
         "until logrotate starts a new one; on Debian and Ubuntu that happens once a month.",
-        kRotatedMonthly,
+        "Leave it to the system: logrotate starts a new one every month on Debian and Ubuntu and removes the older "
+        "copy. The command shows its records; it needs administrator rights.",
         "sudo lastb",
         "/bookworm/manpages/utmp.5.en.html"},
     {"Last Login Times (lastlog)",

@@ -55,8 +55,8 @@ constexpr Sample kSamples[] = {
     {"/var/log/journal/0123abcd/system.journal", F, "linux.system.journal"},
     {"/var/log/syslog.1", F, ""},
     {"/var/log/wtmp", F, ""},
-    {"/tmp/build-1234/x.o", F, "linux.system.temporary-files"},
-    {"/tmpx/x", F, ""},
+    // /tmp is only checked where it lies on the disk, and holds anyone's files: no rule claims it.
+    {"/tmp/build-1234/x.o", F, ""},
     {"/var/lib/systemd/coredump/core.app.1000.zst", F, "linux.system.core-dumps"},
     {"/usr/lib/modules/6.1.0-13-amd64/kernel/fs/ext4/ext4.ko", F, "linux.system.kernel-modules"},
     {"/boot/initrd.img-6.1.0-13-amd64", F, "linux.system.boot"},
@@ -479,13 +479,6 @@ const RuleRow kRuleTable[] = {
         RiskLevel::review,
         "coredumpctl list",
         "removes old dumps on its own"},
-    {"/tmp/build-1234/x.o",
-        F,
-        "linux.system.temporary-files",
-        "Temporary Files",
-        RiskLevel::review,
-        std::nullopt,
-        "Restarting the computer"},
     // The login records, with their rotated copies.
     {"/var/log/wtmp",
         F,
@@ -660,6 +653,9 @@ TEST(LinuxCatalogTest, TheRuleTableSaysWhatEachLocationIsAndWhatToDo)
         EXPECT_EQ(result.guidance->command, row.command);
         EXPECT_NE(result.nextStep.view().find(row.nextStepPart), std::string_view::npos) << result.nextStep;
         EXPECT_EQ(result.nextStep, result.guidance->nextStep);
+        if (row.command && row.command->starts_with("sudo ")) {
+            EXPECT_NE(result.nextStep.view().find("administrator rights"), std::string_view::npos) << result.nextStep;
+        }
     }
 }
 

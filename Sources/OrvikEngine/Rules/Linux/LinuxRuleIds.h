@@ -20,7 +20,6 @@ inline constexpr std::string_view kCoreDumps = "linux.system.core-dumps";
 inline constexpr std::string_view kKernelModules = "linux.system.kernel-modules";
 inline constexpr std::string_view kBoot = "linux.system.boot";
 inline constexpr std::string_view kKeptTemporaryFiles = "linux.system.kept-temporary-files";
-inline constexpr std::string_view kTemporaryFiles = "linux.system.temporary-files";
 inline constexpr std::string_view kSwapFile = "linux.system.swap-file";
 inline constexpr std::string_view kSwapImage = "linux.system.swap-image";
 inline constexpr std::string_view kSnapperSnapshots = "linux.system.snapper-snapshots";

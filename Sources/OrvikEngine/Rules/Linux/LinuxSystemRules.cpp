@@ -344,34 +344,6 @@ const std::vector<PathRule> &all()
                 .sourceHost = DocumentationSites::kDebianManpages,
                 .sourcePath = "/bookworm/systemd/tmpfiles.d.5.en.html",
             }),
-        literalRule(
-            {
-                .id = LinuxRuleIds::kTemporaryFiles,
-                .matcher = RuleMatcher::absolutePrefix("/tmp"),
-                .category = StorageCategory::systemManaged,
-                .displayName = "Temporary Files",
-                .owner = "The system and apps",
-                .risk = RiskLevel::review,
-                .confidence = Confidence::high,
-                .explanation = "Files programs keep while they run. Where this folder lies on the disk rather than "
-                               "in memory, what is left here takes disk space.",
-                .whyLarge = "Programs can leave large files behind, such as unpacked downloads or build files. Most "
-                            "systems empty this folder when the computer starts; some also remove files unused for "
-                            "days.",
-            },
-            {
-                .kind = ReviewKind::persistentData,
-                .consequence = "A running program may fail or lose work it keeps here, such as an open document’s "
-                               "recovery file.",
-                .recovery = "Files removed from here cannot be restored; programs create new ones as they need them.",
-                .nextStep = "Restarting the computer usually empties this folder safely. Before that, look at the "
-                            "largest items: remove only files you recognize whose program is not running.",
-                .fallbackTitle = "Before removing anything",
-                .fallbackSteps = {"Items named systemd-private-… belong to running services; leave them alone.",
-                    "Keep files owned by other users or by the system."},
-                .sourceHost = DocumentationSites::kDebianManpages,
-                .sourcePath = "/bookworm/systemd/tmpfiles.d.5.en.html",
-            }),
         swapFile(LinuxRuleIds::kSwapFile, "/swapfile"),
         swapFile(LinuxRuleIds::kSwapImage, "/swap.img"),
         literalRule(
