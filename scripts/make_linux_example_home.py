@@ -3,9 +3,10 @@
 Linux profile and for its end-to-end test.
 
     DIR/home    the home folder: caches, app data and settings, developer caches and toolchains,
-                a Docker Desktop disk and a VirtualBox machine
-    DIR/system  the system's own places: package caches, logs, service data, kernel modules and
-                boot files
+                Python versions of pyenv, a Docker Desktop disk and a VirtualBox machine
+    DIR/system  the system's own places: package caches and lists, the package database, logs
+                with their rotated copies, login records, service data, kernel modules and boot
+                files
 
 Point the program at it with HOME=DIR/home LUMIDOR_SYSTEM_ROOT=DIR/system.
 
@@ -56,6 +57,10 @@ HOME = [
     (".rustup/toolchains/stable-x86_64-unknown-linux-gnu/bin", 2, 30 * KB, ["cargo", "rustc"]),
     (".rustup/toolchains/nightly-2024-05-01-x86_64-unknown-linux-gnu/lib", 3, 70 * KB, "librustc_part_%d.so"),
     ("VirtualBox VMs/Ubuntu 24.04", 1, 4 * KB, ["Ubuntu 24.04.vbox"]),
+    (".pyenv/versions/3.11.7/lib/python3.11", 4, 75 * KB, "_module_%d.cpython-311-x86_64-linux-gnu.so"),
+    (".pyenv/versions/3.11.7/bin", 1, 40 * KB, ["python3.11"]),
+    (".pyenv/versions/3.12.1/bin", 1, 90 * KB, ["python3.12"]),
+    (".pyenv/libexec", 1, 5 * KB, ["pyenv"]),
 ]
 
 SYSTEM = [
@@ -70,6 +75,13 @@ SYSTEM = [
     ("var/log", 2, 60 * KB, ["syslog", "syslog.1"]),
     ("var/log", 3, 15 * KB, ["syslog.2.gz", "syslog.3.gz", "syslog.4.gz"]),
     ("var/log/tidewatch", 2, 35 * KB, ["tidewatch.log", "tidewatch.log.1"]),
+    ("var/log", 2, 25 * KB, ["dpkg.log", "dpkg.log.1"]),
+    ("var/log", 1, 6 * KB, ["dpkg.log.2.gz"]),
+    ("var/log", 3, 8 * KB, ["wtmp", "btmp", "btmp.1"]),
+    ("var/lib/apt/lists", 2, 90 * KB, ["deb.debian.org_debian_dists_bookworm_main_binary-amd64_Packages",
+                                        "deb.debian.org_debian_dists_bookworm_InRelease"]),
+    ("var/lib/dpkg", 1, 70 * KB, ["status"]),
+    ("var/lib/polkit-1", 1, 1 * KB, ["localauthority.conf"]),
     ("var/lib/flatpak/repo/objects/8e", 8, 30 * KB, "%064x.file"),
     ("var/lib/flatpak/app/org.example.Viewer/x86_64/stable/active/files/bin", 1, 90 * KB, ["viewer"]),
     ("var/lib/tidewatch/db", 4, 45 * KB, "shard-%d.sqlite"),
@@ -156,7 +168,7 @@ def human(size):
 
 
 # How many components below home/ or system/ name a location in the summary, by the first one.
-SUMMARY_DEPTH = {".cache": 2, ".local": 3, ".config": 2, ".cargo": 2, ".rustup": 2, ".docker": 2,
+SUMMARY_DEPTH = {".cache": 2, ".local": 3, ".config": 2, ".cargo": 2, ".rustup": 2, ".docker": 2, ".pyenv": 2,
                  "VirtualBox VMs": 2, "var": 3, "usr": 4}
 
 

@@ -157,6 +157,7 @@ int runReport(const std::vector<std::string> &arguments,
     } else {
         ReportTextOptions options;
         options.itemsPerCategory = parsed.isSet("all") ? 0 : 5;
+        options.smallItemBytes = services.smallItemBytes;
         options.homePath = services.homePath;
         out << reportText(*report, options);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -41,6 +42,9 @@ struct CommandLineServices {
     orvik::StopToken stop;
     // Whether the error stream is a terminal (live progress is drawn only there).
     bool errorIsTerminal = false;
+    // The text report (without --all) counts items measured below this many bytes in "and N
+    // more" only; 0 lists them like any other.
+    std::int64_t smallItemBytes = 0;
 };
 
 // Puts the services together for the profile the run explains; called at most once, and only

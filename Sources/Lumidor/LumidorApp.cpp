@@ -9,6 +9,7 @@
 #include "OrvikInfrastructure/AppleMetadata/InstalledAppReader.h"
 #include "OrvikInfrastructure/Posix/DefaultScanScope.h"
 #include "OrvikInfrastructure/Posix/DeviceNumber.h"
+#include "OrvikInfrastructure/Posix/MemoryBackedFolder.h"
 #include "OrvikInfrastructure/Posix/ModificationTime.h"
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
 #include "OrvikInfrastructure/Posix/UserEnvironment.h"
@@ -17,6 +18,26 @@ namespace lumidor
 {
 
 using namespace orvik;
+
+namespace
+{
+
+// The profile's places; Linux's /tmp among them when it lies on the disk, not in memory.
+ScanRequest profileRequest(const std::string &homePath, Profile profile, const std::string &systemRoot)
+{
+    DefaultScanScope scope(homePath, profile, systemRoot);
+    if (profile == Profile::linuxOS) {
+        std::string temporaryFolder = systemRoot;
+        while (temporaryFolder.ends_with('/')) {
+            temporaryFolder.pop_back();
+        }
+        temporaryFolder.append("/tmp");
+        scope.temporaryFolderOnDisk = !posix::isMemoryBacked(temporaryFolder.c_str());
+    }
+    return scope.makeRequest();
+}
+
+} // namespace
 
 LumidorApp::LumidorApp(Profile profile, const std::string &systemRoot)
     : m_homePath(UserEnvironment::homePath())
@@ -32,7 +53,7 @@ LumidorApp::LumidorApp(Profile profile, const std::string &systemRoot)
           })
     , m_explainUseCase(m_engine)
     , m_scanUseCase(std::make_unique<ScanStorageUseCase>(m_fileSystem, m_volumeReader, m_engine, &m_simulatorReader))
-    , m_defaultRequest(DefaultScanScope(m_homePath, profile, systemRoot).makeRequest())
+    , m_defaultRequest(profileRequest(m_homePath, profile, systemRoot))
 {
 }
 

@@ -14,6 +14,7 @@
 #include "OrvikApplication/Stopping/StopSource.h"
 #include "OrvikApplication/Stopping/StopToken.h"
 #include "OrvikInfrastructure/Posix/ProcessPreparation.h"
+#include "Presentation/PresentationSupport.h"
 #include "Startup.h"
 
 #include <pthread.h>
@@ -107,6 +108,8 @@ int main(int argc, char **argv)
             workingDirectory(),
             watcher ? watcher->token() : orvik::StopToken{},
             ::isatty(STDERR_FILENO) == 1,
+            // The Linux report folds small items away; the macOS report lists them as it always has.
+            profile == orvik::Profile::linuxOS ? lumidor::kSmallItemBytes : 0,
         };
     };
     return lumidor::runCommandLine(arguments, std::getenv("LUMIDOR_PROFILE"), compose, std::cout, std::cerr);

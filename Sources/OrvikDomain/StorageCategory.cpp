@@ -28,7 +28,7 @@ constexpr std::array<Wording, 5> kLinuxSummaries{{
     {StorageCategory::systemManaged,
         "Packages, kernels, logs, and service data the system and its package manager look after."},
     {StorageCategory::packagesAndArchives,
-        "Installed app bundles, downloaded packages, disk images, and compressed downloads."},
+        "Downloaded packages, Flatpak and Snap installations, disk images, and compressed downloads."},
 }};
 
 template<std::size_t N>

@@ -12,7 +12,9 @@
 #include "OrvikDomain/ReviewGuidance.h"
 #include "OrvikEngine/ClassificationCache.h"
 #include "OrvikEngine/ClassificationSupport.h"
+#include "OrvikEngine/DocumentationSites.h"
 #include "OrvikEngine/ItemNaming.h"
+#include "OrvikEngine/LinuxProperNames.h"
 #include "OrvikEngine/ReviewPlanner.h"
 #include "OrvikEngine/Rules/RuleIds.h"
 
@@ -94,12 +96,10 @@ constexpr std::array<AreaTexts, 6> kAreaTexts{{
         "Databases, containers, package lists, and installed content grow as they are used."},
 }};
 
-// A text log in /var/log: the one being written to, and its rotated copies.
-constexpr std::string_view kCurrentLogExplanation =
-    "A text log that the system or one of its services keeps adding to. logrotate usually starts a fresh one on a "
-    "schedule and removes the oldest copies.";
-constexpr std::string_view kRotatedLogExplanation =
-    "An older, rotated copy of a text log. logrotate removes it on its schedule as newer copies take its place.";
+// A text log in /var/log together with its rotated copies: one item.
+constexpr std::string_view kTextLogExplanation =
+    "A text log that the system or one of its services keeps adding to, together with the older copies logrotate "
+    "keeps of it. logrotate starts a fresh log on a schedule, compresses older copies and removes the oldest.";
 constexpr std::string_view kTextLogWhyLarge =
     "A repeating error can make a log grow fast, and rotated copies add up until logrotate removes them.";
 
@@ -249,8 +249,9 @@ const ReviewGuidance &textLogGuidance()
         .consequence = literal("You lose the record of what happened in that time, which you may need to find out why "
                                "something failed."),
         .recovery = literal("Removed records do not come back."),
-        .nextStep = literal("Leave old copies to logrotate, which removes them on its schedule. If logs fill the disk, "
-                            "find out what writes so much."),
+        .nextStep = literal("The newest part of this log is still being written to: if it grows fast, read its "
+                            "newest entries to find out what writes so much. Leave the older copies to logrotate, "
+                            "which removes them on its schedule."),
         .fallbackTitle = literal("Logs filling the disk?"),
         .fallbackSteps = literals({
             "Read the newest entries of the current log to see what repeats. Reading system logs may need "
@@ -262,6 +263,88 @@ const ReviewGuidance &textLogGuidance()
         .sourceURL = std::nullopt,
         .command = std::nullopt,
     };
+    return guidance;
+}
+
+// A record of logins the system keeps in /var/log, by the order of kLoginRecordNames.
+struct LoginRecordTexts {
+    std::string_view displayName;
+    std::string_view explanation;
+    std::string_view whyLarge;
+    std::string_view nextStep;
+    std::string_view command; // empty: none
+    std::string_view sourcePath; // on the Debian manual pages
+};
+
+constexpr std::string_view kRotatedMonthly =
+    "Leave it to the system: logrotate starts a new one every month on Debian and Ubuntu and removes the older copy. "
+    "The command shows its records.";
+constexpr std::string_view kSparseRecord =
+    "Leave it to the system: it takes little space on the disk even when its size looks large.";
+
+constexpr std::array<LoginRecordTexts, 4> kLoginRecords{{
+    {"Login History (wtmp)",
+        "The record of every login, logout and restart on this computer, which the system keeps.",
+        "It grows with every login until logrotate starts a new one; on Debian and Ubuntu that happens once a month, "
+        "and one older copy is kept.",
+        kRotatedMonthly,
+        "last",
+        "/bookworm/manpages/utmp.5.en.html"},
+    {"Failed Login Attempts (btmp)",
+        "The record of failed login attempts on this computer, which the system keeps.",
+        "On a computer reachable from the internet, strangers guessing passwords can add thousands of records a day "
+        "until logrotate starts a new one; on Debian and Ubuntu that happens once a month.",
+        "Leave it to the system: logrotate starts a new one every month on Debian and Ubuntu and removes the older "
+        "copy. The command shows its records; it needs administrator rights.",
+        "sudo lastb",
+        "/bookworm/manpages/utmp.5.en.html"},
+    {"Last Login Times (lastlog)",
+        "The time and place of each user’s most recent login, which the system keeps.",
+        "It has a slot for every possible user number, so its size can look very large; the space it takes on the disk "
+        "is small.",
+        kSparseRecord,
+        "lastlog",
+        "/bookworm/login/lastlog.8.en.html"},
+    {"Failed Login Counts (faillog)",
+        "How many times each user’s login failed, which the system keeps.",
+        "It has a slot for every possible user number, so its size can look very large; the space it takes on the disk "
+        "is small.",
+        kSparseRecord,
+        {},
+        {}},
+}};
+
+// The review guidance of each login record, by the order of kLoginRecords.
+const std::array<ReviewGuidance, 4> &loginRecordGuidance()
+{
+    static const std::array<ReviewGuidance, 4> guidance = [] {
+        std::array<ReviewGuidance, 4> built;
+        for (std::size_t index = 0; index < built.size(); ++index) {
+            const LoginRecordTexts &texts = kLoginRecords[index];
+            ReviewGuidance &entry = built[index];
+            entry.kind = ReviewKind::system;
+            entry.consequence = literal("You lose the record of who logged in and when, which helps to find out "
+                                        "whether someone got in who should not have.");
+            entry.recovery = literal("Removed records do not come back; the system starts new ones at the next login.");
+            entry.nextStep = literal(texts.nextStep);
+            entry.fallbackTitle = literal("Record growing fast?");
+            entry.fallbackSteps = literals({
+                "Many failed attempts mean someone keeps trying passwords over the network: check which login "
+                "services, such as SSH, can be reached from outside rather than removing the record.",
+                "To keep less history, change the settings for this record in /etc/logrotate.d; that needs "
+                "administrator rights.",
+            });
+            if (!texts.command.empty()) {
+                entry.command = literal(texts.command);
+            }
+            if (!texts.sourcePath.empty()) {
+                std::string address(DocumentationSites::kDebianManpages);
+                address.append(texts.sourcePath);
+                entry.sourceURL = Text(std::move(address));
+            }
+        }
+        return built;
+    }();
     return guidance;
 }
 
@@ -285,8 +368,14 @@ std::string joined(std::string_view folder, std::string_view name)
     return path;
 }
 
-// What a file directly in /var/log is, by its name.
-enum class LogFile { other, current, rotated };
+// What a file directly in /var/log is, by its name: a text log, a login record, or other. A text
+// log or login record and its rotated copies share one base name, which makes them one item.
+enum class LogFile { other, textLog, loginRecord };
+
+struct LogName {
+    LogFile kind = LogFile::other;
+    std::string_view base; // the log's own name: the file's name without rotation suffixes
+};
 
 // Text logs whose names do not end in ".log".
 constexpr std::array kPlainTextLogs{"syslog"sv,
@@ -296,6 +385,7 @@ constexpr std::array kPlainTextLogs{"syslog"sv,
     "cron"sv,
     "debug"sv,
     "spooler"sv,
+    "dmesg"sv,
     "mail.err"sv,
     "mail.warn"sv,
     "mail.info"sv};
@@ -305,36 +395,52 @@ constexpr bool isDigit(char c) noexcept
     return c >= '0' && c <= '9';
 }
 
-// A text log ("syslog", "kern.log"), a rotated copy of one: the same name followed by a number
-// (".1"), a date ("-20240105") or both, and optionally a compression suffix (".gz"); or other.
-LogFile textLog(std::string_view name) noexcept
+// The records of logins the system keeps in /var/log, each with its own texts (kLoginRecords).
+constexpr std::array kLoginRecordNames{"wtmp"sv, "btmp"sv, "lastlog"sv, "faillog"sv};
+
+// `name` without what logrotate and others add to a rotated copy: a compression suffix (".gz"),
+// ".old", a number (".1"), a date ("-20240105"), in that order from the end, each at most once.
+std::string_view withoutRotationSuffixes(std::string_view name) noexcept
 {
     std::string_view stem = name;
-    bool rotated = false;
     for (const std::string_view compression : {".gz"sv, ".xz"sv, ".bz2"sv, ".zst"sv}) {
         if (stem.size() > compression.size() && stem.ends_with(compression)) {
             stem.remove_suffix(compression.size());
-            rotated = true;
             break;
         }
     }
-    std::size_t digits = 0;
-    while (digits < stem.size() && isDigit(stem[stem.size() - 1 - digits])) {
-        ++digits;
+    if (stem.size() > 4 && stem.ends_with(".old")) {
+        stem.remove_suffix(4);
     }
-    if (digits > 0 && digits < stem.size()) {
-        const char before = stem[stem.size() - 1 - digits];
-        if (before == '.' || (before == '-' && digits >= 8)) {
-            stem.remove_suffix(digits + 1);
-            rotated = true;
+    for (int round = 0; round < 2; ++round) {
+        std::size_t digits = 0;
+        while (digits < stem.size() && isDigit(stem[stem.size() - 1 - digits])) {
+            ++digits;
         }
+        if (digits == 0 || digits + 1 >= stem.size()) {
+            break;
+        }
+        const char before = stem[stem.size() - 1 - digits];
+        if (before != '.' && !(before == '-' && digits >= 8)) {
+            break;
+        }
+        stem.remove_suffix(digits + 1);
+    }
+    return stem;
+}
+
+LogName logName(std::string_view name) noexcept
+{
+    const std::string_view stem = withoutRotationSuffixes(name);
+    if (std::find(kLoginRecordNames.begin(), kLoginRecordNames.end(), stem) != kLoginRecordNames.end()) {
+        return {LogFile::loginRecord, stem};
     }
     const bool text = (stem.size() > 4 && stem.ends_with(".log"))
         || std::find(kPlainTextLogs.begin(), kPlainTextLogs.end(), stem) != kPlainTextLogs.end();
     if (!text) {
-        return LogFile::other;
+        return {LogFile::other, name};
     }
-    return rotated ? LogFile::rotated : LogFile::current;
+    return {LogFile::textLog, stem};
 }
 
 // First pieces of reverse-DNS ids: common top-level domains.
@@ -388,6 +494,29 @@ constexpr std::array kGenericLastPieces{"app"sv,
     "beta"sv,
     "nightly"sv,
     "stable"sv};
+
+// Last pieces of dotted names that say what kind of file or folder it is, not whose: dropped from
+// the name ("tool.exe" gives "Tool", "org.example.Tool.exe" gives "Tool").
+constexpr std::array kKindSuffixes{"exe"sv,
+    "bin"sv,
+    "dll"sv,
+    "so"sv,
+    "dat"sv,
+    "db"sv,
+    "sqlite"sv,
+    "json"sv,
+    "xml"sv,
+    "ini"sv,
+    "conf"sv,
+    "cfg"sv,
+    "state"sv,
+    "lock"sv,
+    "tmp"sv,
+    "log"sv,
+    "d"sv,
+    "old"sv,
+    "bak"sv,
+    "cache"sv};
 
 // Small joining words, kept in lower case inside a name.
 constexpr std::array kJoiningWords{
@@ -502,7 +631,13 @@ std::string readableName(std::string_view name)
     if (start == std::string_view::npos) {
         return {};
     }
-    const std::string_view core = name.substr(start, name.find_last_not_of('.') - start + 1);
+    std::string_view core = name.substr(start, name.find_last_not_of('.') - start + 1);
+    if (const std::size_t dot = core.rfind('.'); dot != std::string_view::npos) {
+        const std::size_t kept = core.find_last_not_of('.', dot);
+        if (kept != std::string_view::npos && contains(kKindSuffixes, core.substr(dot + 1))) {
+            core = core.substr(0, kept + 1);
+        }
+    }
     std::array<std::string_view, 2> parts{core, {}};
     if (const auto id = reverseDNSName(core)) {
         parts = {id->first, id->second};
@@ -576,6 +711,9 @@ LinuxAreas::LinuxAreas(std::uint64_t owner, std::string_view homePath, std::stri
 
 Text LinuxAreas::friendlyName(std::string_view name, std::string_view /*lowercasedName*/) const
 {
+    if (const auto proper = LinuxProperNames::properName(name)) {
+        return Text::literal(*proper);
+    }
     std::string readable = readableName(name);
     if (readable.empty()) {
         return Text(name);
@@ -609,23 +747,26 @@ const Classification *LinuxAreas::classifyIn(
         // below it are the folder's.
         const bool file = path.size() == area.base.size() + 1 + item.size() && kind != StorageEntryKind::directory
             && kind != StorageEntryKind::package;
+        // The rotated copies of a log in /var/log are the log's item.
+        const std::string_view key = file && area.kind == AreaKind::log ? logName(item).base : item;
         auto &cache = ClassificationCache::forThisThread();
         const auto tag = static_cast<std::uint8_t>(areaIndex * 2 + (file ? 1 : 0));
-        if (const Classification *known = cache.find(m_owner, tag, item)) {
+        if (const Classification *known = cache.find(m_owner, tag, key)) {
             return known;
         }
-        return &cache.store(m_owner, tag, item, build(area, path, item, file));
+        return &cache.store(m_owner, tag, key, build(area, path, item, key, file));
     }
     return nullptr;
 }
 
-Classification LinuxAreas::build(const Area &area, std::string_view path, std::string_view item, bool file) const
+Classification LinuxAreas::build(
+    const Area &area, std::string_view path, std::string_view item, std::string_view key, bool file) const
 {
     const AreaTexts &texts = kAreaTexts[static_cast<std::size_t>(area.kind)];
     const ReviewGuidance *guidance = &areaGuidance()[static_cast<std::size_t>(area.kind)];
 
     std::string ruleID(texts.ruleIDPrefix);
-    UnicodeText::appendLowercased(ruleID, item);
+    UnicodeText::appendLowercased(ruleID, key);
 
     Classification classification;
     classification.ruleID = Text(std::move(ruleID));
@@ -639,12 +780,22 @@ Classification LinuxAreas::build(const Area &area, std::string_view path, std::s
         classification.displayName = Text(item);
         classification.explanation = literal(texts.fileExplanation);
         if (area.kind == AreaKind::log) {
-            const LogFile log = textLog(item);
-            if (log != LogFile::other) {
-                classification.explanation =
-                    literal(log == LogFile::current ? kCurrentLogExplanation : kRotatedLogExplanation);
+            const LogName log = logName(item);
+            if (log.kind == LogFile::textLog) {
+                classification.displayName = Text(log.base);
+                classification.explanation = literal(kTextLogExplanation);
                 classification.whyLarge = literal(kTextLogWhyLarge);
                 guidance = &textLogGuidance();
+            } else if (log.kind == LogFile::loginRecord) {
+                const auto index =
+                    static_cast<std::size_t>(std::find(kLoginRecordNames.begin(), kLoginRecordNames.end(), log.base)
+                        - kLoginRecordNames.begin());
+                classification.displayName = literal(kLoginRecords[index].displayName);
+                classification.explanation = literal(kLoginRecords[index].explanation);
+                classification.whyLarge = literal(kLoginRecords[index].whyLarge);
+                classification.owner = literal("The login system");
+                classification.risk = RiskLevel::expected;
+                guidance = &loginRecordGuidance()[index];
             }
         }
     } else {
@@ -654,10 +805,11 @@ Classification LinuxAreas::build(const Area &area, std::string_view path, std::s
         classification.owner = name;
     }
     classification.evidence.push_back(StorageEvidence{
-        file ? EvidenceKind::path : EvidenceKind::storageFamily, concat({area.evidenceBase, "/", item})});
+        file ? EvidenceKind::path : EvidenceKind::storageFamily, concat({area.evidenceBase, "/", key})});
 
-    // The folder to review is the item itself: what the evidence reads back into.
-    const Text base(path.substr(0, area.base.size() + 1 + item.size()));
+    // The place to review is the item itself (for a log, the log the rotated copies were made
+    // from): what the evidence reads back into.
+    const Text base(joined(area.base, key));
     PreparedReview(classification, *guidance, ItemNaming::none).complete(classification, base, path);
     return classification;
 }

@@ -24,13 +24,15 @@ namespace orvik
 //   /var/lib/<service>    the service's data            systemManaged    expected
 // The /var areas lie below the system root. A file (or link) directly in an area is an item of
 // its own, shown by its own name and owned by no one the name could tell; in /var/log, a text log
-// and its rotated copies are told apart as such. Neither an area folder nor the home folder is an
+// and its rotated copies ("syslog", "syslog.1", "syslog.2.gz", "messages-20240105") are one item
+// named after the log, and the records of logins (wtmp, btmp, lastlog, faillog, with their
+// rotated copies) are named for what they are. Neither an area folder nor the home folder is an
 // item. The home folder's areas are tried first: a service's home can lie in /var/lib.
 //
 // The rule id is the area's prefix (RuleIds::kLinuxGeneric...) followed by the lower-cased name of
-// the item; the evidence is the item's home abbreviation (its path below the system root for the
-// /var areas); the folder to review is the item itself. Each area carries its own review guidance,
-// whose summary is the item's explanation; none gives a command.
+// the item (a log's own name for its rotated copies); the evidence is the item's home abbreviation (its path below the
+// system root for the /var areas); the folder to review is the item itself. Each area carries its own review guidance,
+// whose summary is the item's explanation; only the login records give a command.
 //
 // The texts of each area are prepared once per process. Results are kept in the calling thread's
 // ClassificationCache under `owner`, tagged by area and by whether the item is a file. Immutable
@@ -45,7 +47,9 @@ public:
     [[nodiscard]] const Classification *classify(std::string_view path, StorageEntryKind kind) const override;
 
     // The name shown for a folder named `name`, made from the name alone (`lowercasedName` is not
-    // needed): leading and trailing dots are dropped; a reverse-DNS id ("org.gnome.Maps": three or
+    // needed): a common system folder gets its program's proper name (LinuxProperNames); else
+    // leading and trailing dots are dropped, and a last dotted piece that only tells the kind of
+    // file ("exe", "state", "d"...) is dropped too; a reverse-DNS id ("org.gnome.Maps": three or
     // more "."-separated pieces, the first a common top-level domain) gives its last piece, joined
     // to the one before it when the last piece is a generic word ("com.example.Client" gives
     // "Example Client"); "-", "_" and spaces separate words, except a "-" or "_" between two digits
@@ -66,7 +70,9 @@ private:
 
     [[nodiscard]] const Classification *classifyIn(
         std::size_t first, std::size_t last, std::string_view path, StorageEntryKind kind) const;
-    [[nodiscard]] Classification build(const Area &area, std::string_view path, std::string_view item, bool file) const;
+    // `key`: the name the item is known by in its area (a log's own name for its rotated copies).
+    [[nodiscard]] Classification build(
+        const Area &area, std::string_view path, std::string_view item, std::string_view key, bool file) const;
 
     std::uint64_t m_owner;
     // Every home area begins with the home folder followed by "/.", every system area with the

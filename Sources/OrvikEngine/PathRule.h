@@ -69,6 +69,9 @@ std::optional<std::string> lowercasedExtension(std::string_view path);
 struct RuleReviewText {
     ReviewGuidance guidance; // an empty summary reads as the rule's explanation
     ItemNaming naming = ItemNaming::none;
+    // With folder naming: the owning tool's command for one item, to which the item's folder name
+    // is added as its last word ("rustup toolchain uninstall"); empty: none.
+    Text itemCommand;
 
     friend bool operator==(const RuleReviewText &, const RuleReviewText &) = default;
 };

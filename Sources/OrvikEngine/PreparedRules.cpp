@@ -27,7 +27,7 @@ PreparedRules::PreparedRules(const std::vector<PathRule> &rules, std::string_vie
         finished.confidence = rule.confidence;
         finished.level = rule.confidence == Confidence::high ? ExplanationLevel::known : ExplanationLevel::ownerKnown;
         PreparedReview review = rule.review != nullptr
-            ? PreparedReview(finished, rule.review->guidance, rule.review->naming)
+            ? PreparedReview(finished, rule.review->guidance, rule.review->naming, rule.review->itemCommand)
             : PreparedReview(finished);
         Text base;
         bool needsCompletion = review.namesItems();

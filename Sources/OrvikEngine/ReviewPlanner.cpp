@@ -4,73 +4,13 @@
 #include <utility>
 
 #include "OrvikApplication/Text/Uuid.h"
-#include "OrvikDomain/LexicalPath.h"
+#include "OrvikApplication/UnreadableAreas.h"
 #include "OrvikEngine/ReviewRecipes.h"
 
 namespace orvik
 {
 namespace
 {
-
-// The recipe: by rule id, else by category, else the inspection recipe; the first line that
-// applies decides. `rule` is the planner's entry for the classification's id, if any.
-ReviewGuidance recipe(const Classification &classification, const ReviewRecipes::RuleReview *rule)
-{
-    using namespace ReviewRecipes;
-    const RuleRecipe byRule = rule != nullptr ? rule->recipe : RuleRecipe::byCategory;
-    switch (byRule) {
-    case RuleRecipe::simulatorDevice:
-        return simulatorDevice();
-    case RuleRecipe::simulatorSoftware:
-        return simulatorSoftware(classification);
-    case RuleRecipe::buildFiles:
-        return buildFiles();
-    case RuleRecipe::downloads:
-        return downloads(classification, sourceURL(rule->source));
-    case RuleRecipe::generatedMedia:
-        return generatedMedia(classification, sourceURL(rule->source));
-    case RuleRecipe::deviceBackup:
-        return deviceBackup();
-    case RuleRecipe::appArchive:
-        return appArchive();
-    case RuleRecipe::storedEnvironments:
-    case RuleRecipe::byCategory:
-        break;
-    }
-    const std::string_view id = classification.ruleID.view();
-    const auto environmentSource = [&] {
-        if (rule != nullptr) {
-            return sourceURL(rule->source);
-        }
-        return sourceURL(mentionsDocker(id) ? SourcePage::docker : SourcePage::none);
-    };
-    if (classification.category == StorageCategory::virtualMachines) {
-        return storedEnvironments(classification, environmentSource());
-    }
-    if (classification.category == StorageCategory::cloudData) {
-        return cloudFiles(classification);
-    }
-    if (byRule == RuleRecipe::storedEnvironments || mentionsDocker(id)) {
-        return storedEnvironments(classification, environmentSource());
-    }
-    if (classification.category == StorageCategory::packagesAndArchives) {
-        return installerOrArchive(classification);
-    }
-    if (classification.category == StorageCategory::systemManaged) {
-        return systemFiles(classification);
-    }
-    return inspection(classification, std::nullopt);
-}
-
-// The recipe with the command of the rule's tool, when the rule names one.
-ReviewGuidance recipeWithCommand(const Classification &classification, const ReviewRecipes::RuleReview *rule)
-{
-    ReviewGuidance guidance = recipe(classification, rule);
-    if (rule != nullptr && !rule->command.empty()) {
-        guidance.command = Text::literal(rule->command);
-    }
-    return guidance;
-}
 
 Text joined(std::string_view base, std::string_view rest)
 {
@@ -107,37 +47,18 @@ std::string reviewBase(const Classification &classification, std::string_view ro
     return std::string(value);
 }
 
-Classification enrich(Classification classification, const StorageObservation &observation, std::string_view homePath)
-{
-    const Text base = reviewBase(classification, observation.rootPath(), homePath);
-    // Items are told apart by the components of the normalised path, so that "." and ".." in an
-    // observed path can never name a review folder outside the item.
-    std::string normalized;
-    std::string_view path = observation.path();
-    if (!LexicalPath::isNormalized(path)) {
-        normalized = LexicalPath::normalize(path);
-        path = normalized;
-    }
-    PreparedReview(classification).complete(classification, base, path);
-    return classification;
-}
-
 } // namespace ReviewPlanner
 
 PreparedReview::PreparedReview(const Classification &classification)
-    : PreparedReview(classification, ReviewRecipes::findRuleReview(classification.ruleID.view()))
+    : PreparedReview(classification, ReviewRecipes::recipeFor(classification, nullptr), ItemNaming::none)
 {
 }
 
-PreparedReview::PreparedReview(const Classification &classification, const ReviewRecipes::RuleReview *rule)
-    : PreparedReview(
-        classification, recipeWithCommand(classification, rule), rule != nullptr ? rule->naming : ItemNaming::none)
-{
-}
-
-PreparedReview::PreparedReview(const Classification &classification, ReviewGuidance guidance, ItemNaming naming)
+PreparedReview::PreparedReview(
+    const Classification &classification, ReviewGuidance guidance, ItemNaming naming, Text itemCommand)
     : m_naming(naming)
     , m_recipe(std::move(guidance))
+    , m_itemCommand(std::move(itemCommand))
 {
     if (m_recipe.summary.view().empty()) {
         m_recipe.summary = classification.explanation;
@@ -228,6 +149,7 @@ void PreparedReview::complete(Classification &classification, const Text &base, 
     const ReviewGuidance &guidance = chosen(plan(classification, base, path));
     classification.nextStep = guidance.nextStep;
     classification.guidance = guidance;
+    addItemCommand(classification);
 }
 
 void PreparedReview::complete(Classification &classification, const Text &base, std::string_view path) &&
@@ -235,6 +157,29 @@ void PreparedReview::complete(Classification &classification, const Text &base, 
     auto &guidance = const_cast<ReviewGuidance &>(chosen(plan(classification, base, path)));
     classification.nextStep = guidance.nextStep;
     classification.guidance = std::move(guidance);
+    addItemCommand(classification);
+}
+
+void PreparedReview::addItemCommand(Classification &classification) const
+{
+    if (m_itemCommand.view().empty() || m_naming != ItemNaming::folder || !classification.reviewName
+        || !classification.guidance) {
+        return;
+    }
+    const std::string_view name = classification.reviewName->view();
+    const bool plain = !name.empty() && !name.starts_with('-') && std::all_of(name.begin(), name.end(), [](char c) {
+        return c >= ' ' && c <= '~';
+    });
+    if (!plain) {
+        return;
+    }
+    std::string step(classification.nextStep.view());
+    step.append(" To remove this one, run: ");
+    step.append(m_itemCommand.view());
+    step.push_back(' ');
+    step.append(UnreadableAreas::shellQuoted(name));
+    classification.nextStep = Text(std::move(step));
+    classification.guidance->nextStep = classification.nextStep;
 }
 
 } // namespace orvik

@@ -13,23 +13,14 @@
 namespace orvik
 {
 
-namespace ReviewRecipes
-{
-struct RuleReview;
-}
-
 // Completes classifications before they leave the classification engine: the folder to review
 // (reviewPath), the name of the one thing an item stands for (reviewName: a simulator device, a
-// backup, a project's build folder, a virtual machine, an archive...), and the review guidance,
-// chosen by rule id, else by category, else a generic inspection recipe. The guidance's next
-// step becomes the classification's nextStep. Pure; safe to call from any thread. The recipes and
-// the rules known by id are in ReviewRecipes.h.
+// backup, a project's build folder, a virtual machine, an archive...), and the review guidance:
+// the rule's own review (PathRule::review), else by category, else a generic inspection recipe. The guidance's next
+// step becomes the classification's nextStep. Pure; safe to call from any thread. The recipes are
+// in ReviewRecipes.h.
 namespace ReviewPlanner
 {
-
-// The complete classification for `observation`. `homePath` is the normalised home folder.
-// Every field of `classification` is kept except nextStep, reviewPath, reviewName and guidance.
-Classification enrich(Classification classification, const StorageObservation &observation, std::string_view homePath);
 
 // The folder to review before items are told apart: the value of the first evidence of kind path
 // or storageFamily, with a leading "~" read as the home folder, or `rootPath` when there is no
@@ -41,14 +32,20 @@ std::string reviewBase(const Classification &classification, std::string_view ro
 // What the planner decides for a classification before it sees the observed path: the guidance
 // recipe and how the items of a rule are told apart. Preparing once for classifications that
 // differ only in their evidence (one per rule, one per app folder kind) and completing each of
-// them gives exactly ReviewPlanner::enrich's result without rebuilding the guidance.
+// them gives each its review without rebuilding the guidance.
 class PreparedReview
 {
 public:
+    // The review of an item without a rule of its own (ReviewRecipes::recipeFor with no plan),
+    // reviewed as one location.
     explicit PreparedReview(const Classification &classification);
     // A review that gives `guidance` (its summary, when empty, the classification's explanation)
-    // and names items as `naming` says, whatever the classification's id and category.
-    PreparedReview(const Classification &classification, ReviewGuidance guidance, ItemNaming naming);
+    // and names items as `naming` says, whatever the classification's id and category. With
+    // folder naming and an `itemCommand`, an item's next step ends with that command for it, the
+    // folder's name added as one shell word, when the name is plain printable ASCII that does not
+    // begin with "-" (anything else could read as an option or show as something else).
+    PreparedReview(
+        const Classification &classification, ReviewGuidance guidance, ItemNaming naming, Text itemCommand = {});
 
     // Sets nextStep, reviewPath, reviewName and guidance of `classification`, a classification
     // with the same ruleID, category, owner, explanation and level as the prepared one. `base` is
@@ -61,17 +58,17 @@ public:
     [[nodiscard]] bool namesItems() const noexcept { return m_naming != ItemNaming::none; }
 
 private:
-    // `rule`: the planner's entry for the classification's id, or null.
-    PreparedReview(const Classification &classification, const ReviewRecipes::RuleReview *rule);
-
     enum class Choice { recipe, supportFileInspection, devicesFolderInspection };
 
     // Sets review path and name for the observed path and says which guidance applies.
     Choice plan(Classification &classification, const Text &base, std::string_view path) const;
     [[nodiscard]] const ReviewGuidance &chosen(Choice choice) const noexcept;
+    // Ends the next step of an item named by its folder with the item's own command.
+    void addItemCommand(Classification &classification) const;
 
     ItemNaming m_naming = ItemNaming::none;
     ReviewGuidance m_recipe;
+    Text m_itemCommand;
     // Simulator devices: a folder that is not a device, and the devices folder itself.
     std::optional<ReviewGuidance> m_supportFileInspection;
     std::optional<ReviewGuidance> m_devicesFolderInspection;

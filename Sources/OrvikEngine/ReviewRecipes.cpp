@@ -65,14 +65,70 @@ Text withoutOwnerSentence(std::string_view before, std::string_view replacement,
 
 } // namespace
 
-const RuleReview *findRuleReview(std::string_view ruleID) noexcept
+ReviewGuidance recipeFor(const Classification &classification, const RulePlan *plan)
 {
-    for (const RuleReview &review : kRuleReviews) {
-        if (review.ruleID == ruleID) {
-            return &review;
-        }
+    const RuleRecipe byRule = plan != nullptr ? plan->recipe : RuleRecipe::byCategory;
+    switch (byRule) {
+    case RuleRecipe::simulatorDevice:
+        return simulatorDevice();
+    case RuleRecipe::simulatorSoftware:
+        return simulatorSoftware(classification);
+    case RuleRecipe::buildFiles:
+        return buildFiles();
+    case RuleRecipe::downloads:
+        return downloads(classification, sourceURL(plan->source));
+    case RuleRecipe::generatedMedia:
+        return generatedMedia(classification, sourceURL(plan->source));
+    case RuleRecipe::deviceBackup:
+        return deviceBackup();
+    case RuleRecipe::appArchive:
+        return appArchive();
+    case RuleRecipe::storedEnvironments:
+    case RuleRecipe::byCategory:
+        break;
     }
-    return nullptr;
+    const std::string_view id = classification.ruleID.view();
+    const auto environmentSource = [&] {
+        if (plan != nullptr) {
+            return sourceURL(plan->source);
+        }
+        return sourceURL(mentionsDocker(id) ? SourcePage::docker : SourcePage::none);
+    };
+    if (classification.category == StorageCategory::virtualMachines) {
+        return storedEnvironments(classification, environmentSource());
+    }
+    if (classification.category == StorageCategory::cloudData) {
+        return cloudFiles(classification);
+    }
+    if (byRule == RuleRecipe::storedEnvironments || (plan == nullptr && mentionsDocker(id))) {
+        return storedEnvironments(classification, environmentSource());
+    }
+    if (classification.category == StorageCategory::packagesAndArchives) {
+        return installerOrArchive(classification);
+    }
+    if (classification.category == StorageCategory::systemManaged) {
+        return systemFiles(classification);
+    }
+    return inspection(classification, std::nullopt);
+}
+
+std::shared_ptr<const RuleReviewText> ruleReview(
+    const PathRule &rule, RulePlan plan, ItemNaming naming, std::string_view command)
+{
+    // The fields of the rule's classification the recipes read.
+    Classification classification;
+    classification.ruleID = rule.id;
+    classification.category = rule.category;
+    classification.owner = rule.owner;
+    classification.explanation = rule.explanation;
+    classification.level = rule.confidence == Confidence::high ? ExplanationLevel::known : ExplanationLevel::ownerKnown;
+    auto review = std::make_shared<RuleReviewText>();
+    review->guidance = recipeFor(classification, &plan);
+    if (!command.empty()) {
+        review->guidance.command = Text::literal(command);
+    }
+    review->naming = naming;
+    return review;
 }
 
 std::optional<Text> sourceURL(SourcePage source)

@@ -85,7 +85,7 @@ Item {
                 },
                 {
                     tag: "linux", profile: "linux", words: harness.linuxWords,
-                    tagline: "Clarity for the space Linux does not explain",
+                    tagline: "What fills your disk, and why",
                     found: "Storage found on this computer",
                     disk: "236.8 GB used of 256 GB",
                     reveal: "Show in Files",

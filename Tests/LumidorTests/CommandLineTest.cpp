@@ -96,7 +96,8 @@ TEST(CommandLineTest, HardNamesAreExactInJsonAndVisibleInText)
             reviewPaths << item.toObject()["classification"].toObject()["reviewPath"].toString();
         }
     }
-    const ChildResult text = lumidor({"report", "--root", tree.root()});
+    // Every item, however small: the Linux report otherwise only counts small items.
+    const ChildResult text = lumidor({"report", "--all", "--root", tree.root()});
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_TRUE(QString::fromUtf8(text.out).toUtf8().toStdString() == text.out) << "not valid UTF-8";
     for (const char c : text.out) {

@@ -233,11 +233,27 @@ TEST_F(LinuxExampleMachineTest, EachLocationIsExplainedByItsRuleInItsCategory)
         {"system/var/log/tidewatch", "linux.generic.log.tidewatch", "cachesAndLogs"},
         {"system/var/cache/skyatlas", "linux.generic.var-cache.skyatlas", "cachesAndLogs"},
         {"system/var/lib/tidewatch", "linux.generic.var-lib.tidewatch", "systemManaged"},
+        {"system/var/lib/polkit-1", "linux.generic.var-lib.polkit-1", "systemManaged"},
+        // The package lists and the package database have rules of their own.
+        {"system/var/lib/apt/lists", "linux.system.apt-lists", "systemManaged"},
+        {"system/var/lib/dpkg", "linux.system.dpkg-database", "systemManaged"},
+        // One item per installed Python version.
+        {"home/.pyenv/versions/3.11.7", "linux.developer.pyenv-versions", "developerTools"},
+        {"home/.pyenv/versions/3.12.1", "linux.developer.pyenv-versions", "developerTools"},
+        {"home/.pyenv", "linux.developer.pyenv-home", "developerTools"},
+        // A log and its rotated copies are one item, reviewed at the log's own path.
+        {"system/var/log/syslog", "linux.generic.log.syslog", "cachesAndLogs"},
+        {"system/var/log/dpkg.log", "linux.generic.log.dpkg.log", "cachesAndLogs"},
+        {"system/var/log/wtmp", "linux.generic.log.wtmp", "cachesAndLogs"},
+        {"system/var/log/btmp", "linux.generic.log.btmp", "cachesAndLogs"},
     };
-    // Each item by its review path.
+    // Each item by its review path; no two items share one.
     std::map<std::string, QJsonObject> byPath;
     for (const QJsonObject &item : itemsOf(linuxReport())) {
-        byPath[classificationOf(item)["reviewPath"].toString().toStdString()] = classificationOf(item);
+        const std::string reviewPath = classificationOf(item)["reviewPath"].toString().toStdString();
+        if (!reviewPath.empty()) {
+            EXPECT_TRUE(byPath.emplace(reviewPath, classificationOf(item)).second) << "two items for " << reviewPath;
+        }
     }
     for (const Expected &want : expected) {
         SCOPED_TRACE(want.path);
@@ -262,6 +278,8 @@ TEST_F(LinuxExampleMachineTest, ItemsGiveTheOwningToolsCommandWhereItHasOne)
         {"linux.developer.pip-cache", "pip cache purge"},
         {"linux.developer.docker-engine", "docker system df"},
         {"linux.apps.flatpak-system", "flatpak uninstall --unused"},
+        {"linux.developer.pyenv-versions", "pyenv versions"},
+        {"linux.system.dpkg-database", "dpkg-query --list"},
     };
     std::set<std::string> seen;
     for (const QJsonObject &item : itemsOf(linuxReport())) {
@@ -272,6 +290,9 @@ TEST_F(LinuxExampleMachineTest, ItemsGiveTheOwningToolsCommandWhereItHasOne)
         if (const auto known = commands.find(ruleID); known != commands.end()) {
             seen.insert(ruleID);
             EXPECT_EQ(command.toString().toStdString(), known->second);
+        } else if (ruleID == "linux.generic.log.wtmp" || ruleID == "linux.generic.log.btmp") {
+            // The login records name the command that shows them.
+            EXPECT_FALSE(command.isNull());
         } else if (ruleID.starts_with("linux.generic.") || classification["category"].toString() == "unclassified") {
             EXPECT_TRUE(command.isNull()) << command.toString().toStdString();
         }
@@ -280,6 +301,28 @@ TEST_F(LinuxExampleMachineTest, ItemsGiveTheOwningToolsCommandWhereItHasOne)
     for (const auto &entry : commands) {
         EXPECT_TRUE(seen.contains(entry.first)) << "no item for " << entry.first;
     }
+}
+
+// Small items (below 64 KiB measured) are left out of the default text report's lists and only
+// counted in "and N more"; --all and JSON keep them.
+TEST_F(LinuxExampleMachineTest, TheTextReportFoldsSmallItemsAwayButTheCompleteReportsKeepThem)
+{
+    const std::string small = "polkit System Data"; // 1 kB
+    const std::string large = "APT Package Downloads"; // 300 kB
+    bool inJson = false;
+    for (const QJsonObject &item : itemsOf(linuxReport())) {
+        inJson = inJson || classificationOf(item)["displayName"].toString().toStdString() == small;
+    }
+    EXPECT_TRUE(inJson);
+    const ChildResult all = run({"report", "--all", "--profile", "linux"});
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_NE(all.out.find(small), std::string::npos) << all.out;
+    const ChildResult folded = run({"report", "--profile", "linux"});
+    ASSERT_EQ(folded.status, 0) << folded.err;
+    EXPECT_EQ(folded.out.find(small), std::string::npos) << folded.out;
+    EXPECT_NE(folded.out.find(large), std::string::npos) << folded.out;
+    // The Files the System Manages category: its small items are counted, not listed.
+    EXPECT_NE(folded.out.find(" more\n"), std::string::npos) << folded.out;
 }
 
 // The profile comes from --profile, else from LUMIDOR_PROFILE, else from the platform built for;

@@ -32,7 +32,7 @@ ExplanationItem makeItem(const std::string &id, std::int64_t bytes, RiskLevel ri
     return item;
 }
 
-CategorySummary makeCategory(StorageCategory category, int items, std::int64_t bytesEach = 1000)
+CategorySummary makeCategory(StorageCategory category, int items, std::int64_t bytesEach = 1'000'000)
 {
     CategorySummary summary;
     summary.category = category;
@@ -192,6 +192,44 @@ private slots:
         QCOMPARE(screen.count(Kind::item), firstShown);
     }
 
+    // Items measured below 64 KiB wait behind the list toggle even when fewer than five are larger.
+    void smallItemsWaitBehindShowMore_data()
+    {
+        QTest::addColumn<int>("large");
+        QTest::addColumn<int>("small");
+        QTest::addColumn<int>("firstShown");
+        QTest::addColumn<QString>("toggleText"); // empty: no toggle
+        QTest::newRow("three large, four small") << 3 << 4 << 3 << QStringLiteral("Show 4 more");
+        QTest::newRow("seven large, two small") << 7 << 2 << 5 << QStringLiteral("Show 4 more");
+        QTest::newRow("only small") << 0 << 2 << 0 << QStringLiteral("Show 2 more");
+        QTest::newRow("only large") << 2 << 0 << 2 << QString();
+    }
+    void smallItemsWaitBehindShowMore()
+    {
+        QFETCH(int, large);
+        QFETCH(int, small);
+        QFETCH(int, firstShown);
+        QFETCH(QString, toggleText);
+        CategorySummary category;
+        category.category = StorageCategory::systemManaged;
+        for (int index = 0; index < large + small; ++index) {
+            // 65,536 bytes is the smallest size that is not small; 65,535 the largest that is.
+            const std::int64_t bytes = index < large ? 65'536 : (index == large ? 65'535 : 0);
+            category.items.push_back(makeItem("i" + std::to_string(index), bytes));
+            category.measuredBytes += bytes;
+        }
+        Screen screen(reportWith({category}));
+        screen.results.toggleCategory(QStringLiteral("systemManaged"));
+        QCOMPARE(screen.count(Kind::item), firstShown);
+        const int toggleRow = int(screen.kinds().indexOf(Kind::listToggle));
+        if (toggleText.isEmpty()) {
+            QCOMPARE(toggleRow, -1);
+            return;
+        }
+        QCOMPARE(screen.at(toggleRow, Role::toggleText).toString(), toggleText);
+        screen.results.toggleShowAllItems(QStringLiteral("systemManaged"));
+        QCOMPARE(screen.count(Kind::item), large + small);
+    }
     void theRevealLineFollowsRiskAndLocation()
     {
         CategorySummary category = makeCategory(StorageCategory::applicationData, 4);
@@ -333,7 +371,7 @@ private slots:
         category.category = StorageCategory::cachesAndLogs;
         for (int index = 0; index < 12; ++index) {
             const std::string id = index == 11 ? "été11" : (index % 2 == 0 ? "a" : "b") + std::to_string(index);
-            category.items.push_back(makeItem(id, 1000));
+            category.items.push_back(makeItem(id, 1'000'000));
         }
         Screen screen(reportWith({category}));
         screen.results.toggleCategory(QStringLiteral("cachesAndLogs"));

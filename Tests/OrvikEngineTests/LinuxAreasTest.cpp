@@ -157,15 +157,16 @@ TEST(LinuxAreasTest, TheFolderOrFileDirectlyInsideAnAreaIsTheItem)
             "Example Daemon",
             {storageFamily, "/var/log/example-daemon"},
             "/var/log/example-daemon"},
+        // A rotated copy is its log's item.
         {"/var/log/example-daemon.log.2.gz",
             file,
-            "linux.generic.log.example-daemon.log.2.gz",
+            "linux.generic.log.example-daemon.log",
             cachesAndLogs,
             review,
-            "example-daemon.log.2.gz",
+            "example-daemon.log",
             std::nullopt,
-            {path, "/var/log/example-daemon.log.2.gz"},
-            "/var/log/example-daemon.log.2.gz"},
+            {path, "/var/log/example-daemon.log"},
+            "/var/log/example-daemon.log"},
         {"/var/cache/example-tool/index/x",
             file,
             "linux.generic.var-cache.example-tool",
@@ -229,67 +230,98 @@ TEST(LinuxAreasTest, TheFolderOrFileDirectlyInsideAnAreaIsTheItem)
 
 TEST(LinuxAreasTest, FilesInTheLogFolderAreToldApartByName)
 {
-    enum class Expected { currentLog, rotatedLog, otherFile, folder };
+    enum class Expected { textLog, loginRecord, otherFile, folder };
     struct Case {
         std::string_view name;
         StorageEntryKind kind;
         Expected expected;
+        std::string_view item; // the name the item is known by: the log's own for a rotated copy
     };
     using enum StorageEntryKind;
     const Case cases[] = {
-        {"syslog", file, Expected::currentLog},
-        {"kern.log", file, Expected::currentLog},
-        {"Xorg.0.log", file, Expected::currentLog},
-        {"mail.err", file, Expected::currentLog},
-        {"syslog.1", file, Expected::rotatedLog},
-        {"kern.log.2.gz", file, Expected::rotatedLog},
-        {"auth.log.10.zst", file, Expected::rotatedLog},
-        {"messages-20240105", file, Expected::rotatedLog},
-        {"secure-20240105.gz", file, Expected::rotatedLog},
-        {"syslog.gz", file, Expected::rotatedLog},
-        // Not a text log, or not one logrotate names.
-        {"wtmp", file, Expected::otherFile},
-        {"btmp.1", file, Expected::otherFile},
-        {"Xorg.0.log.old", file, Expected::otherFile},
-        {"dmesg", file, Expected::otherFile},
-        {".log", file, Expected::otherFile},
-        {"messages-2024", file, Expected::otherFile},
-        {"syslog.1", symbolicLink, Expected::rotatedLog},
+        {"syslog", file, Expected::textLog, "syslog"},
+        {"kern.log", file, Expected::textLog, "kern.log"},
+        {"Xorg.0.log", file, Expected::textLog, "Xorg.0.log"},
+        {"mail.err", file, Expected::textLog, "mail.err"},
+        {"dmesg", file, Expected::textLog, "dmesg"},
+        {"syslog.1", file, Expected::textLog, "syslog"},
+        {"kern.log.2.gz", file, Expected::textLog, "kern.log"},
+        {"auth.log.10.zst", file, Expected::textLog, "auth.log"},
+        {"messages-20240105", file, Expected::textLog, "messages"},
+        {"secure-20240105.gz", file, Expected::textLog, "secure"},
+        {"syslog.gz", file, Expected::textLog, "syslog"},
+        {"Xorg.0.log.old", file, Expected::textLog, "Xorg.0.log"},
+        {"dmesg.0", file, Expected::textLog, "dmesg"},
+        {"syslog.1", symbolicLink, Expected::textLog, "syslog"},
+        // The login records and their rotated copies.
+        {"wtmp", file, Expected::loginRecord, "wtmp"},
+        {"btmp.1", file, Expected::loginRecord, "btmp"},
+        {"wtmp-20240101.gz", file, Expected::loginRecord, "wtmp"},
+        {"lastlog", file, Expected::loginRecord, "lastlog"},
+        {"faillog", file, Expected::loginRecord, "faillog"},
+        // Neither: a name logrotate does not give, or not a text log.
+        {".log", file, Expected::otherFile, ".log"},
+        {"messages-2024", file, Expected::otherFile, "messages-2024"},
+        {"Xorg.0", file, Expected::otherFile, "Xorg.0"},
+        {"wtmpx", file, Expected::otherFile, "wtmpx"},
+        {"cloud-init-output", file, Expected::otherFile, "cloud-init-output"},
         // A folder is a service's, whatever its name.
-        {"syslog.1", directory, Expected::folder},
+        {"syslog.1", directory, Expected::folder, "syslog.1"},
     };
     const LinuxAreas areas(ClassificationCache::newOwner(), kHome, "/");
-    std::optional<Classification> currentLog;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = "/var/log/" + std::string(c.name);
         const Classification *result = areas.classify(path, c.kind);
         ASSERT_NE(result, nullptr);
-        EXPECT_EQ(result->ruleID, "linux.generic.log." + UnicodeText::lowercased(c.name));
+        EXPECT_EQ(result->ruleID, "linux.generic.log." + UnicodeText::lowercased(c.item));
+        EXPECT_EQ(result->reviewPath, Text("/var/log/" + std::string(c.item)));
         const std::string_view explanation = result->explanation.view();
         switch (c.expected) {
-        case Expected::currentLog:
+        case Expected::textLog:
+            EXPECT_EQ(result->displayName, c.item);
             EXPECT_EQ(explanation,
-                "A text log that the system or one of its services keeps adding to. logrotate usually starts a "
-                "fresh one on a schedule and removes the oldest copies.");
+                "A text log that the system or one of its services keeps adding to, together with the older copies "
+                "logrotate keeps of it. logrotate starts a fresh log on a schedule, compresses older copies and "
+                "removes the oldest.");
+            // The next step fits the log that is still written to, and its old copies.
+            EXPECT_NE(result->nextStep.view().find("still being written to"), std::string_view::npos);
+            EXPECT_NE(result->nextStep.view().find("Leave the older copies to logrotate"), std::string_view::npos);
             break;
-        case Expected::rotatedLog:
-            EXPECT_EQ(explanation,
-                "An older, rotated copy of a text log. logrotate removes it on its schedule as newer copies take "
-                "its place.");
+        case Expected::loginRecord:
+            EXPECT_NE(result->displayName.view().find("(" + std::string(c.item) + ")"), std::string_view::npos)
+                << result->displayName;
+            EXPECT_NE(explanation.find("which the system keeps"), std::string_view::npos) << explanation;
+            EXPECT_EQ(result->risk, RiskLevel::expected);
+            EXPECT_EQ(result->owner, Text("The login system"));
             break;
         case Expected::otherFile:
+            EXPECT_EQ(result->displayName, c.item);
             EXPECT_EQ(explanation, "A file in the system’s log folder. Its name does not say which service writes it.");
             break;
         case Expected::folder:
             EXPECT_EQ(result->displayName, "Syslog.1 Logs");
             break;
         }
-        const bool textLog = c.expected == Expected::currentLog || c.expected == Expected::rotatedLog;
-        EXPECT_EQ(result->nextStep.view().find("logrotate") != std::string_view::npos, textLog);
-        EXPECT_EQ(result->owner.has_value(), c.expected == Expected::folder);
+        if (c.expected != Expected::loginRecord) {
+            EXPECT_EQ(result->risk, RiskLevel::review);
+            EXPECT_EQ(result->owner.has_value(), c.expected == Expected::folder);
+        }
         EXPECT_EQ(result->category, StorageCategory::cachesAndLogs);
-        EXPECT_EQ(result->risk, RiskLevel::review);
+    }
+}
+
+// Every rotated copy of a log, wherever it comes in the walk, gives the same classification: one
+// item for the log, however many copies there are.
+TEST(LinuxAreasTest, ALogAndItsRotatedCopiesAreOneItem)
+{
+    const LinuxAreas areas(ClassificationCache::newOwner(), kHome, "/");
+    const Classification first = *areas.classify("/var/log/dpkg.log.3.gz", StorageEntryKind::file);
+    for (const char *name : {"dpkg.log", "dpkg.log.1", "dpkg.log.2.gz", "dpkg.log-20241201", "dpkg.log.3.gz"}) {
+        SCOPED_TRACE(name);
+        // Another item in between, so that a copy is never just the last one made again.
+        ASSERT_NE(areas.classify("/var/log/other-" + std::string(name), StorageEntryKind::file), nullptr);
+        EXPECT_EQ(*areas.classify("/var/log/" + std::string(name), StorageEntryKind::file), first);
     }
 }
 
@@ -315,6 +347,16 @@ TEST(LinuxAreasTest, FolderNamesReadAsNames)
         {"com.example", "Com.example"},
         {"example.org.Tool", "example.org.Tool"},
         {"org..example.Tool", "org..example.Tool"},
+        // Common system folders go by their programs' own names.
+        {"apt", "APT"},
+        {"postgresql", "PostgreSQL"},
+        {"polkit-1", "polkit"},
+        {"man-db", "man-db"},
+        {"xml-core", "XML Catalogs"},
+        {"NetworkManager", "NetworkManager"},
+        {"systemd", "systemd"},
+        {"dbus", "D-Bus"},
+        {"Apt", "Apt"},
         // Versions and numbers.
         {"gstreamer-1.0", "Gstreamer 1.0"},
         {"python3.11", "Python 3.11"},
@@ -327,6 +369,12 @@ TEST(LinuxAreasTest, FolderNamesReadAsNames)
         {"trailing..", "Trailing"},
         {"my--odd__name-", "My Odd Name"},
         {"...", "..."},
+        // A last piece that only tells the kind of file is dropped.
+        {"notepad.exe", "Notepad"},
+        {"org.example.Tool.exe", "Tool"},
+        {"shells.state", "Shells"},
+        {"sources.list.d", "Sources.list"},
+        {".exe", "Exe"},
         {"___", "___"},
         {" ", " "},
         {"", ""},

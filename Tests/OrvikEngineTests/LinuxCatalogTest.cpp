@@ -42,10 +42,21 @@ constexpr auto D = StorageEntryKind::directory;
 // A sample path of every rule, with the neighbours where catalogue order decides and places that
 // are left to the generic classifiers.
 constexpr Sample kSamples[] = {
+    {"/var/cache/apt/archives/partial/curl_7.88.1-10_amd64.deb", F, "linux.system.apt-partial-downloads"},
+    {"/var/cache/apt/archives/partial", D, "linux.system.apt-partial-downloads"},
     {"/var/cache/apt/archives/curl_7.88.1-10_amd64.deb", F, "linux.system.apt-archives"},
+    {"/var/cache/apt/archives/partialx", F, "linux.system.apt-archives"},
     {"/var/cache/apt/pkgcache.bin", F, ""},
+    {"/var/lib/apt/lists/deb.debian.org_debian_dists_bookworm_main_binary-amd64_Packages", F, "linux.system.apt-lists"},
+    {"/var/lib/apt/extended_states", F, ""},
+    {"/var/lib/dpkg/status", F, "linux.system.dpkg-database"},
+    {"/var/lib/rpm/rpmdb.sqlite", F, "linux.system.rpm-database"},
+    {"/var/lib/pacman/local/bash-5.2/desc", F, "linux.system.pacman-database"},
     {"/var/log/journal/0123abcd/system.journal", F, "linux.system.journal"},
     {"/var/log/syslog.1", F, ""},
+    {"/var/log/wtmp", F, ""},
+    // /tmp is only checked where it lies on the disk, and holds anyone's files: no rule claims it.
+    {"/tmp/build-1234/x.o", F, ""},
     {"/var/lib/systemd/coredump/core.app.1000.zst", F, "linux.system.core-dumps"},
     {"/usr/lib/modules/6.1.0-13-amd64/kernel/fs/ext4/ext4.ko", F, "linux.system.kernel-modules"},
     {"/boot/initrd.img-6.1.0-13-amd64", F, "linux.system.boot"},
@@ -74,6 +85,23 @@ constexpr Sample kSamples[] = {
     {"/home/ann/.npm/_cacache/content-v2/sha512/x", F, "linux.developer.npm-cache"},
     {"/home/ann/.npm/_logs/x.log", F, "linux.developer.npm-home"},
     {"/home/ann/.rustup/settings.toml", F, "linux.developer.rustup-home"},
+    {"/home/ann/.pyenv/versions/3.11.7/bin/python3.11", F, "linux.developer.pyenv-versions"},
+    {"/home/ann/.pyenv/cache/Python-3.11.7.tar.xz", F, "linux.developer.pyenv-downloads"},
+    {"/home/ann/.pyenv/shims/python", F, "linux.developer.pyenv-home"},
+    {"/home/ann/.nvm/versions/node/v20.11.0/bin/node", F, "linux.developer.nvm-versions"},
+    {"/home/ann/.nvm/.cache/bin/node-v20.11.0-linux-x64/x.tar.xz", F, "linux.developer.nvm-downloads"},
+    {"/home/ann/.nvm/nvm.sh", F, "linux.developer.nvm-home"},
+    {"/home/ann/.rbenv/versions/3.3.0/bin/ruby", F, "linux.developer.rbenv-versions"},
+    {"/home/ann/.rbenv/plugins/ruby-build/bin/x", F, "linux.developer.rbenv-home"},
+    {"/home/ann/.asdf/installs/nodejs/20.11.0/bin/node", F, "linux.developer.asdf-installs"},
+    {"/home/ann/.asdf/downloads/nodejs/20.11.0/x.tar.gz", F, "linux.developer.asdf-downloads"},
+    {"/home/ann/.asdf/shims/node", F, "linux.developer.asdf-home"},
+    {"/home/ann/.sdkman/candidates/java/21.0.2-tem/bin/java", F, "linux.developer.sdkman-candidates"},
+    {"/home/ann/.sdkman/archives/java-21.0.2-tem.zip", F, "linux.developer.sdkman-downloads"},
+    {"/home/ann/.sdkman/etc/config", F, "linux.developer.sdkman-home"},
+    {"/home/ann/.local/share/mise/installs/python/3.12.1/bin/python", F, "linux.developer.mise-installs"},
+    {"/home/ann/.cache/mise/python/x.tar.gz", F, "linux.developer.mise-cache"},
+    {"/home/ann/.local/share/mise/shims/python", F, "linux.developer.mise-data"},
     {"/home/ann/.cache/yarn/v6/x", F, "linux.developer.yarn-cache"},
     {"/home/ann/.yarn/berry/cache/lodash-npm-4.17.21.zip", F, "linux.developer.yarn-berry-cache"},
     {"/home/ann/.local/share/pnpm/store/v10/files/x", F, "linux.developer.pnpm-store"},
@@ -398,6 +426,277 @@ TEST(LinuxCatalogTest, TheJournalNamesItsVacuumCommandAndWhatItNeeds)
     const std::string_view next = journal.guidance->nextStep;
     EXPECT_NE(next.find("sudo journalctl --vacuum-size="), std::string_view::npos) << next;
     EXPECT_NE(next.find("administrator rights"), std::string_view::npos) << next;
+}
+
+// What the user reads for the locations of the Linux profile's second pass, through the whole
+// engine (rules, then the generic areas): the name, the rule, the risk, the command shown, and a
+// piece of the next step that says what to do.
+struct RuleRow {
+    std::string_view path;
+    StorageEntryKind kind;
+    std::string_view ruleID;
+    std::string_view displayName;
+    RiskLevel risk;
+    std::optional<std::string_view> command;
+    std::string_view nextStepPart; // found in the next step
+};
+
+const RuleRow kRuleTable[] = {
+    // The download folder's partial folder is named with no command that empties the whole folder.
+    {"/var/cache/apt/archives/partial",
+        D,
+        "linux.system.apt-partial-downloads",
+        "APT Downloads in Progress",
+        RiskLevel::expected,
+        std::nullopt,
+        "normally empty"},
+    {"/var/lib/apt/lists/deb.debian.org_dists_bookworm_InRelease",
+        F,
+        "linux.system.apt-lists",
+        "APT Package Lists",
+        RiskLevel::rebuildable,
+        std::nullopt,
+        "sudo apt-get update"},
+    {"/var/lib/dpkg/info/bash.list",
+        F,
+        "linux.system.dpkg-database",
+        "Package Database (dpkg)",
+        RiskLevel::expected,
+        "dpkg-query --list",
+        "never change files here"},
+    {"/var/lib/rpm/rpmdb.sqlite",
+        F,
+        "linux.system.rpm-database",
+        "Package Database (RPM)",
+        RiskLevel::expected,
+        "rpm --query --all",
+        "never change files here"},
+    // Core dumps are removed by the system on its own: not "Keep".
+    {"/var/lib/systemd/coredump/core.app.1000.zst",
+        F,
+        "linux.system.core-dumps",
+        "Crash Reports (Core Dumps)",
+        RiskLevel::review,
+        "coredumpctl list",
+        "removes old dumps on its own"},
+    // The login records, with their rotated copies.
+    {"/var/log/wtmp",
+        F,
+        "linux.generic.log.wtmp",
+        "Login History (wtmp)",
+        RiskLevel::expected,
+        "last",
+        "logrotate starts a new one every month"},
+    {"/var/log/btmp.1",
+        F,
+        "linux.generic.log.btmp",
+        "Failed Login Attempts (btmp)",
+        RiskLevel::expected,
+        "sudo lastb",
+        "logrotate"},
+    {"/var/log/lastlog",
+        F,
+        "linux.generic.log.lastlog",
+        "Last Login Times (lastlog)",
+        RiskLevel::expected,
+        "lastlog",
+        "little space"},
+    {"/var/log/faillog",
+        F,
+        "linux.generic.log.faillog",
+        "Failed Login Counts (faillog)",
+        RiskLevel::expected,
+        std::nullopt,
+        "little space"},
+    // A current log and its rotated copies are one item named after the log.
+    {"/var/log/dpkg.log",
+        F,
+        "linux.generic.log.dpkg.log",
+        "dpkg.log",
+        RiskLevel::review,
+        std::nullopt,
+        "still being written to"},
+    {"/var/log/dpkg.log.1",
+        F,
+        "linux.generic.log.dpkg.log",
+        "dpkg.log",
+        RiskLevel::review,
+        std::nullopt,
+        "Leave the older copies to logrotate"},
+    {"/var/log/syslog.2.gz", F, "linux.generic.log.syslog", "syslog", RiskLevel::review, std::nullopt, "logrotate"},
+    {"/var/log/messages-20241201",
+        F,
+        "linux.generic.log.messages",
+        "messages",
+        RiskLevel::review,
+        std::nullopt,
+        "logrotate"},
+    {"/var/log/Xorg.0.log.old",
+        F,
+        "linux.generic.log.xorg.0.log",
+        "Xorg.0.log",
+        RiskLevel::review,
+        std::nullopt,
+        "logrotate"},
+    // Common system folders by their proper names.
+    {"/var/lib/apt/extended_states",
+        F,
+        "linux.generic.var-lib.apt",
+        "APT System Data",
+        RiskLevel::expected,
+        std::nullopt,
+        ""},
+    {"/var/lib/postgresql/15/main/x",
+        F,
+        "linux.generic.var-lib.postgresql",
+        "PostgreSQL System Data",
+        RiskLevel::expected,
+        std::nullopt,
+        ""},
+    {"/var/lib/polkit-1/x",
+        F,
+        "linux.generic.var-lib.polkit-1",
+        "polkit System Data",
+        RiskLevel::expected,
+        std::nullopt,
+        ""},
+    {"/var/cache/man-db/index.db",
+        F,
+        "linux.generic.var-cache.man-db",
+        "man-db System Cache",
+        RiskLevel::rebuildable,
+        std::nullopt,
+        ""},
+    {"/var/lib/xml-core/catalog",
+        F,
+        "linux.generic.var-lib.xml-core",
+        "XML Catalogs System Data",
+        RiskLevel::expected,
+        std::nullopt,
+        ""},
+    {"/var/log/NetworkManager/x",
+        F,
+        "linux.generic.log.networkmanager",
+        "NetworkManager Logs",
+        RiskLevel::review,
+        std::nullopt,
+        ""},
+    // Version managers: one item per version, with the tool's own commands.
+    {"/home/ann/.pyenv/versions/3.11.7/lib/x.so",
+        F,
+        "linux.developer.pyenv-versions",
+        "Python Versions (pyenv)",
+        RiskLevel::review,
+        "pyenv versions",
+        "To remove this one, run: pyenv uninstall 3.11.7"},
+    {"/home/ann/.nvm/versions/node/v20.11.0/bin/node",
+        F,
+        "linux.developer.nvm-versions",
+        "Node.js Versions (nvm)",
+        RiskLevel::review,
+        "nvm ls",
+        "To remove this one, run: nvm uninstall v20.11.0"},
+    {"/home/ann/.rbenv/versions/3.3.0/bin/ruby",
+        F,
+        "linux.developer.rbenv-versions",
+        "Ruby Versions (rbenv)",
+        RiskLevel::review,
+        "rbenv versions",
+        "To remove this one, run: rbenv uninstall 3.3.0"},
+    {"/home/ann/.asdf/installs/nodejs/20.11.0/bin/node",
+        F,
+        "linux.developer.asdf-installs",
+        "Tool Versions (asdf)",
+        RiskLevel::review,
+        "asdf list",
+        "asdf uninstall followed by the tool"},
+    {"/home/ann/.sdkman/candidates/java/21.0.2-tem/bin/java",
+        F,
+        "linux.developer.sdkman-candidates",
+        "SDKs (SDKMAN!)",
+        RiskLevel::review,
+        "sdk list",
+        "sdk uninstall"},
+    {"/home/ann/.local/share/mise/installs/python/3.12.1/bin/python",
+        F,
+        "linux.developer.mise-installs",
+        "Tool Versions (mise)",
+        RiskLevel::review,
+        "mise ls",
+        "mise uninstall"},
+    {"/home/ann/.cache/mise/x",
+        F,
+        "linux.developer.mise-cache",
+        "mise Cache",
+        RiskLevel::rebuildable,
+        "mise cache clear",
+        "installed versions stay"},
+    {"/home/ann/.rustup/toolchains/nightly-x86_64-unknown-linux-gnu/lib/x.so",
+        F,
+        "linux.developer.rustup-toolchains",
+        "Rust Toolchains",
+        RiskLevel::rebuildable,
+        "rustup toolchain list",
+        "To remove this one, run: rustup toolchain uninstall nightly-x86_64-unknown-linux-gnu"},
+};
+
+TEST(LinuxCatalogTest, TheRuleTableSaysWhatEachLocationIsAndWhatToDo)
+{
+    const ClassificationEngine engine(linuxProfile(), kHome, {});
+    for (const RuleRow &row : kRuleTable) {
+        SCOPED_TRACE(row.path);
+        const Classification result = engine.classify(observationOf(row.path, row.kind));
+        EXPECT_EQ(result.ruleID, row.ruleID);
+        EXPECT_EQ(result.displayName, row.displayName);
+        EXPECT_EQ(result.risk, row.risk);
+        ASSERT_TRUE(result.guidance.has_value());
+        EXPECT_EQ(result.guidance->command, row.command);
+        EXPECT_NE(result.nextStep.view().find(row.nextStepPart), std::string_view::npos) << result.nextStep;
+        EXPECT_EQ(result.nextStep, result.guidance->nextStep);
+        if (row.command && row.command->starts_with("sudo ")) {
+            EXPECT_NE(result.nextStep.view().find("administrator rights"), std::string_view::npos) << result.nextStep;
+        }
+    }
+}
+
+// An item's own command takes the folder's name as one shell word, and is left out when the name
+// could read as an option or holds what a terminal would not show as it is.
+TEST(LinuxCatalogTest, AnItemsOwnCommandQuotesItsNameOrIsLeftOut)
+{
+    struct Case {
+        std::string_view name;
+        std::optional<std::string_view> command; // what follows "run: ", or none
+    };
+    const Case cases[] = {
+        {"3.11.7", "pyenv uninstall 3.11.7"},
+        {"my env", "pyenv uninstall 'my env'"},
+        {"x;rm -rf ~", "pyenv uninstall 'x;rm -rf ~'"},
+        {"$(reboot)", "pyenv uninstall '$(reboot)'"},
+        {"it's", "pyenv uninstall 'it'\\''s'"},
+        {"`id`", "pyenv uninstall '`id`'"},
+        {"-f", std::nullopt},
+        {"--all", std::nullopt},
+        {"a\nb", std::nullopt},
+        {"tab\there", std::nullopt},
+        {"esc\x1b[31m", std::nullopt},
+        {"caf\xc3\xa9", std::nullopt},
+    };
+    const ClassificationEngine engine(linuxProfile(), kHome, {});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = std::string(kHome) + "/.pyenv/versions/" + std::string(c.name) + "/bin/python";
+        const Classification result = engine.classify(fileObservation(path, 1));
+        ASSERT_EQ(result.ruleID, "linux.developer.pyenv-versions");
+        EXPECT_EQ(result.reviewName, Text(c.name));
+        const std::string_view next = result.nextStep.view();
+        const std::size_t run = next.find("To remove this one, run: ");
+        if (!c.command) {
+            EXPECT_EQ(run, std::string_view::npos) << next;
+            continue;
+        }
+        ASSERT_NE(run, std::string_view::npos) << next;
+        EXPECT_EQ(next.substr(run + 25), *c.command);
+    }
 }
 
 } // namespace

@@ -366,20 +366,6 @@ TEST(ReviewPlannerTest, RecipesByRuleThenCategory)
     }
 }
 
-TEST(ReviewPlannerTest, EveryRuleKnownByIdIsACatalogueRuleListedOnce)
-{
-    // A rule renamed without its entry would silently lose its recipe and item naming.
-    const auto &rules = DetectorCatalog::rules();
-    std::set<std::string_view> listed;
-    for (const auto &review : ReviewRecipes::kRuleReviews) {
-        SCOPED_TRACE(review.ruleID);
-        EXPECT_TRUE(listed.insert(review.ruleID).second) << "listed twice";
-        EXPECT_TRUE(std::any_of(rules.begin(), rules.end(), [&](const PathRule &rule) {
-            return rule.id.view() == review.ruleID;
-        })) << "no catalogue rule has this id";
-    }
-}
-
 TEST(ReviewPlannerTest, RecipeTextsAreTheFixedOnes)
 {
     // A few exact texts per recipe beyond the next steps.
@@ -418,41 +404,41 @@ TEST(ReviewPlannerTest, RecipeTextsAreTheFixedOnes)
     EXPECT_EQ(build.summary, "Working copies Xcode made while building this project.");
 }
 
-TEST(ReviewPlannerTest, EnrichUsesTheClassificationsOwnFields)
+TEST(ReviewPlannerTest, ReviewBaseReadsTheFirstPlaceEvidence)
 {
-    const auto observation = fileObservation("/Volumes/Data/x/y", 1, std::nullopt, "/Volumes/Data");
-
-    // Without an owner the downloads recipe speaks of "the tool"; without evidence the root is reviewed.
-    Classification downloads = ClassificationBuilder("developer.npm-cache", StorageCategory::developerTools);
-    const auto enriched = ReviewPlanner::enrich(downloads, observation, kHome);
-    EXPECT_EQ(enriched.nextStep,
-        "Review old downloads using the tool’s storage controls. Keep versions still needed by your projects.");
-    EXPECT_EQ(enriched.reviewPath, Text("/Volumes/Data"));
-    EXPECT_EQ(enriched.guidance->summary, "What it is.");
-    downloads.nextStep = enriched.nextStep;
-    downloads.reviewPath = enriched.reviewPath;
-    downloads.guidance = enriched.guidance;
-    EXPECT_EQ(enriched, downloads);
-
-    // A "~" evidence value names a folder below the home folder.
-    const auto tilde = ReviewPlanner::enrich(ClassificationBuilder("x.y", StorageCategory::systemManaged)
-                                                 .evidence(EvidenceKind::fileType, ".dmg")
-                                                 .evidence(EvidenceKind::storageFamily, "~/Library/Caches/x"),
-        observation,
-        kHome);
-    EXPECT_EQ(tilde.reviewPath, Text("/Users/ann/Library/Caches/x"));
-    EXPECT_EQ(tilde.guidance->kind, ReviewKind::system);
-    EXPECT_TRUE(tilde.guidance->fallbackSteps.empty());
-    EXPECT_FALSE(tilde.guidance->sourceURL.has_value());
-
-    // "~" alone is the home folder itself, not a folder named "~".
-    const auto home = ReviewPlanner::enrich(
-        ClassificationBuilder("unknown.~", StorageCategory::unclassified, ExplanationLevel::unknown)
-            .evidence(EvidenceKind::path, "~"),
-        directoryObservation("/Users/ann", "/Users/ann"),
-        kHome);
-    EXPECT_EQ(home.reviewPath, Text("/Users/ann"));
-    EXPECT_EQ(home.guidance->kind, ReviewKind::unknown);
+    struct Case {
+        const char *name;
+        Classification classification;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        // Without place evidence the root is reviewed.
+        {"no evidence", ClassificationBuilder("x.y", StorageCategory::developerTools), "/Volumes/Data"},
+        {"file type only",
+            ClassificationBuilder("x.y", StorageCategory::systemManaged).evidence(EvidenceKind::fileType, ".dmg"),
+            "/Volumes/Data"},
+        // A "~" evidence value names a folder below the home folder; the first place evidence counts.
+        {"below home",
+            ClassificationBuilder("x.y", StorageCategory::systemManaged)
+                .evidence(EvidenceKind::fileType, ".dmg")
+                .evidence(EvidenceKind::storageFamily, "~/Library/Caches/x")
+                .evidence(EvidenceKind::path, "/elsewhere"),
+            "/Users/ann/Library/Caches/x"},
+        // "~" alone is the home folder itself, not a folder named "~"; "~x" is no abbreviation.
+        {"home itself",
+            ClassificationBuilder("unknown.~", StorageCategory::unclassified).evidence(EvidenceKind::path, "~"),
+            "/Users/ann"},
+        {"tilde name",
+            ClassificationBuilder("x.y", StorageCategory::unclassified).evidence(EvidenceKind::path, "~x/y"),
+            "~x/y"},
+        {"absolute",
+            ClassificationBuilder("x.y", StorageCategory::systemManaged).evidence(EvidenceKind::path, "/var/log/x"),
+            "/var/log/x"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReviewPlanner::reviewBase(c.classification, "/Volumes/Data", kHome), c.expected);
+    }
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "OrvikInfrastructure/Posix/DefaultScanScope.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,49 @@ TEST(DefaultScanScopeTest, AppendsSuffixesAsPlainTextAndIsRepeatable)
         EXPECT_EQ(scope.makeRequest(), request);
         EXPECT_EQ(scope.homePath, test.home);
     }
+}
+
+// Linux: the version managers' folders are checked, and /tmp only when it lies on the disk, after
+// every other place and below the system root.
+TEST(DefaultScanScopeTest, LinuxChecksTheVersionManagersAndTmpOnlyOnTheDisk)
+{
+    struct Case {
+        const char *name;
+        const char *systemRoot;
+        bool onDisk;
+        std::optional<std::string> tmp; // the last root when it is /tmp
+    };
+    const Case cases[] = {
+        {"in memory", "/", false, std::nullopt},
+        {"on the disk", "/", true, "/tmp"},
+        {"below another root", "/mnt/rescue/", true, "/mnt/rescue/tmp"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DefaultScanScope scope("/home/ann", Profile::linuxOS, c.systemRoot);
+        scope.temporaryFolderOnDisk = c.onDisk;
+        const ScanRequest request = scope.makeRequest();
+        std::vector<std::string> paths;
+        for (const ScanRoot &root : request.roots) {
+            paths.push_back(root.path);
+            EXPECT_TRUE(root.isOptional) << root.path;
+        }
+        for (const char *manager : {"/.pyenv", "/.nvm", "/.rbenv", "/.asdf", "/.sdkman"}) {
+            EXPECT_NE(std::find(paths.begin(), paths.end(), "/home/ann" + std::string(manager)), paths.end())
+                << manager;
+        }
+        const auto tmpRoots = std::count_if(paths.begin(), paths.end(), [](const std::string &path) {
+            return path.ends_with("/tmp") && !path.ends_with("/var/tmp");
+        });
+        EXPECT_EQ(tmpRoots, c.tmp ? 1 : 0);
+        if (c.tmp) {
+            EXPECT_EQ(paths.back(), *c.tmp);
+        }
+    }
+    // The macOS places never include it.
+    DefaultScanScope mac("/Users/ann");
+    mac.temporaryFolderOnDisk = true;
+    EXPECT_EQ(mac.makeRequest().roots.size(), 13U);
 }
 
 } // namespace

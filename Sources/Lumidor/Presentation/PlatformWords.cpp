@@ -157,7 +157,7 @@ constexpr std::array kLinuxRiskLabels{
 
 constexpr Wording kLinuxWording{
     .systemName = "Linux",
-    .tagline = "Clarity for the space Linux does not explain",
+    .tagline = "What fills your disk, and why",
     .storageFoundLabel = "Storage found on this computer",
     .failurePrefix = "The check could not finish. Nothing on your computer was changed. ",
     .openingHeadline = "Disk almost full?\nSee what the hidden places hold.",

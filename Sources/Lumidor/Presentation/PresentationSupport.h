@@ -14,6 +14,11 @@ namespace lumidor
 // to fit the size; a count below 1 is written as zero.
 std::string byteText(std::int64_t bytes);
 
+// Items measured below this many bytes are small: empty folders, a state file, a few kilobytes of
+// logs. Lists that show only the first items of a category fold them away (the window behind its
+// "Show N more", the text report in its "and N more"); complete lists (--all, JSON) keep them.
+inline constexpr std::int64_t kSmallItemBytes = 64 * 1024;
+
 // A count with thousands separators ("123,456").
 std::string countText(std::int64_t count);
 

@@ -93,11 +93,14 @@ std::string reportText(const ExplanationReport &report, const ReportTextOptions 
         out << "\n"
             << title(category.category, report.profile) << " · " << byteText(category.measuredBytes) << " · "
             << shareText(category.measuredBytes, report.scan.measuredBytes) << "\n";
-        const std::size_t shown = options.itemsPerCategory == 0
-            ? category.items.size()
-            : std::min(options.itemsPerCategory, category.items.size());
-        for (std::size_t i = 0; i < shown; ++i) {
-            appendItem(out, category.items[i], options);
+        const std::size_t limit = options.itemsPerCategory;
+        std::size_t shown = 0;
+        for (const ExplanationItem &item : category.items) {
+            if (limit != 0 && (shown == limit || item.measuredBytes < options.smallItemBytes)) {
+                continue;
+            }
+            appendItem(out, item, options);
+            ++shown;
         }
         if (shown < category.items.size()) {
             out << "  and " << countText(static_cast<std::int64_t>(category.items.size() - shown)) << " more\n";

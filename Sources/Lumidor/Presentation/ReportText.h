@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "OrvikDomain/Classification.h"
@@ -14,6 +15,9 @@ namespace lumidor
 struct ReportTextOptions {
     // Items listed per category; the rest are summed up as "and N more". 0 lists every item.
     std::size_t itemsPerCategory = 5;
+    // With a limit per category: items measured below this many bytes are not listed, only
+    // counted in "and N more" (kSmallItemBytes, or 0 to list them like any other).
+    std::int64_t smallItemBytes = 0;
     // Paths below this folder are written with a leading "~".
     std::string homePath;
 };

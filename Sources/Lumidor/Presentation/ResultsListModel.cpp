@@ -139,15 +139,16 @@ std::vector<ResultsListModel::Row> ResultsListModel::buildRows() const
             }
             const std::vector<std::size_t> items = shownItems(index);
             const auto showAll = m_showAllItems.find(id);
-            const std::size_t visible =
-                showAll != m_showAllItems.end() && showAll->second ? items.size() : std::min(kFirstItems, items.size());
-            for (std::size_t position = 0; position < visible; ++position) {
-                rows.push_back({RowKind::item, index, items[position], position == 0});
+            const bool open = showAll != m_showAllItems.end() && showAll->second;
+            const std::vector<std::size_t> closed = closedItems(category, items);
+            const std::vector<std::size_t> &visible = open ? items : closed;
+            for (std::size_t position = 0; position < visible.size(); ++position) {
+                rows.push_back({RowKind::item, index, visible[position], position == 0});
             }
             if (items.empty() && !m_filterText.isEmpty()) {
                 rows.push_back({RowKind::noMatches, index});
             }
-            if (items.size() > kFirstItems) {
+            if (items.size() > closed.size()) {
                 rows.push_back({RowKind::listToggle, index});
             }
             rows.push_back({RowKind::categoryEnd, index});
@@ -158,6 +159,21 @@ std::vector<ResultsListModel::Row> ResultsListModel::buildRows() const
         rows.push_back({RowKind::invitation});
     }
     return rows;
+}
+
+std::vector<std::size_t> ResultsListModel::closedItems(
+    const CategorySummary &category, const std::vector<std::size_t> &items)
+{
+    std::vector<std::size_t> closed;
+    for (const std::size_t item : items) {
+        if (closed.size() == kFirstItems) {
+            break;
+        }
+        if (category.items[item].measuredBytes >= kSmallItemBytes) {
+            closed.push_back(item);
+        }
+    }
+    return closed;
 }
 
 std::vector<std::size_t> ResultsListModel::shownItems(std::size_t category) const

@@ -199,7 +199,8 @@ signals:
     void reportChanged();
 
 private:
-    // A closed list shows this many items of a category; the list toggle shows the rest.
+    // A closed list shows this many items of a category, leaving out small ones (kSmallItemBytes);
+    // the list toggle shows the rest.
     static constexpr std::size_t kFirstItems = 5;
 
     struct Row {
@@ -231,6 +232,9 @@ private:
     // The items of the open category that the filter lets through, in order; all when it is empty.
     void applyFilter();
     [[nodiscard]] std::vector<std::size_t> shownItems(std::size_t category) const;
+    // Of `items` (shownItems), those a closed list shows: the first kFirstItems that are not small.
+    [[nodiscard]] static std::vector<std::size_t> closedItems(
+        const orvik::CategorySummary &category, const std::vector<std::size_t> &items);
     void clearFilter();
     // Replaces the rows with a fresh build, telling views only about the part that changed.
     void refresh();

@@ -181,8 +181,8 @@ QVariant ResultsListModel::data(const QModelIndex &index, int roleValue) const
             if (found != m_showAllItems.end() && found->second) {
                 return QStringLiteral("Show fewer");
             }
-            const std::size_t shownCount = m_filterText.isEmpty() ? category.items.size() : m_filteredItems.size();
-            return QStringLiteral("Show %1 more").arg(shownCount - kFirstItems);
+            const std::vector<std::size_t> items = shownItems(row.category);
+            return QStringLiteral("Show %1 more").arg(items.size() - closedItems(category, items).size());
         }
         return {};
     case RowKind::categoryEnd:

@@ -5,23 +5,26 @@ namespace orvik::AppleRules
 {
 
 using RuleSetSupport::literalRule;
+using RuleSetSupport::reviewedAs;
 
 // Where macOS and Apple's own apps keep data in the user's Library.
 const std::vector<PathRule> &all()
 {
     static const std::vector<PathRule> rules = {
-        literalRule({
-            .id = RuleIds::kAppleMobileDeviceBackups,
-            .matcher = RuleMatcher::homePrefix("Library/Application Support/MobileSync/Backup"),
-            .category = StorageCategory::deviceBackups,
-            .displayName = "iPhone & iPad Backups",
-            .owner = "Apple Devices",
-            .risk = RiskLevel::review,
-            .confidence = Confidence::high,
-            .explanation = "Local device backups stored on this Mac.",
-            .whyLarge =
-                "A backup can contain most of a device's settings and local data, and multiple backups may be present.",
-        }),
+        reviewedAs(literalRule({
+                       .id = RuleIds::kAppleMobileDeviceBackups,
+                       .matcher = RuleMatcher::homePrefix("Library/Application Support/MobileSync/Backup"),
+                       .category = StorageCategory::deviceBackups,
+                       .displayName = "iPhone & iPad Backups",
+                       .owner = "Apple Devices",
+                       .risk = RiskLevel::review,
+                       .confidence = Confidence::high,
+                       .explanation = "Local device backups stored on this Mac.",
+                       .whyLarge = "A backup can contain most of a device's settings and local data, and multiple "
+                                   "backups may be present.",
+                   }),
+            {ReviewRecipes::RuleRecipe::deviceBackup},
+            ItemNaming::folder),
         literalRule({
             .id = RuleIds::kAppleMobileSoftwareUpdates,
             .matcher = RuleMatcher::homePrefix("Library/iTunes/iPhone Software Updates"),

@@ -5,6 +5,7 @@ namespace orvik::CreativeRules
 {
 
 using RuleSetSupport::literalRule;
+using RuleSetSupport::reviewedAs;
 
 // Creative apps: Adobe, Final Cut Pro, Logic Pro, GarageBand and Apple's audio loops.
 const std::vector<PathRule> &all()
@@ -21,17 +22,18 @@ const std::vector<PathRule> &all()
             .explanation = "Generated previews, media indexes, and temporary working data used by Adobe applications.",
             .whyLarge = "High-resolution video, photo, and design projects can generate large reusable previews.",
         }),
-        literalRule({
-            .id = RuleIds::kCreativeAdobeCommonMediaCache,
-            .matcher = RuleMatcher::homePrefix("Library/Application Support/Adobe/Common/Media Cache Files"),
-            .category = StorageCategory::creativeData,
-            .displayName = "Adobe Video & Audio Cache",
-            .owner = "Adobe Premiere Pro and Media Encoder",
-            .risk = RiskLevel::rebuildable,
-            .confidence = Confidence::high,
-            .explanation = "Faster-to-read copies of video and audio made while importing media.",
-            .whyLarge = "Long, high-resolution projects can create many preview and conformed-audio files.",
-        }),
+        reviewedAs(literalRule({
+                       .id = RuleIds::kCreativeAdobeCommonMediaCache,
+                       .matcher = RuleMatcher::homePrefix("Library/Application Support/Adobe/Common/Media Cache Files"),
+                       .category = StorageCategory::creativeData,
+                       .displayName = "Adobe Video & Audio Cache",
+                       .owner = "Adobe Premiere Pro and Media Encoder",
+                       .risk = RiskLevel::rebuildable,
+                       .confidence = Confidence::high,
+                       .explanation = "Faster-to-read copies of video and audio made while importing media.",
+                       .whyLarge = "Long, high-resolution projects can create many preview and conformed-audio files.",
+                   }),
+            {ReviewRecipes::RuleRecipe::generatedMedia, ReviewRecipes::SourcePage::adobeMediaCache}),
         literalRule({
             .id = RuleIds::kCreativeAdobeApplicationSupport,
             .matcher = RuleMatcher::homePrefix("Library/Application Support/Adobe"),
@@ -44,17 +46,19 @@ const std::vector<PathRule> &all()
                 "Shared support files, downloaded assets, and application working data used by Adobe software.",
             .whyLarge = "Multiple Adobe applications may store shared assets, models, plug-ins, and media databases.",
         }),
-        literalRule({
-            .id = RuleIds::kCreativeFinalCutCaches,
-            .matcher = RuleMatcher::homePrefix("Library/Caches/com.apple.FinalCut"),
-            .category = StorageCategory::creativeData,
-            .displayName = "Final Cut Pro Caches",
-            .owner = "Final Cut Pro",
-            .risk = RiskLevel::rebuildable,
-            .confidence = Confidence::high,
-            .explanation = "Generated working data used while editing video.",
-            .whyLarge = "Video analysis, thumbnails, and previews grow with the number and resolution of projects.",
-        }),
+        reviewedAs(
+            literalRule({
+                .id = RuleIds::kCreativeFinalCutCaches,
+                .matcher = RuleMatcher::homePrefix("Library/Caches/com.apple.FinalCut"),
+                .category = StorageCategory::creativeData,
+                .displayName = "Final Cut Pro Caches",
+                .owner = "Final Cut Pro",
+                .risk = RiskLevel::rebuildable,
+                .confidence = Confidence::high,
+                .explanation = "Generated working data used while editing video.",
+                .whyLarge = "Video analysis, thumbnails, and previews grow with the number and resolution of projects.",
+            }),
+            {ReviewRecipes::RuleRecipe::generatedMedia, ReviewRecipes::SourcePage::finalCut}),
         literalRule({
             .id = RuleIds::kCreativeLogicSupport,
             .matcher = RuleMatcher::homePrefix("Library/Application Support/Logic"),

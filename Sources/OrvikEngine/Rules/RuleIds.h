@@ -4,8 +4,7 @@
 
 // The ids of the catalogue's rules and the id prefixes of the classifications the engine makes
 // itself. Ids are written to reports as the classification's ruleID, so a change here changes what
-// every report says. Rules and the review planner name ids through these constants only: a rule's
-// id and the planner's choices for it can never drift apart.
+// every report says. Rules and the engine name ids through these constants only.
 namespace orvik::RuleIds
 {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "OrvikEngine/PathRule.h"
+#include "OrvikEngine/ReviewRecipes.h"
 
 // The rule sets of the catalogue. Each set is a constant list of rules, built once on first use
 // (thread-safe) and shared for the life of the process; within a set the rules stand in the
@@ -82,6 +83,7 @@ struct LiteralReview {
     std::string_view sourceHost = {};
     std::string_view sourcePath = {};
     ItemNaming naming = ItemNaming::none;
+    std::string_view itemCommand = {}; // with folder naming; empty: none (see RuleReviewText)
 };
 
 inline PathRule literalRule(const LiteralRule &rule)
@@ -128,9 +130,19 @@ inline PathRule literalRule(const LiteralRule &rule, const LiteralReview &review
         text->guidance.sourceURL = Text(std::move(address));
     }
     text->naming = review.naming;
+    text->itemCommand = Text::literal(review.itemCommand);
     built.nextStep = Text::literal(review.nextStep);
     built.review = std::move(text);
     return built;
+}
+
+// `rule` with the review the planner's recipe `plan` makes for it (ReviewRecipes::ruleReview): for
+// rules whose texts come from the shared recipes rather than written out in full.
+inline PathRule reviewedAs(
+    PathRule rule, ReviewRecipes::RulePlan plan, ItemNaming naming = ItemNaming::none, std::string_view command = {})
+{
+    rule.review = ReviewRecipes::ruleReview(rule, plan, naming, command);
+    return rule;
 }
 
 } // namespace RuleSetSupport

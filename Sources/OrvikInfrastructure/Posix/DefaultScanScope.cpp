@@ -34,7 +34,7 @@ constexpr std::array<RootTemplate, 13> kMacRoots{{
 
 // The home folder's hidden places first, then the system's. Folders that hold one another are
 // merged by root normalisation; missing ones are skipped.
-constexpr std::array<RootTemplate, 33> kLinuxRoots{{
+constexpr std::array<RootTemplate, 38> kLinuxRoots{{
     {true, "/.cache", "Your app caches"},
     {true, "/.local/share", "Your app data"},
     {true, "/.config", "Your app settings"},
@@ -56,6 +56,11 @@ constexpr std::array<RootTemplate, 33> kLinuxRoots{{
     {true, "/.vscode-server", "Visual Studio Code remote servers"},
     {true, "/.docker", "Docker"},
     {true, "/.ollama", "Ollama models"},
+    {true, "/.pyenv", "pyenv Python versions"},
+    {true, "/.nvm", "nvm Node.js versions"},
+    {true, "/.rbenv", "rbenv Ruby versions"},
+    {true, "/.asdf", "asdf tool versions"},
+    {true, "/.sdkman", "SDKMAN! SDKs"},
     {true, "/VirtualBox VMs", "VirtualBox machines"},
     {false, "/var/cache", "System caches"},
     {false, "/var/log", "System logs"},
@@ -69,6 +74,9 @@ constexpr std::array<RootTemplate, 33> kLinuxRoots{{
     {false, "/.snapshots", "System snapshots"},
     {false, "/timeshift", "Timeshift snapshots"},
 }};
+
+// Linux's /tmp, last, when it lies on the disk.
+constexpr RootTemplate kTemporaryFolder{false, "/tmp", "Temporary files"};
 
 std::span<const RootTemplate> rootsOf(Profile profile) noexcept
 {
@@ -101,6 +109,11 @@ ScanRequest DefaultScanScope::makeRequest() const
         path.append(base);
         path.append(root.path);
         request.roots.push_back(ScanRoot{std::move(path), std::string(root.displayName), true});
+    }
+    if (profile == Profile::linuxOS && temporaryFolderOnDisk) {
+        std::string path(systemBase);
+        path.append(kTemporaryFolder.path);
+        request.roots.push_back(ScanRoot{std::move(path), std::string(kTemporaryFolder.displayName), true});
     }
     return request;
 }

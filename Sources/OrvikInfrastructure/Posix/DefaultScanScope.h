@@ -14,6 +14,9 @@ struct DefaultScanScope {
     std::string homePath;
     Profile profile;
     std::string systemRoot = "/";
+    // Linux: whether the system's /tmp lies on the disk rather than in memory (tmpfs); only then is
+    // it one of the places checked. The caller finds out (posix::isMemoryBacked).
+    bool temporaryFolderOnDisk = false;
 
     DefaultScanScope(std::string home, Profile scopeProfile, std::string root = "/")
         : homePath(std::move(home))

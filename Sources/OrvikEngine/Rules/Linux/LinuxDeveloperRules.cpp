@@ -325,6 +325,7 @@ const std::vector<PathRule> &all()
                 .sourceHost = DocumentationSites::kRustup,
                 .sourcePath = "/rustup/concepts/toolchains.html",
                 .naming = ItemNaming::folder,
+                .itemCommand = "rustup toolchain uninstall",
             }),
         literalRule(
             {
@@ -926,6 +927,7 @@ const std::vector<PathRule> &all()
                 .sourceHost = DocumentationSites::kHomebrew,
                 .sourcePath = "/Homebrew-on-Linux",
                 .naming = ItemNaming::folder,
+                .itemCommand = "brew uninstall",
             }),
         literalRule(
             {

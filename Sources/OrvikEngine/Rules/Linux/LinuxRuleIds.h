@@ -9,7 +9,12 @@ namespace orvik::LinuxRuleIds
 {
 
 // The system set (LinuxSystemRules.cpp).
+inline constexpr std::string_view kAptPartialDownloads = "linux.system.apt-partial-downloads";
 inline constexpr std::string_view kAptArchives = "linux.system.apt-archives";
+inline constexpr std::string_view kAptLists = "linux.system.apt-lists";
+inline constexpr std::string_view kDpkgDatabase = "linux.system.dpkg-database";
+inline constexpr std::string_view kRpmDatabase = "linux.system.rpm-database";
+inline constexpr std::string_view kPacmanDatabase = "linux.system.pacman-database";
 inline constexpr std::string_view kJournal = "linux.system.journal";
 inline constexpr std::string_view kCoreDumps = "linux.system.core-dumps";
 inline constexpr std::string_view kKernelModules = "linux.system.kernel-modules";
@@ -66,6 +71,25 @@ inline constexpr std::string_view kOllamaModels = "linux.developer.ollama-models
 inline constexpr std::string_view kHomebrewCellar = "linux.developer.homebrew-cellar";
 inline constexpr std::string_view kHomebrewOther = "linux.developer.homebrew-other";
 inline constexpr std::string_view kHomebrewDownloads = "linux.developer.homebrew-downloads";
+
+// The version-manager set (LinuxVersionManagerRules.cpp).
+inline constexpr std::string_view kPyenvVersions = "linux.developer.pyenv-versions";
+inline constexpr std::string_view kPyenvDownloads = "linux.developer.pyenv-downloads";
+inline constexpr std::string_view kPyenvHome = "linux.developer.pyenv-home";
+inline constexpr std::string_view kNvmVersions = "linux.developer.nvm-versions";
+inline constexpr std::string_view kNvmDownloads = "linux.developer.nvm-downloads";
+inline constexpr std::string_view kNvmHome = "linux.developer.nvm-home";
+inline constexpr std::string_view kRbenvVersions = "linux.developer.rbenv-versions";
+inline constexpr std::string_view kRbenvHome = "linux.developer.rbenv-home";
+inline constexpr std::string_view kAsdfInstalls = "linux.developer.asdf-installs";
+inline constexpr std::string_view kAsdfDownloads = "linux.developer.asdf-downloads";
+inline constexpr std::string_view kAsdfHome = "linux.developer.asdf-home";
+inline constexpr std::string_view kSdkmanCandidates = "linux.developer.sdkman-candidates";
+inline constexpr std::string_view kSdkmanDownloads = "linux.developer.sdkman-downloads";
+inline constexpr std::string_view kSdkmanHome = "linux.developer.sdkman-home";
+inline constexpr std::string_view kMiseInstalls = "linux.developer.mise-installs";
+inline constexpr std::string_view kMiseCache = "linux.developer.mise-cache";
+inline constexpr std::string_view kMiseData = "linux.developer.mise-data";
 
 // The apps set (LinuxAppRules.cpp).
 inline constexpr std::string_view kTrash = "linux.apps.trash";

@@ -25,6 +25,10 @@ namespace LinuxVirtualMachineRules
 {
 const std::vector<PathRule> &all();
 }
+namespace LinuxVersionManagerRules
+{
+const std::vector<PathRule> &all();
+}
 namespace LinuxDeveloperRules
 {
 const std::vector<PathRule> &all();

@@ -55,6 +55,44 @@ PathRule swapFile(std::string_view id, std::string_view path)
         });
 }
 
+// The package database of each package manager is reviewed alike: only the package manager may
+// change it.
+PathRule packageDatabase(std::string_view id,
+    std::string_view path,
+    std::string_view displayName,
+    std::string_view owner,
+    std::string_view command,
+    std::string_view sourcePath)
+{
+    return literalRule(
+        LiteralRule{
+            .id = id,
+            .matcher = RuleMatcher::absolutePrefix(path),
+            .category = StorageCategory::systemManaged,
+            .displayName = displayName,
+            .owner = owner,
+            .risk = RiskLevel::expected,
+            .confidence = Confidence::high,
+            .explanation = "The package manager’s record of every installed package and the files it placed on "
+                           "this system.",
+            .whyLarge = "It grows with the number of installed packages; it is seldom large.",
+        },
+        LiteralReview{
+            .kind = ReviewKind::system,
+            .consequence = "The package manager no longer knows what is installed: updates, installs and removals "
+                           "fail or damage the system.",
+            .recovery = "A lost package database comes back only from a backup of it.",
+            .nextStep = "Leave this to the package manager and never change files here. The command lists the "
+                        "installed packages; removing packages you no longer use is what makes room.",
+            .fallbackTitle = "Making room",
+            .fallbackSteps = {"Remove software you no longer use with the package manager; it updates this record "
+                              "itself."},
+            .command = command,
+            .sourceHost = sourcePath.empty() ? std::string_view() : DocumentationSites::kDebianManpages,
+            .sourcePath = sourcePath,
+        });
+}
+
 } // namespace
 
 // Packages, kernels, logs and other areas the system looks after itself. Nothing else lies below
@@ -63,6 +101,33 @@ PathRule swapFile(std::string_view id, std::string_view path)
 const std::vector<PathRule> &all()
 {
     static const std::vector<PathRule> rules = {
+        // Inside APT's download folder, so tried before it.
+        literalRule(
+            {
+                .id = LinuxRuleIds::kAptPartialDownloads,
+                .matcher = RuleMatcher::absolutePrefix("/var/cache/apt/archives/partial"),
+                .category = StorageCategory::packagesAndArchives,
+                .displayName = "APT Downloads in Progress",
+                .owner = "APT",
+                .risk = RiskLevel::expected,
+                .confidence = Confidence::high,
+                .explanation = "Where APT keeps a package file while it downloads it. It is normally empty: each "
+                               "finished file moves to the download folder.",
+                .whyLarge = "Only an interrupted download leaves a file behind here, and APT picks it up again at "
+                            "the next download.",
+            },
+            {
+                .kind = ReviewKind::system,
+                .consequence = "A download that is running fails and has to start again.",
+                .recovery = "APT downloads the package again the next time it needs it.",
+                .nextStep = "Nothing to do: this folder is normally empty, and only APT writes here. It opens only "
+                            "with administrator rights.",
+                .fallbackTitle = "Still not empty?",
+                .fallbackSteps = {"A file here is left from a download that stopped; APT continues or replaces it "
+                                  "the next time it downloads that package."},
+                .sourceHost = DocumentationSites::kDebianManpages,
+                .sourcePath = "/bookworm/apt/apt-get.8.en.html",
+            }),
         literalRule(
             {
                 .id = LinuxRuleIds::kAptArchives,
@@ -88,11 +153,56 @@ const std::vector<PathRule> &all()
                                   "autoclean instead.",
                     "Keep package files you saved here on purpose, such as an older version you rely on: your "
                     "package sources may no longer offer it.",
-                    "The partial folder inside opens only with administrator rights and is usually empty."},
+                    "The partial folder inside holds downloads in progress; it opens only with administrator rights "
+                    "and is normally empty."},
                 .command = "sudo apt-get clean",
                 .sourceHost = DocumentationSites::kDebianManpages,
                 .sourcePath = "/bookworm/apt/apt-get.8.en.html",
             }),
+        literalRule(
+            {
+                .id = LinuxRuleIds::kAptLists,
+                .matcher = RuleMatcher::absolutePrefix("/var/lib/apt/lists"),
+                .category = StorageCategory::systemManaged,
+                .displayName = "APT Package Lists",
+                .owner = "APT",
+                .risk = RiskLevel::rebuildable,
+                .confidence = Confidence::high,
+                .explanation = "The lists of packages that your package sources offer, which APT downloads each time "
+                               "it updates.",
+                .whyLarge = "Every package source adds its own lists, and sources that offer many packages or "
+                            "several architectures have large ones.",
+            },
+            {
+                .kind = ReviewKind::downloads,
+                .consequence = "Until the lists are downloaded again, APT cannot install or upgrade anything and "
+                               "does not know which updates exist.",
+                .recovery = "sudo apt-get update downloads the lists again from your package sources; they come "
+                            "back at about the same size.",
+                .nextStep = "Leave these to APT: removing them frees space only until the next sudo apt-get update, "
+                            "which downloads them again. To make them smaller for good, remove package sources you "
+                            "no longer use.",
+                .fallbackTitle = "Lists larger than expected?",
+                .fallbackSteps = {"Look in /etc/apt/sources.list and /etc/apt/sources.list.d for sources you no "
+                                  "longer need.",
+                    "Source-code lists (deb-src) and extra architectures each add a full set of lists."},
+                .sourceHost = DocumentationSites::kDebianManpages,
+                .sourcePath = "/bookworm/apt/apt-get.8.en.html",
+            }),
+        packageDatabase(LinuxRuleIds::kDpkgDatabase,
+            "/var/lib/dpkg",
+            "Package Database (dpkg)",
+            "dpkg",
+            "dpkg-query --list",
+            "/bookworm/dpkg/dpkg-query.1.en.html"),
+        packageDatabase(
+            LinuxRuleIds::kRpmDatabase, "/var/lib/rpm", "Package Database (RPM)", "RPM", "rpm --query --all", {}),
+        packageDatabase(LinuxRuleIds::kPacmanDatabase,
+            "/var/lib/pacman",
+            "Package Database (pacman)",
+            "pacman",
+            "pacman --query",
+            {}),
         literalRule(
             {
                 .id = LinuxRuleIds::kJournal,
@@ -131,7 +241,7 @@ const std::vector<PathRule> &all()
                 .category = StorageCategory::systemManaged,
                 .displayName = "Crash Reports (Core Dumps)",
                 .owner = "systemd-coredump",
-                .risk = RiskLevel::expected,
+                .risk = RiskLevel::review,
                 .confidence = Confidence::high,
                 .explanation = "Memory snapshots saved when programs crashed, kept for investigating those crashes.",
                 .whyLarge = "A dump can be as large as the memory the program used, and a program that crashes "
@@ -141,8 +251,8 @@ const std::vector<PathRule> &all()
                 .kind = ReviewKind::system,
                 .consequence = "The evidence for those crashes is gone, so they can no longer be investigated.",
                 .recovery = "A removed core dump cannot be restored; only a new crash creates a new one.",
-                .nextStep = "Run the command to list the saved crashes. systemd-coredump removes the oldest dumps on "
-                            "its own when they exceed its limits.",
+                .nextStep = "Run the command to list the saved crashes. Keep a dump only while you need it to report "
+                            "or investigate a crash: the system removes old dumps on its own.",
                 .fallbackTitle = "If crash reports keep filling the disk",
                 .fallbackSteps = {"Find the program that crashes again and again in the list, and update or report "
                                   "it; removing dumps does not stop new ones.",
