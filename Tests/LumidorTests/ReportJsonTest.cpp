@@ -89,6 +89,23 @@ TEST(ReportJsonTest, EmptyReportDocument)
         "\"symbolicLinksSkipped\":0},\"volume\":null},\"unclassifiedBytes\":0,\"unreadableAreas\":[]}\n");
 }
 
+// The volume's figures: used is what `df` shows, the administrator's reserve apart from it.
+TEST(ReportJsonTest, VolumeKeepsTheReserveApartFromUsedAndFree)
+{
+    ExplanationReport report;
+    report.scan.volume = VolumeSnapshot(1000, 400, 50);
+    std::ostringstream streamed;
+    writeJson(report, streamed);
+    const QJsonObject volume = QJsonDocument::fromJson(QByteArray::fromStdString(streamed.str()))
+                                   .object()["scan"]
+                                   .toObject()["volume"]
+                                   .toObject();
+    EXPECT_EQ(volume["totalBytes"].toInteger(), 1000);
+    EXPECT_EQ(volume["freeBytes"].toInteger(), 400);
+    EXPECT_EQ(volume["reservedBytes"].toInteger(), 50);
+    EXPECT_EQ(volume["usedBytes"].toInteger(), 550);
+}
+
 // `explain --json` writes the classification of the report's items with its profile added, one
 // document per line, in the same form.
 TEST(ReportJsonTest, ClassificationLineCarriesTheProfile)

@@ -183,6 +183,7 @@ std::string reportWithoutCategories(const ExplanationReport &report)
                      .add("totalBytes", integer(static_cast<std::int64_t>(report.scan.volume->totalBytes())))
                      .add("freeBytes", integer(static_cast<std::int64_t>(report.scan.volume->freeBytes())))
                      .add("usedBytes", integer(static_cast<std::int64_t>(report.scan.volume->usedBytes())))
+                     .add("reservedBytes", integer(static_cast<std::int64_t>(report.scan.volume->reservedBytes())))
                      .text();
     }
     std::vector<std::string> unreadable;
