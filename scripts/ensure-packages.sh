@@ -15,6 +15,7 @@ packages=(
     fonts-material-design-icons-iconfont xvfb xauth
     clang libclang-rt-14-dev clang-format clang-tidy
     clang-19 libc++-19-dev libc++abi-19-dev googletest
+    e2fsprogs btrfs-progs xfsprogs util-linux mount
 )
 
 missing=()

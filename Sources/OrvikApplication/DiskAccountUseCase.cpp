@@ -172,7 +172,8 @@ std::vector<VolumeAccount> DiskAccountUseCase::account(const ExplanationReport &
             }
             std::set<std::uint64_t> inodes;
             for (const DeletedOpenFile &file : deleted) {
-                if (file.device == device && inodes.insert(file.inode).second) {
+                // An empty file holds nothing back.
+                if (file.device == device && file.bytes > 0 && inodes.insert(file.inode).second) {
                     account.causes.push_back({AccountCauseKind::deletedButOpen,
                         file.path,
                         file.bytes,

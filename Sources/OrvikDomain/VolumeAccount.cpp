@@ -40,9 +40,12 @@ std::int64_t VolumeAccount::unaccountedBytes() const noexcept
 
 bool VolumeAccount::unaccountedIsWorthNaming() const noexcept
 {
-    // At least 1 %, compared without overflow for any used figure.
+    // At least 1 %, compared without overflow for any used figure, and at least what a few folders
+    // of file-system bookkeeping take: a fresh, empty ext4 volume shows a few KiB more used than
+    // any walk can find, which is a large share of almost nothing.
+    constexpr std::int64_t kSmallest = 1024 * 1024;
     const std::int64_t left = unaccountedBytes();
-    return left > 0 && left >= positive(usedBytes) / 100;
+    return left >= kSmallest && left >= positive(usedBytes) / 100;
 }
 
 } // namespace orvik

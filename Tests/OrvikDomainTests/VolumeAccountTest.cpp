@@ -13,10 +13,11 @@ namespace
 {
 
 // Used less found less the sized causes; causes without a size count for nothing; what is left is
-// named only from 1 % of the used space; nothing overflows or goes below zero.
+// named only from 1 % of the used space and 1 MiB; nothing overflows or goes below zero.
 TEST(VolumeAccountTest, WhatIsLeftIsUsedLessFoundLessSizedCauses)
 {
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMiB = 1024 * 1024;
     struct Case {
         const char *name;
         std::int64_t used;
@@ -28,11 +29,13 @@ TEST(VolumeAccountTest, WhatIsLeftIsUsedLessFoundLessSizedCauses)
     const Case cases[] = {
         {"all found", 1000, 1000, {}, 0, false},
         {"sized causes explain the rest", 1000, 600, {300, 100}, 0, false},
-        {"an unsized cause counts for nothing", 1000, 600, {std::nullopt, 100}, 300, true},
-        {"just under 1 %", 10'000, 9'901, {}, 99, false},
-        {"exactly 1 %", 10'000, 9'900, {}, 100, true},
+        {"an unsized cause counts for nothing", 1000 * kMiB, 600 * kMiB, {std::nullopt, 100 * kMiB}, 300 * kMiB, true},
+        {"just under 1 %", 1000 * kMiB, 1000 * kMiB - 10 * kMiB + 1, {}, 10 * kMiB - 1, false},
+        {"exactly 1 %", 1000 * kMiB, 990 * kMiB, {}, 10 * kMiB, true},
+        {"a fresh volume: a few KiB of much less", 14 * 1024, 13 * 1024, {}, 1024, false},
+        {"just under 1 MiB", 10 * kMiB, 9 * kMiB + 1, {}, kMiB - 1, false},
         {"found more than used (files written since)", 1000, 1200, {}, 0, false},
-        {"a negative size counts as none", 1000, 500, {-400}, 500, true},
+        {"a negative size counts as none", 1000 * kMiB, 500 * kMiB, {-400}, 500 * kMiB, true},
         {"huge figures saturate", kMax, kMax, {kMax}, 0, false},
         {"nothing used", 0, 0, {}, 0, false},
     };

@@ -6,6 +6,7 @@
 
 #include "OrvikDomain/LexicalPath.h"
 #include "PresentationSupport.h"
+#include "VolumeAccountText.h"
 
 namespace lumidor
 {
@@ -98,6 +99,9 @@ std::string reportText(const ExplanationReport &report, const ReportTextOptions 
     }
     out += "Explained " + byteText(report.explainedBytes) + " · Owner known " + byteText(report.genericBytes)
         + " · Not understood " + byteText(report.unclassifiedBytes) + "\n";
+    for (const VolumeAccount &account : report.volumeAccounts) {
+        out += volumeAccountText(account, options.homePath);
+    }
 
     if (report.categories.empty()) {
         out += "\nNothing was measured.\n";
