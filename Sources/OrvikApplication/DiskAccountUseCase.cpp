@@ -1,6 +1,7 @@
 #include "OrvikApplication/DiskAccountUseCase.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -25,9 +26,9 @@ std::string dayText(TimePoint time)
     const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
     std::tm fields{};
     ::gmtime_r(&seconds, &fields);
-    char text[48] = {};
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday);
-    return text;
+    std::array<char, 48> text{};
+    std::snprintf(text.data(), text.size(), "%04d-%02d-%02d", fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday);
+    return text.data();
 }
 
 std::string expandedHome(const std::string &path, std::string_view homePath)

@@ -43,7 +43,7 @@ bool VolumeAccount::unaccountedIsWorthNaming() const noexcept
     // At least 1 %, compared without overflow for any used figure, and at least what a few folders
     // of file-system bookkeeping take: a fresh, empty ext4 volume shows a few KiB more used than
     // any walk can find, which is a large share of almost nothing.
-    constexpr std::int64_t kSmallest = 1024 * 1024;
+    constexpr std::int64_t kSmallest = std::int64_t{1024} * 1024;
     const std::int64_t left = unaccountedBytes();
     return left >= kSmallest && left >= positive(usedBytes) / 100;
 }

@@ -1,6 +1,7 @@
 #include "OrvikInfrastructure/Linux/LinuxDiskFacts.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -36,16 +37,16 @@ std::string fileText(const char *path)
     if (fd < 0) {
         return text;
     }
-    char buffer[8192];
+    std::array<char, 8192> buffer{};
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got <= 0) {
             break;
         }
-        text.append(buffer, static_cast<std::size_t>(got));
+        text.append(buffer.data(), static_cast<std::size_t>(got));
     }
     ::close(fd);
     return text;
@@ -56,8 +57,8 @@ std::string fileText(const char *path)
 std::optional<std::int64_t> allocatedBytes(const std::string &path)
 {
     std::string copy = path;
-    char *const paths[] = {copy.data(), nullptr};
-    FTS *tree = ::fts_open(paths, FTS_PHYSICAL | FTS_XDEV | FTS_NOCHDIR, nullptr);
+    std::array<char *, 2> paths{copy.data(), nullptr};
+    FTS *tree = ::fts_open(paths.data(), FTS_PHYSICAL | FTS_XDEV | FTS_NOCHDIR, nullptr);
     if (tree == nullptr) {
         return std::nullopt;
     }
@@ -240,12 +241,12 @@ std::vector<DeletedOpenFile> LinuxDiskFacts::deletedOpenFiles() const
             if (descriptor->d_name[0] == '.') {
                 continue;
             }
-            char target[4096];
-            const ssize_t length = ::readlinkat(folderFd, descriptor->d_name, target, sizeof target);
-            if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) {
+            std::array<char, 4096> target{};
+            const ssize_t length = ::readlinkat(folderFd, descriptor->d_name, target.data(), target.size());
+            if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
                 continue;
             }
-            const std::string_view link(target, static_cast<std::size_t>(length));
+            const std::string_view link(target.data(), static_cast<std::size_t>(length));
             if (!link.starts_with('/') || !link.ends_with(kDeleted)) {
                 continue;
             }
