@@ -88,7 +88,7 @@ struct VolumeAccount {
     [[nodiscard]] std::int64_t sizedCauseBytes() const noexcept;
     // Used less found less the sized causes, or 0 when that is not positive.
     [[nodiscard]] std::int64_t unaccountedBytes() const noexcept;
-    // Whether what is left is worth naming: at least 1 % of the used space.
+    // Whether what is left is worth naming: at least 1 % of the used space and at least 1 MiB.
     [[nodiscard]] bool unaccountedIsWorthNaming() const noexcept;
 
     friend bool operator==(const VolumeAccount &, const VolumeAccount &) = default;
