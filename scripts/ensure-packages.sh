@@ -25,6 +25,7 @@ test_packages=(
     qml6-module-qttest xvfb xauth
     clang libclang-rt-14-dev clang-format clang-tidy
     clang-19 libc++-19-dev libc++abi-19-dev
+    e2fsprogs btrfs-progs xfsprogs util-linux mount
 )
 
 case "${1:-}" in

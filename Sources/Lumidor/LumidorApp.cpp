@@ -1,6 +1,8 @@
 #include "LumidorApp.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,6 +39,13 @@ ScanRequest profileRequest(const std::string &homePath, Profile profile, const s
     return scope.makeRequest();
 }
 
+// $XDG_DATA_HOME, where the desktop keeps the home trash ("" when unset).
+[[maybe_unused]] std::string dataHome()
+{
+    const char *value = std::getenv("XDG_DATA_HOME");
+    return value != nullptr ? value : "";
+}
+
 } // namespace
 
 LumidorApp::LumidorApp(Profile profile, const std::string &systemRoot)
@@ -52,7 +61,14 @@ LumidorApp::LumidorApp(Profile profile, const std::string &systemRoot)
               return m_fileManagerCall ? m_fileManagerCall(path) : RevealOutcome::noFileManager;
           })
     , m_explainUseCase(m_engine)
+#if defined(__linux__)
+    , m_diskFacts(m_homePath, dataHome())
+    , m_diskAccount(m_diskFacts, m_volumeReader)
+    , m_scanUseCase(std::make_unique<ScanStorageUseCase>(
+          m_fileSystem, m_volumeReader, m_engine, &m_simulatorReader, &m_diskAccount))
+#else
     , m_scanUseCase(std::make_unique<ScanStorageUseCase>(m_fileSystem, m_volumeReader, m_engine, &m_simulatorReader))
+#endif
     , m_defaultRequest(profileRequest(m_homePath, profile, systemRoot))
 {
 }

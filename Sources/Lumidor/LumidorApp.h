@@ -17,14 +17,17 @@
 #include "OrvikInfrastructure/Posix/FileSystemScanner.h"
 #include "OrvikInfrastructure/Posix/VerifiedLocationRevealer.h"
 #include "OrvikInfrastructure/Posix/VolumeReader.h"
+#if defined(__linux__)
+#include "OrvikInfrastructure/Linux/LinuxDiskFacts.h"
+#endif
 
 namespace lumidor
 {
 
 // The composition root: reads the home path and the installed applications once, builds the
-// classification engine, the scanner, the volume reader, the simulator reader, the revealer and
-// the use cases, and owns them for the life of the application. Everything else holds references
-// to what lives here.
+// classification engine, the scanner, the volume reader, the simulator reader, the revealer, the
+// disk account's facts (Linux) and the use cases, and owns them for the life of the application. Everything else holds
+// references to what lives here.
 class LumidorApp
 {
 public:
@@ -63,6 +66,10 @@ private:
     orvik::VerifiedLocationRevealer::ShowInFileManager m_fileManagerCall;
     orvik::VerifiedLocationRevealer m_revealer;
     orvik::ExplainStorageUseCase m_explainUseCase;
+#if defined(__linux__)
+    orvik::LinuxDiskFacts m_diskFacts;
+    orvik::DiskAccountUseCase m_diskAccount;
+#endif
     std::unique_ptr<orvik::ScanStorageUseCase> m_scanUseCase;
     orvik::ScanRequest m_defaultRequest;
 };

@@ -41,11 +41,13 @@ private:
 ScanStorageUseCase::ScanStorageUseCase(const FileSystemReading &fileSystem,
     const VolumeReading &volumeReader,
     const StorageClassifying &classifier,
-    const SimulatorMetadataReading *simulatorReader) noexcept
+    const SimulatorMetadataReading *simulatorReader,
+    const DiskAccountUseCase *diskAccount) noexcept
     : m_fileSystem(&fileSystem)
     , m_volumeReader(&volumeReader)
     , m_explainer(classifier)
     , m_simulatorReader(simulatorReader)
+    , m_diskAccount(diskAccount)
 {
 }
 
@@ -139,6 +141,9 @@ ScanOutcome ScanStorageUseCase::check(
         report.unreadableAreas.clear();
         report.createdAt = std::chrono::system_clock::now();
         return ScanStopped{std::move(report)};
+    }
+    if (m_diskAccount != nullptr && m_explainer.profile() == Profile::linuxOS) {
+        report.volumeAccounts = m_diskAccount->account(report, m_explainer.classifier().homePath());
     }
     return ScanCompleted{std::move(report)};
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <variant>
 
+#include "OrvikApplication/DiskAccountUseCase.h"
 #include "OrvikApplication/ExplainStorageUseCase.h"
 #include "OrvikApplication/ReadOnlyServices.h"
 #include "OrvikApplication/Stopping/StopToken.h"
@@ -33,17 +34,20 @@ using ScanOutcome = std::variant<ScanCompleted, ScanStopped, ScanFailed>;
 class ScanStorageUseCase
 {
 public:
-    // `simulatorReader` may be null: then no simulator names are attached.
+    // `simulatorReader` may be null: then no simulator names are attached. `diskAccount` may be
+    // null: then a completed report has no volume accounts.
     ScanStorageUseCase(const FileSystemReading &fileSystem,
         const VolumeReading &volumeReader,
         const StorageClassifying &classifier,
-        const SimulatorMetadataReading *simulatorReader) noexcept;
+        const SimulatorMetadataReading *simulatorReader,
+        const DiskAccountUseCase *diskAccount = nullptr) noexcept;
 
     // Normalises the request's roots (see ScanRootNormalizer), walks them, each walker of the
     // scan classifying and aggregating what it measures into a table of its own
     // (WalkerAggregator), merges the tables, reads the capacity of the volume that holds the
     // first root ("/" when there is none), builds the report, moving the items into it, and
-    // attaches simulator names to the simulator-device items that have a measured location.
+    // attaches simulator names to the simulator-device items that have a measured location, then
+    // (with the Linux profile) tells apart the used space of the volumes it walked.
     // Runs on the calling thread and the scanner's threads.
     //
     // `onProgress` (may be empty) receives every progress of the walk, on a thread of the scanner.
@@ -76,6 +80,7 @@ private:
     const VolumeReading *m_volumeReader;
     ExplainStorageUseCase m_explainer;
     const SimulatorMetadataReading *m_simulatorReader;
+    const DiskAccountUseCase *m_diskAccount;
 };
 
 } // namespace orvik

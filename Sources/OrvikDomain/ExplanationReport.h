@@ -13,6 +13,7 @@
 #include "OrvikDomain/SimulatorMetadata.h"
 #include "OrvikDomain/StorageCategory.h"
 #include "OrvikDomain/StorageObservation.h"
+#include "OrvikDomain/VolumeAccount.h"
 
 namespace orvik
 {
@@ -83,6 +84,8 @@ struct ExplanationReport {
     std::int64_t genericBytes = 0; // level ownerKnown
     std::int64_t unclassifiedBytes = 0; // level unknown
     std::vector<UnreadableArea> unreadableAreas; // in the order of their first refusal
+    // The used space of each volume holding a checked place, told apart (Linux profile only).
+    std::vector<VolumeAccount> volumeAccounts;
 
     // Any recorded scan issue, not only a stop, makes the report partial.
     [[nodiscard]] bool isPartial() const noexcept { return scan.summary.issueCount() > 0; }
@@ -138,6 +141,7 @@ struct std::hash<orvik::ExplanationReport> {
             v.explainedBytes,
             v.genericBytes,
             v.unclassifiedBytes,
-            v.unreadableAreas);
+            v.unreadableAreas,
+            v.volumeAccounts);
     }
 };

@@ -54,15 +54,19 @@ std::int64_t ScanSummary::issueCount() const noexcept
         });
 }
 
-VolumeSnapshot::VolumeSnapshot(std::int64_t totalBytes, std::int64_t freeBytes) noexcept
+VolumeSnapshot::VolumeSnapshot(std::int64_t totalBytes, std::int64_t freeBytes, std::int64_t reservedBytes) noexcept
     : m_totalBytes(totalBytes > 0 ? totalBytes : 0)
     , m_freeBytes(freeBytes > 0 ? freeBytes : 0)
+    , m_reservedBytes(reservedBytes > 0 ? reservedBytes : 0)
 {
 }
 
 std::int64_t VolumeSnapshot::usedBytes() const noexcept
 {
-    const std::int64_t used = m_totalBytes - m_freeBytes;
+    // Each figure is at most the largest 64-bit value and not negative, so neither step overflows.
+    const std::int64_t unused =
+        m_freeBytes > m_totalBytes - m_reservedBytes ? m_totalBytes : m_freeBytes + m_reservedBytes;
+    const std::int64_t used = m_totalBytes - unused;
     return used > 0 ? used : 0;
 }
 

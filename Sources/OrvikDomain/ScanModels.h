@@ -134,15 +134,18 @@ struct ScanSummary {
     friend bool operator==(const ScanSummary &, const ScanSummary &) = default;
 };
 
-// Capacity of the volume that holds the scanned data. Both figures are never negative.
+// Capacity of the volume that holds the scanned data. No figure is ever negative.
+// freeBytes is what an ordinary user can still write; reservedBytes is free space the file system
+// keeps back for the administrator, which is neither free for the user nor used by anything.
 class VolumeSnapshot
 {
 public:
-    VolumeSnapshot(std::int64_t totalBytes, std::int64_t freeBytes) noexcept;
+    VolumeSnapshot(std::int64_t totalBytes, std::int64_t freeBytes, std::int64_t reservedBytes = 0) noexcept;
 
     [[nodiscard]] std::int64_t totalBytes() const noexcept { return m_totalBytes; }
     [[nodiscard]] std::int64_t freeBytes() const noexcept { return m_freeBytes; }
-    // totalBytes - freeBytes, or 0 when that is not positive.
+    [[nodiscard]] std::int64_t reservedBytes() const noexcept { return m_reservedBytes; }
+    // totalBytes - freeBytes - reservedBytes, or 0 when that is not positive: what `df` calls used.
     [[nodiscard]] std::int64_t usedBytes() const noexcept;
 
     friend bool operator==(const VolumeSnapshot &, const VolumeSnapshot &) = default;
@@ -150,6 +153,7 @@ public:
 private:
     std::int64_t m_totalBytes = 0;
     std::int64_t m_freeBytes = 0;
+    std::int64_t m_reservedBytes = 0;
 };
 
 } // namespace orvik
@@ -201,6 +205,6 @@ template<>
 struct std::hash<orvik::VolumeSnapshot> {
     std::size_t operator()(const orvik::VolumeSnapshot &v) const noexcept
     {
-        return orvik::hashValues(v.totalBytes(), v.freeBytes());
+        return orvik::hashValues(v.totalBytes(), v.freeBytes(), v.reservedBytes());
     }
 };

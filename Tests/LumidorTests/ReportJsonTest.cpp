@@ -3,6 +3,7 @@
 #include <limits>
 #include <sstream>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -85,7 +86,59 @@ TEST(ReportJsonTest, EmptyReportDocument)
         "\"isPartial\":false,\"profile\":\"linux\",\"scan\":{\"logicalBytes\":0,\"measuredBytes\":0,"
         "\"summary\":{\"directoriesObserved\":0,\"duration\":2.5e-07,\"filesObserved\":0,\"issueCount\":0,"
         "\"issueCounts\":{},\"issues\":[],\"logicalBytes\":0,\"measuredBytes\":0,\"roots\":[],"
-        "\"symbolicLinksSkipped\":0},\"volume\":null},\"unclassifiedBytes\":0,\"unreadableAreas\":[]}\n");
+        "\"symbolicLinksSkipped\":0},\"volume\":null},\"unclassifiedBytes\":0,\"unreadableAreas\":[],"
+        "\"volumeAccounts\":[]}\n");
+}
+
+// The volume's figures: used is what `df` shows, the administrator's reserve apart from it.
+TEST(ReportJsonTest, VolumeKeepsTheReserveApartFromUsedAndFree)
+{
+    ExplanationReport report;
+    report.scan.volume = VolumeSnapshot(1000, 400, 50);
+    std::ostringstream streamed;
+    writeJson(report, streamed);
+    const QJsonObject volume = QJsonDocument::fromJson(QByteArray::fromStdString(streamed.str()))
+                                   .object()["scan"]
+                                   .toObject()["volume"]
+                                   .toObject();
+    EXPECT_EQ(volume["totalBytes"].toInteger(), 1000);
+    EXPECT_EQ(volume["freeBytes"].toInteger(), 400);
+    EXPECT_EQ(volume["reservedBytes"].toInteger(), 50);
+    EXPECT_EQ(volume["usedBytes"].toInteger(), 550);
+}
+
+// Each volume's account: unknown sizes and commands are null, what is left is derived.
+TEST(ReportJsonTest, VolumeAccountsNameEachCauseWithItsSizeOrItsCommand)
+{
+    ExplanationReport report;
+    VolumeAccount account;
+    account.mountPoint = "/";
+    account.totalBytes = 1000;
+    account.usedBytes = 600;
+    account.reservedBytes = 50;
+    account.availableBytes = 350;
+    account.foundBytes = 400;
+    account.causes = {{AccountCauseKind::deletedButOpen, "/tmp/x (deleted)", 80, std::nullopt, "held"},
+        {AccountCauseKind::hiddenUnderMountPoint, "/mnt/a", std::nullopt, "sudo x", "under"}};
+    report.volumeAccounts = {account};
+    std::ostringstream streamed;
+    writeJson(report, streamed);
+    EXPECT_EQ(streamed.str(), qtForm(streamed.str()));
+    const QJsonObject written = QJsonDocument::fromJson(QByteArray::fromStdString(streamed.str()))
+                                    .object()["volumeAccounts"]
+                                    .toArray()
+                                    .at(0)
+                                    .toObject();
+    EXPECT_EQ(written["unaccountedBytes"].toInteger(), 120);
+    EXPECT_EQ(written["reservedBytes"].toInteger(), 50);
+    EXPECT_EQ(written["availableBytes"].toInteger(), 350);
+    const QJsonArray causes = written["causes"].toArray();
+    ASSERT_EQ(causes.size(), 2);
+    EXPECT_EQ(causes[0].toObject()["kind"].toString(), "deletedButOpen");
+    EXPECT_TRUE(causes[0].toObject()["command"].isNull());
+    EXPECT_EQ(causes[1].toObject()["kind"].toString(), "hiddenUnderMountPoint");
+    EXPECT_TRUE(causes[1].toObject()["bytes"].isNull());
+    EXPECT_EQ(causes[1].toObject()["command"].toString(), "sudo x");
 }
 
 // `explain --json` writes the classification of the report's items with its profile added, one

@@ -1,5 +1,7 @@
 #include "OrvikDomain/ScanModels.h"
 
+#include <cstdint>
+#include <limits>
 #include <unordered_set>
 
 #include <gtest/gtest.h>
@@ -71,11 +73,32 @@ TEST(StorageObservationTest, EqualityAndHashCoverEveryField)
 
 TEST(VolumeSnapshotTest, ClampsAndDerivesUsedBytes)
 {
-    EXPECT_EQ(VolumeSnapshot(100, 250).usedBytes(), 0);
-    EXPECT_EQ(VolumeSnapshot(1000, 250).usedBytes(), 750);
-    const VolumeSnapshot negative(-1, -1);
-    EXPECT_EQ(negative.totalBytes(), 0);
-    EXPECT_EQ(negative.freeBytes(), 0);
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        std::int64_t total, free, reserved, used;
+    };
+    const Case cases[] = {
+        {1000, 250, 0, 750},
+        // The administrator's reserve is free space, not used space (what `df` shows as Used).
+        {1000, 250, 50, 700},
+        // ext4's 5 % reserve on a nearly empty disk: almost nothing is used.
+        {252'000, 79'300, 156'300, 16'400},
+        {100, 250, 0, 0},
+        {100, 60, 60, 0},
+        {kMax, kMax, kMax, 0},
+        {kMax, 0, kMax, 0},
+        {kMax, 1, 1, kMax - 2},
+        {-1, -1, -1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.total << " " << c.free << " " << c.reserved);
+        const VolumeSnapshot volume(c.total, c.free, c.reserved);
+        EXPECT_EQ(volume.usedBytes(), c.used);
+        EXPECT_GE(volume.totalBytes(), 0);
+        EXPECT_GE(volume.freeBytes(), 0);
+        EXPECT_GE(volume.reservedBytes(), 0);
+    }
+    EXPECT_EQ(VolumeSnapshot(1000, 250).reservedBytes(), 0);
 }
 
 TEST(ScanSummaryTest, DerivesIssueCountsOnlyWhenNotGiven)

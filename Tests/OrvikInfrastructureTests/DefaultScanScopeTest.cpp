@@ -113,7 +113,7 @@ TEST(DefaultScanScopeTest, LinuxChecksTheVersionManagersAndTmpOnlyOnTheDisk)
         }
     }
     // The macOS places never include it.
-    DefaultScanScope mac("/Users/ann");
+    DefaultScanScope mac("/Users/ann", Profile::macOS);
     mac.temporaryFolderOnDisk = true;
     EXPECT_EQ(mac.makeRequest().roots.size(), 13U);
 }

@@ -27,6 +27,20 @@ TEST(VolumeReaderTest, ReportsTheCapacityOfTheVolumeHoldingThePath)
     EXPECT_EQ(snapshot->totalBytes(), static_cast<std::int64_t>(expected.f_blocks * expected.f_frsize));
     EXPECT_GT(snapshot->totalBytes(), 0);
     EXPECT_LE(snapshot->freeBytes(), snapshot->totalBytes());
+    // Used is what `df` shows, (blocks − free blocks) × fragment size, and the administrator's
+    // reserve is free blocks less those a user may take. Other programs write to the same disk
+    // between the two questions, so the figures agree within a margin.
+    const auto fragments = [&](auto blocks) {
+        return static_cast<std::int64_t>(blocks) * static_cast<std::int64_t>(expected.f_frsize);
+    };
+    const std::int64_t margin = snapshot->totalBytes() / 100;
+    EXPECT_NEAR(static_cast<double>(snapshot->usedBytes()),
+        static_cast<double>(fragments(expected.f_blocks - expected.f_bfree)),
+        static_cast<double>(margin));
+    EXPECT_NEAR(static_cast<double>(snapshot->reservedBytes()),
+        static_cast<double>(fragments(expected.f_bfree - expected.f_bavail)),
+        static_cast<double>(margin));
+    EXPECT_EQ(snapshot->usedBytes() + snapshot->freeBytes() + snapshot->reservedBytes(), snapshot->totalBytes());
 }
 
 TEST(VolumeReaderTest, IsAbsentWhenThePathCannotBeAskedAbout)

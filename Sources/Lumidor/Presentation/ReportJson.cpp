@@ -183,6 +183,7 @@ std::string reportWithoutCategories(const ExplanationReport &report)
                      .add("totalBytes", integer(static_cast<std::int64_t>(report.scan.volume->totalBytes())))
                      .add("freeBytes", integer(static_cast<std::int64_t>(report.scan.volume->freeBytes())))
                      .add("usedBytes", integer(static_cast<std::int64_t>(report.scan.volume->usedBytes())))
+                     .add("reservedBytes", integer(static_cast<std::int64_t>(report.scan.volume->reservedBytes())))
                      .text();
     }
     std::vector<std::string> unreadable;
@@ -194,6 +195,29 @@ std::string reportWithoutCategories(const ExplanationReport &report)
                                  .add("command", optionalText(area.command))
                                  .add("refusals", integer(static_cast<std::int64_t>(area.refusals)))
                                  .text());
+    }
+    std::vector<std::string> accounts;
+    for (const VolumeAccount &account : report.volumeAccounts) {
+        std::vector<std::string> causes;
+        for (const AccountCause &cause : account.causes) {
+            causes.push_back(json::Object()
+                                 .add("kind", raw(cause.kind))
+                                 .add("path", json::string(cause.path))
+                                 .add("bytes", cause.bytes ? integer(*cause.bytes) : std::string(json::null))
+                                 .add("command", optionalText(cause.command))
+                                 .add("text", json::string(cause.text))
+                                 .text());
+        }
+        accounts.push_back(json::Object()
+                               .add("mountPoint", json::string(account.mountPoint))
+                               .add("totalBytes", integer(account.totalBytes))
+                               .add("usedBytes", integer(account.usedBytes))
+                               .add("reservedBytes", integer(account.reservedBytes))
+                               .add("availableBytes", integer(account.availableBytes))
+                               .add("foundBytes", integer(account.foundBytes))
+                               .add("causes", json::array(causes))
+                               .add("unaccountedBytes", integer(account.unaccountedBytes()))
+                               .text());
     }
     return json::Object()
         .add("createdAt", isoTime(report.createdAt))
@@ -210,6 +234,7 @@ std::string reportWithoutCategories(const ExplanationReport &report)
                 .add("summary", summaryJson(report.scan.summary))
                 .text())
         .add("unreadableAreas", json::array(unreadable))
+        .add("volumeAccounts", json::array(accounts))
         .text();
 }
 

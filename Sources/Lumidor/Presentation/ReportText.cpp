@@ -7,6 +7,7 @@
 #include "OrvikDomain/LexicalPath.h"
 #include "PresentationSupport.h"
 #include "TerminalText.h"
+#include "VolumeAccountText.h"
 
 namespace lumidor
 {
@@ -82,9 +83,17 @@ std::string reportText(const ExplanationReport &report, const ReportTextOptions 
     if (report.scan.volume) {
         out << "Free space on disk: " << byteText(report.scan.volume->freeBytes()) << " of "
             << byteText(report.scan.volume->totalBytes()) << "\n";
+        // Linux file systems keep free blocks back for the administrator (ext4: 5 %); they are
+        // neither used nor free for the user, so they get a line of their own.
+        if (report.profile == Profile::linuxOS && report.scan.volume->reservedBytes() > 0) {
+            out << "Reserved for the administrator: " << byteText(report.scan.volume->reservedBytes()) << "\n";
+        }
     }
     out << "Explained " << byteText(report.explainedBytes) << " · Owner known " << byteText(report.genericBytes)
         << " · Not understood " << byteText(report.unclassifiedBytes) << "\n";
+    for (const VolumeAccount &account : report.volumeAccounts) {
+        out << volumeAccountText(account, options.homePath);
+    }
 
     if (report.categories.empty()) {
         out << "\nNothing was measured.\n";

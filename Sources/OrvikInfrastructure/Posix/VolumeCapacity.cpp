@@ -4,7 +4,7 @@
 
 #include "OrvikInfrastructure/Posix/PosixCalls.h"
 
-// statvfs(3): f_blocks and f_bavail count fragments of f_frsize bytes.
+// statvfs(3): f_blocks, f_bfree and f_bavail count fragments of f_frsize bytes.
 namespace orvik::posix
 {
 
@@ -15,6 +15,7 @@ int volumeBlocks(const char *path, VolumeBlocks &out) noexcept
         return error;
     }
     out.total = static_cast<std::uint64_t>(status.f_blocks);
+    out.free = static_cast<std::uint64_t>(status.f_bfree);
     out.available = static_cast<std::uint64_t>(status.f_bavail);
     out.blockSize = static_cast<std::uint64_t>(status.f_frsize);
     return 0;

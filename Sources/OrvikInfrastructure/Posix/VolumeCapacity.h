@@ -8,6 +8,7 @@ namespace orvik::posix
 // The size of the volume holding a path, in blocks of `blockSize` bytes.
 struct VolumeBlocks {
     std::uint64_t total = 0;
+    std::uint64_t free = 0; // free blocks, among them those kept back for the administrator
     std::uint64_t available = 0; // free blocks an unprivileged user may take
     std::uint64_t blockSize = 0;
 };

@@ -33,8 +33,10 @@ std::optional<VolumeSnapshot> VolumeReader::snapshot(std::string_view path) cons
     if (posix::volumeBlocks(terminated.c_str(), blocks) != 0) {
         return std::nullopt;
     }
-    return VolumeSnapshot(
-        saturatingProduct(blocks.total, blocks.blockSize), saturatingProduct(blocks.available, blocks.blockSize));
+    const std::uint64_t reserved = blocks.free > blocks.available ? blocks.free - blocks.available : 0;
+    return VolumeSnapshot(saturatingProduct(blocks.total, blocks.blockSize),
+        saturatingProduct(blocks.available, blocks.blockSize),
+        saturatingProduct(reserved, blocks.blockSize));
 }
 
 } // namespace orvik

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The file-system lab: real, small loop-mounted ext4 images with planted cases, checked by the real
+# command line, as root and as an ordinary user (nobody). Everything it makes lives in its own
+# temporary folder (/tmp/lumidor-lab.*) and is unmounted and detached on the way out, even when a
+# case fails or the run is stopped; leftovers of a killed earlier run are cleared first.
+# Usage (as root): Tests/Lab/disk_account_lab.sh path/to/lumidor
+set -euo pipefail
+
+lumidor=$(readlink -f "${1:?usage: disk_account_lab.sh LUMIDOR}")
+here=$(cd "$(dirname "$0")" && pwd)
+if [[ $(id -u) != 0 ]]; then
+    echo "disk account lab: must run as root (it mounts loop images)" >&2
+    exit 1
+fi
+for tool in mkfs.ext4 losetup mount umount setpriv python3; do
+    command -v "$tool" >/dev/null || { echo "disk account lab: $tool is missing" >&2; exit 1; }
+done
+
+# Unmounts everything mounted below a lab folder (deepest first), detaches its loop devices and
+# removes it. Touches nothing outside that folder.
+clear_lab() {
+    local lab=$1
+    local points
+    points=$(awk -v lab="$lab/" '{ p = $5; gsub(/\\040/, " ", p); if (index(p "/", lab) == 1) print p }' \
+        /proc/self/mountinfo | sort -r)
+    while IFS= read -r point; do
+        [[ -n $point ]] && umount -l "$point" 2>/dev/null || true
+    done <<<"$points"
+    losetup -j "$lab" >/dev/null 2>&1 || true
+    losetup -a 2>/dev/null | awk -F'[()]' -v lab="$lab/" 'index($2, lab) == 1 { split($0, a, ":"); print a[1] }' |
+        while IFS= read -r device; do losetup -d "$device" 2>/dev/null || true; done
+    rm -rf --one-file-system "$lab"
+}
+
+for old in /tmp/lumidor-lab.*; do
+    [[ -d $old ]] && clear_lab "$old"
+done
+
+lab=$(mktemp -d /tmp/lumidor-lab.XXXXXX)
+holders=()
+finish() {
+    local status=$?
+    for pid in "${holders[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    clear_lab "$lab"
+    exit "$status"
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+# nobody has to reach the images and the program.
+chmod 0755 "$lab"
+
+# make_image NAME SIZE_MIB: an ext4 image mounted at $lab/NAME (with -o loop, so that unmounting
+# frees the loop device). Prints the mount point.
+make_image() {
+    local name=$1 size=$2
+    truncate -s "${size}M" "$lab/$name.img"
+    mkfs.ext4 -q -F -m 5 "$lab/$name.img"
+    mkdir -p "$lab/$name"
+    if ! mount -o loop "$lab/$name.img" "$lab/$name" 2>"$lab/mount.err"; then
+        echo "disk account lab: loop mounting is impossible here: $(cat "$lab/mount.err")" >&2
+        exit 1
+    fi
+    chmod 0755 "$lab/$name"
+}
+
+fill() { dd if=/dev/urandom of="$1" bs=1M count="$2" status=none; }
+
+as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/nonexistent "$@"; }
+
+report() { "$lumidor" report --profile linux --json --root "$1"; }
+
+# Case 1: 80 MiB deleted but held open, 30 MiB hidden under a tmpfs.
+make_image held 320
+mkdir -p "$lab/held/data" "$lab/held/hid"
+fill "$lab/held/data/kept" 5
+fill "$lab/held/hid/under" 30
+mount -t tmpfs -o size=1m lab-tmpfs "$lab/held/hid"
+fill "$lab/held/big" 80
+sleep 600 3<"$lab/held/big" &
+holders+=($!)
+rm "$lab/held/big"
+sync
+report "$lab/held" >"$lab/held-root.json"
+df -B1 --output=used "$lab/held" | tail -1 >"$lab/held-df"
+as_nobody "$lumidor" report --profile linux --json --root "$lab/held" >"$lab/held-user.json"
+
+# Case 2: a fresh empty image.
+make_image empty 64
+report "$lab/empty" >"$lab/empty-root.json"
+
+# Case 3: other drives with trash. Root's own trash is .Trash-0.
+make_image trash-own 64
+mkdir -p "$lab/trash-own/.Trash-0/files" "$lab/trash-own/.Trash-0/info"
+fill "$lab/trash-own/.Trash-0/files/a" 3
+printf '[Trash Info]\nPath=/a\nDeletionDate=2024-05-06T07:08:09\n' >"$lab/trash-own/.Trash-0/info/a.trashinfo"
+make_image trash-shared 64
+mkdir -p "$lab/trash-shared/.Trash/0/files" "$lab/trash-shared/.Trash/0/info"
+chmod 1777 "$lab/trash-shared/.Trash"
+fill "$lab/trash-shared/.Trash/0/files/b" 2
+make_image trash-link 64
+mkdir -p "$lab/trash-link/elsewhere/0/files" "$lab/trash-link/.Trash-0/files"
+chmod 1777 "$lab/trash-link/elsewhere"
+fill "$lab/trash-link/elsewhere/0/files/ignored" 4
+ln -s elsewhere "$lab/trash-link/.Trash"
+fill "$lab/trash-link/.Trash-0/files/c" 1
+make_image trash-other 64
+mkdir -p "$lab/trash-other/.Trash-1234/files"
+fill "$lab/trash-other/.Trash-1234/files/d" 2
+chown -R 1234:1234 "$lab/trash-other/.Trash-1234"
+chmod 0700 "$lab/trash-other/.Trash-1234"
+report "$lab/empty" >"$lab/trash-root.json"
+as_nobody "$lumidor" report --profile linux --json --root "$lab/empty" >"$lab/trash-user.json"
+
+python3 "$here/check_disk_account.py" "$lab"
