@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "OrvikApplication/ExplainStorageUseCase.h"
+#include "OrvikApplication/HistoryStore.h"
 #include "OrvikApplication/ScanStorageUseCase.h"
 #include "OrvikApplication/Stopping/StopToken.h"
 #include "OrvikDomain/Profile.h"
@@ -41,6 +42,8 @@ struct CommandLineServices {
     orvik::StopToken stop;
     // Whether the error stream is a terminal (live progress is drawn only there).
     bool errorIsTerminal = false;
+    // The history of checks (`report` keeps each check there unless told not to); none when absent.
+    orvik::HistoryStore *history = nullptr;
 };
 
 // Puts the services together; called at most once, and only when a command is going to run:

@@ -33,6 +33,7 @@ LumidorApp::LumidorApp(Profile profile, const std::string &systemRoot)
     , m_explainUseCase(m_engine)
     , m_scanUseCase(std::make_unique<ScanStorageUseCase>(m_fileSystem, m_volumeReader, m_engine, &m_simulatorReader))
     , m_defaultRequest(DefaultScanScope(m_homePath, profile, systemRoot).makeRequest())
+    , m_history(HistoryFolder::defaultPath(m_homePath))
 {
 }
 

@@ -114,6 +114,7 @@ int main(int argc, char **argv)
             workingDirectory(),
             watcher ? watcher->token() : orvik::StopToken{},
             ::isatty(STDERR_FILENO) == 1,
+            &app->history(),
         };
     };
     return lumidor::runCommandLine(arguments, compose, std::cout, std::cerr);

@@ -1,5 +1,7 @@
 #include "OrvikApplication/CheckHistory.h"
 
+#include <algorithm>
+
 namespace orvik
 {
 
@@ -16,14 +18,23 @@ std::optional<std::size_t> lastRecord(std::span<const HistoryRecord> newestFirst
     return newestFirst.empty() ? std::nullopt : std::optional<std::size_t>(0);
 }
 
-std::optional<std::size_t> recordAt(std::span<const HistoryRecord> newestFirst, TimePoint time)
+std::optional<std::size_t> recordAt(
+    std::span<const HistoryRecord> newestFirst, TimePoint time, const HistoryRecord &current)
 {
+    const bool anyComparable = std::any_of(newestFirst.begin(), newestFirst.end(), [&](const HistoryRecord &record) {
+        return areComparable(record, current);
+    });
+    std::optional<std::size_t> oldestAfter;
     for (std::size_t index = 0; index < newestFirst.size(); ++index) {
+        if (anyComparable && !areComparable(newestFirst[index], current)) {
+            continue;
+        }
         if (newestFirst[index].createdAt <= time) {
             return index;
         }
+        oldestAfter = index;
     }
-    return newestFirst.empty() ? std::nullopt : std::optional<std::size_t>(newestFirst.size() - 1);
+    return oldestAfter;
 }
 
 HistoryDifference differenceFrom(

@@ -28,8 +28,10 @@ namespace CheckHistory
     std::span<const HistoryRecord> newestFirst, const HistoryRecord &current);
 
 // The record that stands for the state at `time`: the newest made at or before it, else the
-// oldest made after it. Absent when there is none.
-[[nodiscard]] std::optional<std::size_t> recordAt(std::span<const HistoryRecord> newestFirst, TimePoint time);
+// oldest made after it, among the records comparable with `current` when there are any (else
+// among all, which then tells that they are not comparable). Absent when there is none.
+[[nodiscard]] std::optional<std::size_t> recordAt(
+    std::span<const HistoryRecord> newestFirst, TimePoint time, const HistoryRecord &current);
 
 // The difference from record `index` to `current`; the records older than it tell what came back.
 [[nodiscard]] HistoryDifference differenceFrom(

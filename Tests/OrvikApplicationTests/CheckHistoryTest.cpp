@@ -63,11 +63,17 @@ TEST(CheckHistoryTest, PicksTheRecordToCompareWith)
         int day;
         std::optional<std::size_t> index;
     };
-    for (const Case &c : {Case{8, 1}, Case{7, 1}, Case{5, 2}, Case{1, 3}, Case{20, 0}}) {
+    // Among the comparable records (days 7 and 4) when there are any.
+    for (const Case &c : {Case{8, 1}, Case{7, 1}, Case{5, 2}, Case{3, 2}, Case{20, 1}}) {
         SCOPED_TRACE(c.day);
-        EXPECT_EQ(CheckHistory::recordAt(newestFirst, recordOn(c.day).createdAt), c.index);
+        EXPECT_EQ(CheckHistory::recordAt(newestFirst, recordOn(c.day).createdAt, recordOn(30)), c.index);
     }
-    EXPECT_EQ(CheckHistory::recordAt({}, TimePoint()), std::nullopt);
+    // Else among all of them.
+    for (const Case &c : {Case{8, 1}, Case{1, 3}, Case{20, 0}}) {
+        SCOPED_TRACE(c.day);
+        EXPECT_EQ(CheckHistory::recordAt(newestFirst, recordOn(c.day).createdAt, recordOn(30, {"/opt"})), c.index);
+    }
+    EXPECT_EQ(CheckHistory::recordAt({}, TimePoint(), recordOn(30)), std::nullopt);
 }
 
 TEST(CheckHistoryTest, ComparesWithTheLastCheckThenKeepsTheNewOne)

@@ -13,6 +13,8 @@
 #include "ScopedEnvironment.h"
 #include "TempTree.h"
 
+#include <zlib.h>
+
 namespace orvik
 {
 namespace
@@ -62,6 +64,90 @@ std::string contentOf(const std::string &path)
 {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A file of the current version around `fields`, compressed as a record's are.
+std::vector<unsigned char> fileWithFields(const std::vector<unsigned char> &fields)
+{
+    std::vector<unsigned char> bytes(HistoryRecordCodec::kMagic.begin(), HistoryRecordCodec::kMagic.end());
+    for (int index = 0; index < 4; ++index) {
+        bytes.push_back(static_cast<unsigned char>(HistoryRecordCodec::kVersion >> (8 * index)));
+    }
+    for (int index = 0; index < 8; ++index) {
+        bytes.push_back(static_cast<unsigned char>(std::uint64_t{fields.size()} >> (8 * index)));
+    }
+    uLongf size = compressBound(static_cast<uLong>(fields.size()));
+    std::vector<unsigned char> compressed(size);
+    compress2(compressed.data(), &size, fields.data(), fields.size(), Z_DEFAULT_COMPRESSION);
+    bytes.insert(bytes.end(), compressed.begin(), compressed.begin() + static_cast<std::ptrdiff_t>(size));
+    return bytes;
+}
+
+// Little-endian fields as a record lays them out.
+class Fields
+{
+public:
+    Fields &integer(std::uint64_t value, int bytes = 8)
+    {
+        for (int index = 0; index < bytes; ++index) {
+            m_bytes.push_back(static_cast<unsigned char>(value >> (8 * index)));
+        }
+        return *this;
+    }
+    Fields &text(std::string_view value)
+    {
+        integer(value.size(), 4);
+        m_bytes.insert(m_bytes.end(), value.begin(), value.end());
+        return *this;
+    }
+    // Time, profile, flags, volume, found bytes, user and one place: all but the items.
+    static Fields head(std::uint64_t time = 0, std::uint64_t profile = 1, std::uint64_t found = 0)
+    {
+        Fields fields;
+        fields.integer(time).integer(profile, 1).integer(0, 1).integer(0).integer(0).integer(found);
+        fields.text("/home/ada").integer(1, 4).text("/home/ada");
+        return fields;
+    }
+    [[nodiscard]] const std::vector<unsigned char> &bytes() const { return m_bytes; }
+
+private:
+    std::vector<unsigned char> m_bytes;
+};
+
+TEST(HistoryRecordCodecTest, RefusesFieldsNoRecordHas)
+{
+    const std::uint64_t negative = static_cast<std::uint64_t>(std::int64_t{-1});
+    struct Case {
+        const char *name;
+        std::vector<unsigned char> fields;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"intact", Fields::head().integer(0, 4).bytes(), ""},
+        // Past the year 2262 the clock's nanoseconds overflow.
+        {"time past the clock",
+            Fields::head(std::uint64_t{1} << 50).integer(0, 4).bytes(),
+            "damaged: an impossible time"},
+        {"unknown profile", Fields::head(0, 7).integer(0, 4).bytes(), "damaged: an unknown profile"},
+        {"negative size", Fields::head(0, 1, negative).integer(0, 4).bytes(), "damaged: a negative size"},
+        {"more items than bytes", Fields::head().integer(1000, 4).bytes(), "damaged: a count larger than the file"},
+        {"bytes after the items",
+            Fields::head().integer(0, 4).integer(0, 1).bytes(),
+            "damaged: bytes after the last item"},
+        {"text past the end",
+            Fields::head().integer(1, 4).text("rule").integer(99, 4).integer(0).integer(0).integer(0).bytes(),
+            "damaged: cut short"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto decoded = HistoryRecordCodec::decode(fileWithFields(c.fields));
+        if (std::string_view(c.message).empty()) {
+            EXPECT_TRUE(std::holds_alternative<HistoryRecord>(decoded));
+        } else {
+            ASSERT_TRUE(std::holds_alternative<std::string>(decoded));
+            EXPECT_EQ(std::get<std::string>(decoded), c.message);
+        }
+    }
 }
 
 TEST(HistoryRecordCodecTest, ARecordReadsBackAsWritten)

@@ -105,8 +105,15 @@ HistoryRecord readFields(std::span<const unsigned char> fields)
 {
     Reader reader(fields);
     HistoryRecord record;
-    record.createdAt = TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::milliseconds(
-        std::clamp<std::int64_t>(reader.signedInteger(), -(std::int64_t{1} << 50), std::int64_t{1} << 50))));
+    // Only times the clock can hold: its ticks may be nanoseconds, which end in the year 2262.
+    const std::int64_t milliseconds = reader.signedInteger();
+    constexpr std::int64_t kFurthest =
+        std::chrono::duration_cast<std::chrono::milliseconds>(TimePoint::duration::max()).count();
+    if (milliseconds > kFurthest || milliseconds < -kFurthest) {
+        throw Damaged{"an impossible time"};
+    }
+    record.createdAt =
+        TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::milliseconds(milliseconds)));
     const auto profile = reader.integer(1);
     if (profile >= kAllProfiles.size()) {
         throw Damaged{"an unknown profile"};
@@ -177,7 +184,7 @@ std::vector<unsigned char> encode(const HistoryRecord &record)
     uLongf compressedSize = compressBound(static_cast<uLong>(payload.size()));
     std::vector<unsigned char> &bytes = file.bytes();
     bytes.resize(kHeaderSize + compressedSize);
-    if (compress2(bytes.data() + kHeaderSize, &compressedSize, payload.data(), payload.size(), Z_BEST_COMPRESSION)
+    if (compress2(bytes.data() + kHeaderSize, &compressedSize, payload.data(), payload.size(), Z_DEFAULT_COMPRESSION)
         != Z_OK) {
         throw std::runtime_error("the history record could not be compressed");
     }

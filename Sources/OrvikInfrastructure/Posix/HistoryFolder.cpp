@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -142,6 +143,25 @@ std::variant<std::vector<unsigned char>, std::string> readFile(int folder, const
     return bytes;
 }
 
+// The names in the folder but hidden ones: those are the temporary files of writes in progress
+// (or cut short).
+std::vector<std::string> visibleNames(int folder)
+{
+    std::vector<std::string> names;
+    DIR *listing = ::fdopendir(::dup(folder));
+    if (listing == nullptr) {
+        return names;
+    }
+    while (const dirent *entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (!name.starts_with('.')) {
+            names.push_back(name);
+        }
+    }
+    ::closedir(listing);
+    return names;
+}
+
 struct NamedRecord {
     std::string name;
     HistoryRecord record;
@@ -160,20 +180,7 @@ std::pair<std::vector<NamedRecord>, std::vector<std::string>> readFolder(const s
         }
         return {};
     }
-    DIR *listing = ::fdopendir(::dup(folder.get()));
-    if (listing == nullptr) {
-        messages.push_back(path + ": " + std::strerror(errno));
-        return {records, messages};
-    }
-    std::vector<std::string> names;
-    while (const dirent *entry = ::readdir(listing)) {
-        const std::string name = entry->d_name;
-        // Hidden files are the temporary files of writes in progress (or cut short).
-        if (!name.starts_with('.')) {
-            names.push_back(name);
-        }
-    }
-    ::closedir(listing);
+    std::vector<std::string> names = visibleNames(folder.get());
     std::sort(names.begin(), names.end());
     for (const std::string &name : names) {
         auto bytes = readFile(folder.get(), name.c_str());
@@ -272,12 +279,23 @@ HistorySaveOutcome HistoryFolder::save(const HistoryRecord &record, int recordsK
 
 void HistoryFolder::removeOldest(int recordsKept) const
 {
-    auto [records, messages] = readFolder(m_path);
-    const auto keep = static_cast<std::size_t>(std::max(recordsKept, 1));
-    for (std::size_t index = keep; index < records.size(); ++index) {
-        // Only files this folder names as records and that read as intact records.
-        if (isRecordName(records[index].name)) {
-            ::unlink((m_path + "/" + records[index].name).c_str());
+    const posix::UniqueFd folder(::open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) {
+        return;
+    }
+    // Record names begin with the time they were made: newest first by name. The newest ones are
+    // kept unread (a damaged one among them takes a place too); each older one is removed only
+    // when it reads as an intact record.
+    std::vector<std::string> names = visibleNames(folder.get());
+    std::erase_if(names, [](const std::string &name) {
+        return !isRecordName(name);
+    });
+    std::sort(names.begin(), names.end(), std::greater<>());
+    for (std::size_t index = static_cast<std::size_t>(std::max(recordsKept, 1)); index < names.size(); ++index) {
+        const auto bytes = readFile(folder.get(), names[index].c_str());
+        const auto *content = std::get_if<std::vector<unsigned char>>(&bytes);
+        if (content != nullptr && std::holds_alternative<HistoryRecord>(HistoryRecordCodec::decode(*content))) {
+            ::unlinkat(folder.get(), names[index].c_str(), 0);
         }
     }
 }
