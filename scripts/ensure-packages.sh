@@ -10,7 +10,7 @@ set -euo pipefail
 
 run_packages=(
     cmake ninja-build g++ pkg-config
-    libexpat1-dev libutf8proc-dev
+    libexpat1-dev libutf8proc-dev zlib1g-dev nlohmann-json3-dev
     qt6-base-dev qt6-declarative-dev
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
     qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript

@@ -70,7 +70,8 @@ echo "== libFuzzer targets, 20 seconds each from the committed seed corpus"
 # The libraries are instrumented for coverage and the sanitizers; each target adds libFuzzer.
 # Warnings are enforced by the gcc builds above (clang warns about other things).
 cmake --preset ci-fuzz
-targets=(FuzzPropertyList:plist FuzzLexicalPath:lexical-path FuzzClassification:classification
+targets=(FuzzPropertyList:plist FuzzHistoryRecord:history-record FuzzLexicalPath:lexical-path
+         FuzzClassification:classification
          FuzzScanRootNormalizer:scan-root-normalizer FuzzSupportEmail:support-email)
 names=()
 for pair in "${targets[@]}"; do names+=("${pair%%:*}"); done

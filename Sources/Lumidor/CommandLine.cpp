@@ -8,8 +8,12 @@
 #include <variant>
 
 #include "CommandLineOptions.h"
+#include "HistoryCommands.h"
+#include "OrvikApplication/CheckHistory.h"
 #include "OrvikApplication/ScanRootNormalizer.h"
+#include "OrvikDomain/HistoryRecord.h"
 #include "OrvikDomain/LexicalPath.h"
+#include "Presentation/HistoryText.h"
 #include "Presentation/ReportJson.h"
 #include "Presentation/ReportText.h"
 #include "Presentation/TerminalText.h"
@@ -86,11 +90,13 @@ int runReport(const std::vector<std::string> &arguments,
     std::ostream &out,
     std::ostream &err)
 {
-    static constexpr std::array<CommandOption, 5> kOptions{{
+    static constexpr std::array<CommandOption, 9> kOptions{{
         {"json"},
         {"all"},
         {"root", true},
         {"no-stay-on-volume"},
+        {"since", true},
+        {"no-history"},
         {"profile", true},
     }};
     const ParsedArguments parsed = parse(arguments, kOptions);
@@ -103,7 +109,20 @@ int runReport(const std::vector<std::string> &arguments,
             throw UsageError{"--root needs a folder"};
         }
     }
+    const std::vector<std::string> sinceValues = parsed.values("since");
+    if (sinceValues.size() > 1) {
+        throw UsageError{"--since takes one value"};
+    }
     const CommandLineServices services = compose(chosenProfile(parsed, profileVariable));
+    std::optional<SinceChoice> since;
+    if (!sinceValues.empty()) {
+        auto choice = chooseSince(sinceValues.front(), services.workingDirectory);
+        if (auto *problem = std::get_if<std::string>(&choice)) {
+            err << problemLine(*problem);
+            return kExitFailure;
+        }
+        since = std::get<SinceChoice>(std::move(choice));
+    }
 
     ScanRequest request = services.defaultRequest;
     if (parsed.isSet("root")) {
@@ -152,14 +171,34 @@ int runReport(const std::vector<std::string> &arguments,
         }
     }
     clearProgress();
+    // The difference is taken before this check joins the history it is compared with.
+    const HistoryRecord current = makeHistoryRecord(*report, services.homePath);
+    std::optional<ChosenDifference> difference;
+    if (since) {
+        difference = differenceSince(*since, services.history, current, err);
+    }
+    if (services.history != nullptr && !parsed.isSet("no-history")) {
+        const HistorySaveOutcome saved = services.history->save(current, HistorySettings().recordsKept);
+        if (saved.result != HistorySaving::saved) {
+            err << problemLine("history: " + saved.message);
+        }
+    }
     if (parsed.isSet("json")) {
-        writeJson(*report, out);
+        std::optional<std::string> sinceMember;
+        if (difference) {
+            sinceMember = difference->difference ? sinceJson(*difference->difference) : std::string("null");
+        }
+        writeJson(*report, out, sinceMember);
     } else {
         ReportTextOptions options;
         options.itemsPerCategory = parsed.isSet("all") ? 0 : 5;
         options.smallItemBytes = services.smallItemBytes;
         options.homePath = services.homePath;
         out << reportText(*report, options);
+        if (difference) {
+            out << (difference->difference ? sinceText(difference->heading, *difference->difference, services.homePath)
+                                           : "\n" + difference->heading + "\n  No earlier check to compare with.\n");
+        }
     }
     out.flush();
     return status;
@@ -211,6 +250,41 @@ int runExplain(const std::vector<std::string> &arguments,
     return status;
 }
 
+int runHistory(const std::vector<std::string> &arguments,
+    const char *profileVariable,
+    const ComposeServices &compose,
+    std::ostream &out,
+    std::ostream &err)
+{
+    static constexpr std::array<CommandOption, 1> kOptions{{{"profile", true}}};
+    const ParsedArguments parsed = parse(arguments, kOptions);
+    if (parsed.positional().size() > 1) {
+        throw UsageError{"history takes no arguments: " + parsed.positional().at(1)};
+    }
+    const CommandLineServices services = compose(chosenProfile(parsed, profileVariable));
+    if (services.history == nullptr) {
+        out << historyListText({});
+        return kExitSuccess;
+    }
+    return listHistory(*services.history, out, err);
+}
+
+int runDiff(const std::vector<std::string> &arguments,
+    const char *profileVariable,
+    const ComposeServices &compose,
+    std::ostream &out,
+    std::ostream &err)
+{
+    static constexpr std::array<CommandOption, 1> kOptions{{{"json"}}};
+    const ParsedArguments parsed = parse(arguments, kOptions);
+    if (parsed.positional().size() != 3) {
+        throw UsageError{"diff needs two saved reports: OLD.json NEW.json"};
+    }
+    const CommandLineServices services = compose(chosenProfile(parsed, profileVariable));
+    return compareSavedReports(
+        parsed.positional().at(1), parsed.positional().at(2), parsed.isSet("json"), services.homePath, out, err);
+}
+
 } // namespace
 
 std::string usageText()
@@ -222,11 +296,19 @@ std::string usageText()
            "\n"
            "Commands:\n"
            "  report [--json] [--all] [--root DIR]... [--no-stay-on-volume] [--profile NAME]\n"
+           "         [--since last|DATE|FILE] [--no-history]\n"
            "      Runs one check and prints the report. --json prints one JSON document;\n"
            "      --all lists every item (default: the five largest per category);\n"
            "      --root replaces the default locations (repeatable);\n"
-           "      --no-stay-on-volume also walks other volumes mounted below a location.\n"
+           "      --no-stay-on-volume also walks other volumes mounted below a location;\n"
+           "      --since adds what changed since the last check, the check kept for DATE\n"
+           "      (2024-05-06 or 2024-05-06T07:08, UTC) or a report saved with --json;\n"
+           "      --no-history keeps this check out of the history (kept by default).\n"
            "      Ctrl-C stops the check and prints the partial report (exit status 130).\n"
+           "  history\n"
+           "      Lists the checks kept in the history: time, profile, used and found.\n"
+           "  diff [--json] OLD.json NEW.json\n"
+           "      Tells what changed between two reports saved with report --json.\n"
            "  explain [--json] [--profile NAME] PATH...\n"
            "      Tells what each path is, without a check.\n"
            "  Both take --profile NAME: the platform to explain, macos or linux (default: the\n"
@@ -240,6 +322,8 @@ std::string usageText()
            "  LUMIDOR_PROFILE       The platform to explain, macos or linux (the window too).\n"
            "  LUMIDOR_SYSTEM_ROOT   Explains the system mounted at this folder (a rescue disk,\n"
            "                        an image): its system locations are read below it.\n"
+           "  XDG_STATE_HOME        The history is kept in its lumidor/history folder\n"
+           "                        (default: ~/.local/state/lumidor/history).\n"
            "\n"
            "Exit status: 0 success, 1 failure, 2 usage error, 130 stopped.\n";
 }
@@ -275,6 +359,12 @@ int runCommandLine(const std::vector<std::string> &arguments,
         }
         if (command == "explain") {
             return runExplain(arguments, profileVariable, compose, out, err);
+        }
+        if (command == "history") {
+            return runHistory(arguments, profileVariable, compose, out, err);
+        }
+        if (command == "diff") {
+            return runDiff(arguments, profileVariable, compose, out, err);
         }
         throw UsageError{"unknown command: " + command};
     } catch (const UsageError &usage) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "OrvikApplication/ExplainStorageUseCase.h"
+#include "OrvikApplication/HistoryStore.h"
 #include "OrvikApplication/ScanStorageUseCase.h"
 #include "OrvikApplication/Stopping/StopToken.h"
 #include "OrvikDomain/Profile.h"
@@ -45,6 +46,8 @@ struct CommandLineServices {
     // The text report (without --all) counts items measured below this many bytes in "and N
     // more" only; 0 lists them like any other.
     std::int64_t smallItemBytes = 0;
+    // The history of checks (`report` keeps each check there unless told not to); none when absent.
+    orvik::HistoryStore *history = nullptr;
 };
 
 // Puts the services together for the profile the run explains; called at most once, and only

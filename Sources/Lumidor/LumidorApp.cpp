@@ -70,6 +70,7 @@ LumidorApp::LumidorApp(Profile profile, const std::string &systemRoot)
     , m_scanUseCase(std::make_unique<ScanStorageUseCase>(m_fileSystem, m_volumeReader, m_engine, &m_simulatorReader))
 #endif
     , m_defaultRequest(profileRequest(m_homePath, profile, systemRoot))
+    , m_history(HistoryFolder::defaultPath(m_homePath))
 {
 }
 

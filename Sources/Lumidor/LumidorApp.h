@@ -15,6 +15,7 @@
 #include "OrvikEngine/ClassificationEngine.h"
 #include "OrvikInfrastructure/AppleMetadata/SimulatorMetadataReader.h"
 #include "OrvikInfrastructure/Posix/FileSystemScanner.h"
+#include "OrvikInfrastructure/Posix/HistoryFolder.h"
 #include "OrvikInfrastructure/Posix/VerifiedLocationRevealer.h"
 #include "OrvikInfrastructure/Posix/VolumeReader.h"
 #if defined(__linux__)
@@ -26,8 +27,8 @@ namespace lumidor
 
 // The composition root: reads the home path and the installed applications once, builds the
 // classification engine, the scanner, the volume reader, the simulator reader, the revealer, the
-// disk account's facts (Linux) and the use cases, and owns them for the life of the application. Everything else holds
-// references to what lives here.
+// disk account's facts (Linux), the history and the use cases, and owns them for the life of the application.
+// Everything else holds references to what lives here.
 class LumidorApp
 {
 public:
@@ -44,6 +45,8 @@ public:
     [[nodiscard]] const orvik::ScanStorageUseCase &scanUseCase() const noexcept { return *m_scanUseCase; }
     [[nodiscard]] const orvik::ExplainStorageUseCase &explainUseCase() const noexcept { return m_explainUseCase; }
     [[nodiscard]] const orvik::LocationRevealing &locationRevealer() const noexcept { return m_revealer; }
+    // The history of checks, in the user's state folder.
+    [[nodiscard]] orvik::HistoryStore &history() noexcept { return m_history; }
 
     // How the platform shows a verified path selected in the file manager; until one is set (as
     // on the command line) the revealer shows nothing and answers noFileManager. Set on the UI thread,
@@ -72,6 +75,7 @@ private:
 #endif
     std::unique_ptr<orvik::ScanStorageUseCase> m_scanUseCase;
     orvik::ScanRequest m_defaultRequest;
+    orvik::HistoryFolder m_history;
 };
 
 } // namespace lumidor

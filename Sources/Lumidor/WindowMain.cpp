@@ -17,6 +17,7 @@
 #include "LumidorApp.h"
 #include "OrvikInfrastructure/Posix/ProcessPreparation.h"
 #include "Presentation/AppModel.h"
+#include "Presentation/CheckHistoryModel.h"
 #include "Presentation/MainWindow.h"
 #include "Presentation/PlatformWords.h"
 #include "Presentation/Support.h"
@@ -57,9 +58,17 @@ int runWindow(int argc, char **argv, lumidor::LumidorApp &app, const std::option
         return words.supportDetails();
     });
 
+    // Each new report is compared with the last check and kept in the history.
+    lumidor::CheckHistoryModel history(app.history(), app.homePath());
+    QObject::connect(&model, &lumidor::AppModel::reportChanged, &history, [&model, &history] {
+        if (model.report()) {
+            history.checkFinished(*model.report(), QDateTime::currentDateTime());
+        }
+    });
+
     QQmlApplicationEngine engine;
     const QString notice = profileProblem ? words.profileNotice(*profileProblem) : QString();
-    QQuickWindow *window = lumidor::loadMainWindow(engine, model, support, words, notice);
+    QQuickWindow *window = lumidor::loadMainWindow(engine, model, support, words, notice, &history);
     if (window == nullptr) {
         return 1;
     }

@@ -110,6 +110,7 @@ int main(int argc, char **argv)
             ::isatty(STDERR_FILENO) == 1,
             // The Linux report folds small items away; the macOS report lists them as it always has.
             profile == orvik::Profile::linuxOS ? lumidor::kSmallItemBytes : 0,
+            &app->history(),
         };
     };
     return lumidor::runCommandLine(arguments, std::getenv("LUMIDOR_PROFILE"), compose, std::cout, std::cerr);

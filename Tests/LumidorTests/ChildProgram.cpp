@@ -68,7 +68,11 @@ Child::Child(const std::vector<std::string> &arguments,
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
-    std::vector<std::string> variables = environmentWith(environment);
+    // The child keeps its history of checks in a folder of its own (a test that compares checks
+    // names a shared one): never in the real home, and never inside a tree a later check reads.
+    EnvironmentChanges changes{{"XDG_STATE_HOME", m_files.path("state")}};
+    changes.insert(changes.end(), environment.begin(), environment.end());
+    std::vector<std::string> variables = environmentWith(changes);
     std::vector<char *> envp;
     for (auto &variable : variables) {
         envp.push_back(variable.data());

@@ -35,7 +35,8 @@ enum class ErrorStream { file, terminal };
 class Child
 {
 public:
-    // Runs `program` (the lumidor executable when empty) with `arguments`.
+    // Runs `program` (the lumidor executable when empty) with `arguments`, XDG_STATE_HOME set to a
+    // temporary folder unless `environment` sets it.
     explicit Child(const std::vector<std::string> &arguments,
         const EnvironmentChanges &environment = {},
         std::string program = {},

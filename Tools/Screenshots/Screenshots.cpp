@@ -40,9 +40,11 @@
 #include "OrvikInfrastructure/AppleMetadata/SimulatorMetadataReader.h"
 #include "OrvikInfrastructure/Posix/DefaultScanScope.h"
 #include "OrvikInfrastructure/Posix/FileSystemScanner.h"
+#include "OrvikInfrastructure/Posix/HistoryFolder.h"
 #include "OrvikInfrastructure/Posix/UserEnvironment.h"
 #include "OrvikInfrastructure/Posix/VolumeReader.h"
 #include "Presentation/AppModel.h"
+#include "Presentation/CheckHistoryModel.h"
 #include "Presentation/MainWindow.h"
 #include "Presentation/PlatformWords.h"
 #include "Presentation/Preferences.h"
@@ -151,6 +153,9 @@ int main(int argc, char **argv)
         QStringLiteral("The disk's size and free space in gigabytes."),
         QStringLiteral("TOTAL,FREE")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the pictures."), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("history"),
+        QStringLiteral("History folder: each check is kept there and compared with the last one."),
+        QStringLiteral("DIR")});
     parser.addOption(
         {QStringLiteral("scale"), QStringLiteral("Reading scale."), QStringLiteral("S"), QStringLiteral("1.0")});
     parser.addOption(
@@ -202,8 +207,21 @@ int main(int argc, char **argv)
         return words.supportDetails();
     });
 
+    // With a history folder the results tell what changed since the check kept there last.
+    std::optional<orvik::HistoryFolder> historyFolder;
+    std::optional<lumidor::CheckHistoryModel> history;
+    if (parser.isSet(QStringLiteral("history"))) {
+        historyFolder.emplace(parser.value(QStringLiteral("history")).toStdString());
+        history.emplace(*historyFolder, home);
+        QObject::connect(&model, &lumidor::AppModel::reportChanged, &*history, [&] {
+            if (model.report()) {
+                history->checkFinished(*model.report(), QDateTime::currentDateTime());
+            }
+        });
+    }
+
     QQmlApplicationEngine qml;
-    QQuickWindow *window = lumidor::loadMainWindow(qml, model, support, words);
+    QQuickWindow *window = lumidor::loadMainWindow(qml, model, support, words, {}, history ? &*history : nullptr);
     if (window == nullptr) {
         return 1;
     }

@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 
 #include "AppModel.h"
+#include "CheckHistoryModel.h"
 #include "PlatformWords.h"
 #include "Support.h"
 #include "SymbolCatalog.h"
@@ -30,13 +31,15 @@ QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine,
     AppModel &model,
     SupportContact &support,
     PlatformWords &words,
-    const QString &profileNotice)
+    const QString &profileNotice,
+    CheckHistoryModel *history)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.setInitialProperties({{QStringLiteral("appModel"), QVariant::fromValue(&model)},
         {QStringLiteral("supportContact"), QVariant::fromValue(&support)},
         {QStringLiteral("words"), QVariant::fromValue(&words)},
-        {QStringLiteral("profileNotice"), profileNotice}});
+        {QStringLiteral("profileNotice"), profileNotice},
+        {QStringLiteral("checkHistory"), QVariant::fromValue(history)}});
     QObject::connect(
         &engine,
         &QQmlApplicationEngine::objectCreationFailed,

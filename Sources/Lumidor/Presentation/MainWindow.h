@@ -9,6 +9,7 @@ namespace lumidor
 {
 
 class AppModel;
+class CheckHistoryModel;
 class PlatformWords;
 class SupportContact;
 
@@ -20,12 +21,14 @@ class SupportContact;
 void setUpWindowApplication();
 
 // Builds the main window on `engine` for `model`, `support` and the profile's `words`, which must
-// outlive the window. A non-empty `profileNotice` is shown until the user dismisses it. Returns
-// null when the window could not be built (the engine has said why).
+// outlive the window. A non-empty `profileNotice` is shown until the user dismisses it. With a
+// `history`, the window tells what changed since the last check and offers the history's setting
+// and "Forget history". Returns null when the window could not be built (the engine has said why).
 [[nodiscard]] QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine,
     AppModel &model,
     SupportContact &support,
     PlatformWords &words,
-    const QString &profileNotice = {});
+    const QString &profileNotice = {},
+    CheckHistoryModel *history = nullptr);
 
 } // namespace lumidor

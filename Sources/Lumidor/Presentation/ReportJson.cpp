@@ -32,24 +32,6 @@ std::string integer(std::int64_t value)
     return json::integer(value);
 }
 
-// ISO 8601 in UTC with milliseconds: 2024-05-06T07:08:09.010Z.
-std::string isoTime(TimePoint time)
-{
-    const UtcTime utc = utcTime(time);
-    std::array<char, 64> buffer{};
-    std::snprintf(buffer.data(),
-        buffer.size(),
-        "%04d-%02u-%02uT%02u:%02u:%02u.%03uZ",
-        utc.year,
-        utc.month,
-        utc.day,
-        utc.hour,
-        utc.minute,
-        utc.second,
-        utc.millisecond);
-    return json::string(buffer.data());
-}
-
 template<typename Texts>
 std::string textArray(const Texts &texts)
 {
@@ -175,7 +157,7 @@ std::string summaryJson(const ScanSummary &summary)
 }
 
 // Everything of the report but its categories, as one object.
-std::string reportWithoutCategories(const ExplanationReport &report)
+std::string reportWithoutCategories(const ExplanationReport &report, const std::optional<std::string> &since)
 {
     std::string volume(json::null);
     if (report.scan.volume) {
@@ -219,8 +201,11 @@ std::string reportWithoutCategories(const ExplanationReport &report)
                                .add("unaccountedBytes", integer(account.unaccountedBytes()))
                                .text());
     }
-    return json::Object()
-        .add("createdAt", isoTime(report.createdAt))
+    json::Object object;
+    if (since) {
+        object.add("since", *since);
+    }
+    return object.add("createdAt", isoTimeJson(report.createdAt))
         .add("isPartial", json::boolean(report.isPartial()))
         .add("profile", raw(report.profile))
         .add("explainedBytes", integer(static_cast<std::int64_t>(report.explainedBytes)))
@@ -240,6 +225,23 @@ std::string reportWithoutCategories(const ExplanationReport &report)
 
 } // namespace
 
+std::string isoTimeJson(TimePoint time)
+{
+    const UtcTime utc = utcTime(time);
+    std::array<char, 64> buffer{};
+    std::snprintf(buffer.data(),
+        buffer.size(),
+        "%04d-%02u-%02uT%02u:%02u:%02u.%03uZ",
+        utc.year,
+        utc.month,
+        utc.day,
+        utc.hour,
+        utc.minute,
+        utc.second,
+        utc.millisecond);
+    return json::string(buffer.data());
+}
+
 std::string classificationJson(const Classification &classification)
 {
     return classificationObject(classification).text();
@@ -252,7 +254,7 @@ std::string classificationJsonLine(const Classification &classification, Profile
     return line;
 }
 
-void writeJson(const ExplanationReport &report, std::ostream &out)
+void writeJson(const ExplanationReport &report, std::ostream &out, const std::optional<std::string> &since)
 {
     // "categories" sorts before every other key of the report: the categories are written first,
     // item by item, then the rest of the report's object after its opening brace.
@@ -278,7 +280,7 @@ void writeJson(const ExplanationReport &report, std::ostream &out)
         out << '}';
     }
     out << "],";
-    const std::string rest = reportWithoutCategories(report);
+    const std::string rest = reportWithoutCategories(report, since);
     out.write(rest.data() + 1, static_cast<std::streamsize>(rest.size() - 1));
     out << '\n';
 }

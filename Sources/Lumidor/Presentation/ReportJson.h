@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -17,7 +18,13 @@ namespace lumidor
 
 // The report as one JSON document and a newline, written item by item: a report of thousands of
 // items never exists in memory a second time as JSON text.
-void writeJson(const orvik::ExplanationReport &report, std::ostream &out);
+// `since`, JSON text, is the report's "since" member (present only when given).
+void writeJson(
+    const orvik::ExplanationReport &report, std::ostream &out, const std::optional<std::string> &since = std::nullopt);
+
+// A time as the documents write it: an ISO 8601 string in UTC with milliseconds,
+// "2024-05-06T07:08:09.010Z".
+std::string isoTimeJson(orvik::TimePoint time);
 
 // The classification object of an item, as in the report.
 std::string classificationJson(const orvik::Classification &classification);

@@ -15,6 +15,8 @@ Item {
     // Why the profile setting was not used; shown until dismissed.
     property string profileNotice
     property bool noticeDismissed: false
+    // The history of checks, when the window keeps one: the change since the last check.
+    property CheckHistoryModel history: null
 
     // Which category and item are open; kept for the life of the window, across checks.
     property alias expandedCategoryID: resultsModel.expandedCategoryID
@@ -164,6 +166,7 @@ Item {
         ResultsOverview {
             results: resultsModel // qmllint disable unqualified
             words: cockpit.words // qmllint disable unqualified
+            history: cockpit.history // qmllint disable unqualified
             onRevealRequested: function (itemId) { cockpit.revealItem(itemId) }
         }
     }

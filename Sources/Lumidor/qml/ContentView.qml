@@ -8,11 +8,13 @@ Item {
     required property AppModel appModel
     required property PlatformWords words
     property string profileNotice
+    property CheckHistoryModel checkHistory: null
 
     CockpitView {
         anchors.fill: parent
         model: root.appModel
         words: root.words
         profileNotice: root.profileNotice
+        history: root.checkHistory
     }
 }

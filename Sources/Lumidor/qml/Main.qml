@@ -12,6 +12,8 @@ ApplicationWindow {
     required property PlatformWords words
     // Why the profile setting was not used, shown until dismissed; empty when it was.
     property string profileNotice
+    // The history of checks; without one the window shows no change and no history menu items.
+    property CheckHistoryModel checkHistory: null
 
     title: "Lumidor"
     width: 1120
@@ -49,6 +51,26 @@ ApplicationWindow {
     menuBar: MenuBar {
         Menu {
             title: "&File"
+            ShortcutMenuItem {
+                objectName: "keepHistoryItem"
+                visible: window.checkHistory !== null
+                height: visible ? implicitHeight : 0
+                text: "Keep a history of checks"
+                checkable: true
+                checked: window.checkHistory !== null && window.checkHistory.keepHistory
+                onTriggered: window.checkHistory.keepHistory = checked
+            }
+            ShortcutMenuItem {
+                objectName: "forgetHistoryItem"
+                visible: window.checkHistory !== null
+                height: visible ? implicitHeight : 0
+                text: "Forget history"
+                onTriggered: window.checkHistory.forgetHistory()
+            }
+            MenuSeparator {
+                visible: window.checkHistory !== null
+                height: visible ? implicitHeight : 0
+            }
             ShortcutMenuItem {
                 text: "Quit"
                 shortcutText: quitShortcut.nativeText || quitFallback.nativeText
@@ -113,6 +135,7 @@ ApplicationWindow {
         appModel: window.appModel
         words: window.words
         profileNotice: window.profileNotice
+        checkHistory: window.checkHistory
     }
 
     Component {

@@ -14,6 +14,8 @@ Item {
     required property string symbolName
     required property string bytesText
     required property bool isExpanded
+    // The history of checks, when there is one: the category's change since the last check.
+    property CheckHistoryModel history: null
 
     implicitHeight: button.implicitHeight + (isExpanded ? 0 : 12)
     objectName: "category:" + categoryId
@@ -86,6 +88,16 @@ Item {
                     color: Kit.orvikMuted
                     Accessible.ignored: true
                 }
+            }
+            ReadingText {
+                objectName: "categoryChange"
+                // hasDifference tells the binding when the difference is replaced.
+                text: header.history !== null && header.history.hasDifference
+                    ? header.history.changeOfCategory(header.categoryId) : ""
+                visible: text.length > 0
+                size: 13
+                color: Kit.orvikBlue
+                wrapMode: Text.NoWrap
             }
             ReadingText {
                 text: header.bytesText

@@ -16,6 +16,8 @@ Item {
     required property string symbolName
     required property string bytesText
     required property bool isExpanded
+    // The history of checks, when there is one: the item's change since the last check.
+    property CheckHistoryModel history: null
     required property bool isFirstItem
     required property int index
     signal revealRequested(string itemId)
@@ -172,6 +174,16 @@ Item {
                             color: Kit.orvikMuted
                             Accessible.ignored: true
                         }
+                    }
+                    ReadingText {
+                        objectName: "itemChange"
+                        // hasDifference tells the binding when the difference is replaced.
+                        text: accordion.history !== null && accordion.history.hasDifference
+                            ? accordion.history.changeOfItem(accordion.itemId) : ""
+                        visible: text.length > 0
+                        size: 12
+                        color: Kit.orvikBlue
+                        wrapMode: Text.NoWrap
                     }
                     ReadingText {
                         text: accordion.bytesText

@@ -12,6 +12,8 @@ ListView {
     objectName: "resultsList"
     required property ResultsListModel results
     required property PlatformWords words
+    // The history of checks, when there is one: the hero tells what changed since the last check.
+    property CheckHistoryModel history: null
     // Asks the cockpit to reveal an item; it raises the alert when that fails.
     signal revealRequested(string itemId)
 
@@ -143,6 +145,12 @@ ListView {
                 width: ListView.view.width
                 results: overview.results // qmllint disable unqualified
                 words: overview.words // qmllint disable unqualified
+                history: overview.history // qmllint disable unqualified
+                onItemOpened: function (categoryId, itemId) {
+                    const row = overview.results.rowOfKey("open-item:" + categoryId + "\n" + itemId) // qmllint disable unqualified
+                    if (row >= 0)
+                        overview.positionViewAtIndex(row, ListView.Contain) // qmllint disable unqualified
+                }
             }
         }
         DelegateChoice {
@@ -204,6 +212,7 @@ ListView {
                 required property int index
                 width: ListView.view.width
                 results: overview.results // qmllint disable unqualified
+                history: overview.history // qmllint disable unqualified
             }
         }
         DelegateChoice {
@@ -212,6 +221,7 @@ ListView {
                 width: ListView.view.width
                 results: overview.results // qmllint disable unqualified
                 words: overview.words // qmllint disable unqualified
+                history: overview.history // qmllint disable unqualified
                 onRevealRequested: function (itemId) { overview.revealRequested(itemId) }
             }
         }
