@@ -15,6 +15,11 @@ packages=(
     fonts-material-design-icons-iconfont xvfb xauth
     clang libclang-rt-14-dev clang-format clang-tidy
     clang-19 libc++-19-dev libc++abi-19-dev googletest
+    python3
+    # The Debian package and its checks (scripts/check-package.sh, the DesktopMetadata, ManualPage
+    # and ShellCompletion tests): dpkg-shlibdeps, lintian, the desktop entry's and AppStream's
+    # validators, man, the shells whose completion is checked, and xwininfo for the window.
+    dpkg-dev lintian desktop-file-utils appstream man-db zsh fish x11-utils
 )
 
 missing=()

@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test (formatting, layering, install and
-# QML lint included); builds the Qt-free modules as a Mac would (clang 19, libc++, the portable
-# system calls) and runs their tests under macOS's default limits, and parses every source with
-# that toolchain; runs clang-tidy over the Qt-free modules; then runs the Qt-free modules'
-# tests under AddressSanitizer + UndefinedBehaviorSanitizer, the concurrency tests of the scan
-# under ThreadSanitizer, and each libFuzzer target for a short while from its seed corpus (when
-# clang is installed). Any finding fails the run. Flags live in CMakePresets.json (the ci-*
-# presets build in ./build-ci*, apart from a developer's own ./build).
+# QML lint included); builds the Debian package from a fresh Release build, installs it, uses it
+# and removes it again (scripts/check-package.sh); builds the Qt-free modules as a Mac would
+# (clang 19, libc++, the portable system calls) and runs their tests under macOS's default limits,
+# and parses every source with that toolchain; runs clang-tidy over the Qt-free modules; then runs
+# the Qt-free modules' tests under AddressSanitizer + UndefinedBehaviorSanitizer, the concurrency
+# tests of the scan under ThreadSanitizer, and each libFuzzer target for a short while from its
+# seed corpus (when clang is installed). Any finding fails the run. Flags live in
+# CMakePresets.json (the ci-* presets build in ./build-ci*, apart from a developer's own ./build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/ensure-packages.sh
 cmake --preset ci
 cmake --build --preset ci
 ctest --preset ci
+
+echo "== Debian package: built from a fresh Release build, installed, used and removed again"
+bash scripts/check-package.sh
 
 echo "== Portable build: clang 19 with libc++, the portable system calls, macOS's default limits"
 # The Qt-free modules and their tests as a Mac compiles them (LLVM's libc++, no experimental
