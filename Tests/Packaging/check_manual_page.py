@@ -25,8 +25,9 @@ def help_facts(text):
     """Commands with their options, all options, variables and exit statuses of the usage text."""
     commands = {}
     for line in text.splitlines():
-        # A command's synopsis line starts with its name after two spaces.
-        found = re.match(r"^  ([a-z][a-z-]*)(?: |$)", line)
+        # A command's synopsis line starts with its name after two spaces, then its options or
+        # arguments ("  report [--json] ...", "  explain [--json] [--profile NAME] PATH...").
+        found = re.match(r"^  ([a-z][a-z-]*)(?: \[| [A-Z]|$)", line)
         if found:
             commands[found.group(1)] = options(line)
     statuses = set()

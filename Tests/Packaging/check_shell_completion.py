@@ -68,7 +68,7 @@ def ask_fish(script, words):
 
 
 def main():
-    program, folder = sys.argv[1:3]
+    program, folder = (os.path.abspath(argument) for argument in sys.argv[1:3])
     help_text = subprocess.run([program, "--help"], check=True, capture_output=True, text=True).stdout
     commands, _, _, _ = help_facts(help_text)
     names = profiles(program)

@@ -36,8 +36,12 @@ command to see or reclaim the space (shown, never run).
 Lumidor is strictly read-only: it never deletes, moves or changes a file, and
 it sends nothing off the machine. It has a window and a command, lumidor
 report, for the terminal.]=])
-# Programs in the package are stripped, as Debian ships them.
+# Programs in the package are stripped, and folders and control files have the modes Debian's
+# tools give them, whatever the umask of the build.
 set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The shared libraries the two programs link (Qt, utf8proc, expat, the C++ library) are found by
 # dpkg-shlibdeps in the binaries themselves.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -13,7 +13,7 @@ _lumidor()
     COMPREPLY=()
 
     if ((COMP_CWORD == 1)); then
-        mapfile -t COMPREPLY < <(compgen -W "report explain --help --version" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "report explain -h --help --version" -- "$cur")
         return
     fi
 
