@@ -127,10 +127,9 @@ echo "man -w lumidor: $page"
 bash -c 'source /usr/share/bash-completion/completions/lumidor && complete -p lumidor'
 
 echo "== The installed window under Xvfb"
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb takes the first free display and writes its number.
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-exec 3>&-
 for _ in $(seq 100); do
     [[ -s $work/display ]] && break
     sleep 0.1
@@ -149,14 +148,16 @@ for _ in $(seq 300); do
         echo "the installed window ended before its window was mapped" >&2
         exit 1
     fi
-    if DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -q '"Lumidor"' \
-        && grep -q 'rendered' "$work/window.log"; then
-        id=$(DISPLAY="$display" xwininfo -root -tree | grep '"Lumidor"' | head -1 | awk '{print $1}')
-        if DISPLAY="$display" xwininfo -id "$id" | grep -q 'Map State: IsViewable'; then
-            mapped=true
-            break
-        fi
+    # The window is the viewable one named Lumidor (Qt keeps an unmapped one of that name too),
+    # and its first frame is in the scene graph's log.
+    if grep -q 'Frame rendered' "$work/window.log"; then
+        for id in $(DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep '"Lumidor"' | awk '{print $1}'); do
+            if DISPLAY="$display" xwininfo -id "$id" | grep -q 'Map State: IsViewable'; then
+                mapped=true
+            fi
+        done
     fi
+    $mapped && break
     sleep 0.2
 done
 if ! $mapped; then
