@@ -7,8 +7,9 @@
 #     `lumidor report --root` on a small folder, `man -w lumidor` and the bash completion work,
 #     and the window starts under a virtual display (Xvfb): its window is mapped and it draws a
 #     frame; every QML module it loads comes from a package the package depends on;
-#   - `apt-get remove`, then `apt-get purge`, leave none of its files behind (its file list is
-#     taken with `dpkg -L` before, and each path is looked for after).
+#   - `apt-get remove` (then `apt-get purge`, when dpkg still keeps a record of it) leaves none of
+#     its files behind (its file list is taken with `dpkg -L` before, and each path is looked for
+#     after).
 # The package is removed again whatever happens (trap); a lumidor package installed before the
 # step is left alone and the step refuses to run.
 # Usage: bash scripts/check-package.sh   (scripts/test.sh runs it after the normal build)
@@ -92,7 +93,7 @@ done <"$work/paths" >"$work/existed-before"
 
 echo "== apt-get install ./$(basename "$deb")"
 installed=true
-(cd "$(dirname "$deb")" && DEBIAN_FRONTEND=noninteractive apt-get install -y -q "./$(basename "$deb")")
+(cd "$(dirname "$deb")" && DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o Dpkg::Use-Pty=0 "./$(basename "$deb")")
 dpkg -L lumidor | sort >"$work/dpkg-list"
 echo "dpkg -L lumidor: $(wc -l <"$work/dpkg-list") paths"
 
@@ -199,15 +200,22 @@ for qmldir in $modules; do
         missing+=("$owner ($qmldir)")
     fi
 done
-echo "QML modules loaded: $(wc -w <<<"$modules"), all from packages the package depends on"
 if ((${#missing[@]} > 0)); then
     printf 'the window loads a QML module from a package the package does not depend on: %s\n' "${missing[@]}" >&2
     exit 1
 fi
+echo "QML modules loaded: $(wc -w <<<"$modules"), all from packages the package depends on"
 
 echo "== apt-get remove, then purge"
-DEBIAN_FRONTEND=noninteractive apt-get remove -y -q lumidor
-DEBIAN_FRONTEND=noninteractive apt-get purge -y -q lumidor
+DEBIAN_FRONTEND=noninteractive apt-get remove -y -q -o Dpkg::Use-Pty=0 lumidor
+# The package has no configuration files: once removed, dpkg keeps no record of it, and apt-get
+# has nothing left to purge (it no longer knows the name).
+if [[ -n $(package_status) && $(package_status) != "un " && $(package_status) != "pn " ]]; then
+    echo "apt-get remove kept a record of lumidor ($(package_status)): purging it"
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o Dpkg::Use-Pty=0 lumidor
+else
+    echo "apt-get remove left no record of lumidor: nothing to purge"
+fi
 installed=false
 if [[ -n $(package_status) && $(package_status) != "un " && $(package_status) != "pn " ]]; then
     echo "lumidor is still known to dpkg after the purge: $(package_status)" >&2
