@@ -59,11 +59,9 @@ echo "$deb: version $version, $(dpkg-deb -f "$deb" Installed-Size) KiB installed
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
 
 echo "== lintian"
-# Warnings that stay, and why.
-declare -A reasons=(
-    [new-package-should-close-itp-bug]="the package is not built for the Debian archive: there is no ITP bug to close"
-    [initial-upload-closes-no-bugs]="the package is not built for the Debian archive: there is no ITP bug to close"
-)
+# Warnings that stay, each with the reason (Debian 12's lintian gives none today; its notes are
+# listed in README's "Install").
+declare -A reasons=()
 lintian_output=$(lintian --fail-on none --display-level '>=warning' "$deb" 2>&1 | grep -v '^N:' || true)
 errors=$(grep -E '^E: ' <<<"$lintian_output" || true)
 while IFS= read -r line; do
@@ -229,7 +227,7 @@ while IFS= read -r path; do
     fi
 done <"$work/dpkg-list"
 if ((${#left[@]} > 0)); then
-    printf 'left behind after the purge: %s\n' "${left[@]}" >&2
+    printf 'left behind after the removal: %s\n' "${left[@]}" >&2
     exit 1
 fi
-echo "after the purge: none of the $(wc -l <"$work/dpkg-list") paths of dpkg -L is left but the $(wc -l <"$work/existed-before") shared folders that were there before"
+echo "after the removal: none of the $(wc -l <"$work/dpkg-list") paths of dpkg -L is left but the $(wc -l <"$work/existed-before") shared folders that were there before"
