@@ -33,6 +33,8 @@ installed=false
 xvfb_pid=
 window_pid=
 cleanup() {
+    # Every step of the clean-up runs, whatever the one before it returned.
+    set +e
     [[ -n $window_pid ]] && kill "$window_pid" 2>/dev/null && wait "$window_pid" 2>/dev/null
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     if $installed && [[ -n $(package_status) && $(package_status) != "un " && $(package_status) != "pn " ]]; then
@@ -47,7 +49,7 @@ echo "== Package: a fresh Release build (build-ci-package)"
 rm -rf build-ci-package
 cmake --preset ci-package >/dev/null
 cmake --build --preset ci-package
-cpack --preset ci-package >/dev/null
+cpack --preset ci-package
 packages=(build-ci-package/packages/lumidor_*.deb)
 if ((${#packages[@]} != 1)) || [[ ! -f ${packages[0]} ]]; then
     echo "expected one package in build-ci-package/packages, found: ${packages[*]}" >&2
