@@ -61,8 +61,8 @@ echo "$deb: version $version, $(dpkg-deb -f "$deb" Installed-Size) KiB installed
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
 
 echo "== lintian"
-# Warnings that stay, each with the reason (Debian 12's lintian gives none today; its notes are
-# listed in README's "Install").
+# Warnings that stay, each with the reason (Debian 12's lintian gives none today; README's
+# "Install" says why its two informational notes stay).
 declare -A reasons=()
 lintian_output=$(lintian --fail-on none --display-level '>=warning' "$deb" 2>&1 | grep -v '^N:' || true)
 errors=$(grep -E '^E: ' <<<"$lintian_output" || true)
