@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Installs a build into a scratch prefix and fails unless the executable, the window's program,
-# the desktop entry and the icon land where desktops look for them, and the installed `lumidor`
+# the desktop entry, the icon, the manual page, the shell completions and the software centre's
+# description land where desktops, man and the shells look for them, and the installed `lumidor`
 # finds the installed window's program.
 # Run with: cmake -DBINARY_DIR=<build> -DPREFIX=<scratch folder> -P CheckInstall.cmake
 if(NOT BINARY_DIR OR NOT PREFIX)
@@ -20,11 +21,23 @@ foreach(path "${CMAKE_INSTALL_BINDIR}/lumidor"
              "${CMAKE_INSTALL_DATADIR}/applications/lumidor.desktop"
              "${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps/lumidor.png"
              "${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps/lumidor.png"
-             "${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps/lumidor.png")
+             "${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps/lumidor.png"
+             "${CMAKE_INSTALL_MANDIR}/man1/lumidor.1.gz"
+             "${CMAKE_INSTALL_DATADIR}/bash-completion/completions/lumidor"
+             "${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions/_lumidor"
+             "${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d/lumidor.fish"
+             "${CMAKE_INSTALL_DATADIR}/doc/lumidor/copyright"
+             "${CMAKE_INSTALL_DATADIR}/doc/lumidor/changelog.gz")
     if(NOT EXISTS "${PREFIX}/${path}")
         message(FATAL_ERROR "not installed: ${path}")
     endif()
 endforeach()
+# The software centre's description is named by its id, which follows the organisation domain.
+file(GLOB metainfo "${PREFIX}/${CMAKE_INSTALL_DATADIR}/metainfo/*.metainfo.xml")
+list(LENGTH metainfo count)
+if(NOT count EQUAL 1)
+    message(FATAL_ERROR "not one AppStream description in ${CMAKE_INSTALL_DATADIR}/metainfo: ${metainfo}")
+endif()
 file(STRINGS "${PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/lumidor.desktop" entry)
 # The entry names the program, its icon by the name the icons are installed under, and the name
 # and category the menus show it with.

@@ -25,7 +25,13 @@ test_packages=(
     qml6-module-qttest xvfb xauth
     clang libclang-rt-14-dev clang-format clang-tidy
     clang-19 libc++-19-dev libc++abi-19-dev
+    # The file-system lab's images (Tests/Lab).
     e2fsprogs btrfs-progs xfsprogs util-linux mount
+    python3
+    # The Debian package and its checks (scripts/check-package.sh, the DesktopMetadata, ManualPage
+    # and ShellCompletion tests): dpkg-shlibdeps, lintian, the desktop entry's and AppStream's
+    # validators, man, the shells whose completion is checked, and xwininfo for the window.
+    dpkg-dev lintian desktop-file-utils appstream man-db zsh fish x11-utils
 )
 
 case "${1:-}" in

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test (formatting, layering, install and
-# QML lint included); builds the Qt-free modules as a Mac would (clang 19, libc++, the portable
-# system calls) and runs their tests under macOS's default limits, and parses every source with
-# that toolchain; runs clang-tidy over the Qt-free modules; then runs the Qt-free modules'
-# tests under AddressSanitizer + UndefinedBehaviorSanitizer, the concurrency tests of the scan
-# and the window model's worker under ThreadSanitizer, and each libFuzzer target for a short
-# while from its seed corpus (when clang is installed). Any finding fails the run. After the
-# normal build, the file-system lab (Tests/Lab, as root, on loop-mounted images) checks the disk
-# account with the real command line. Flags live in CMakePresets.json (the ci-* presets build in
-# ./build-ci*, apart from a developer's own ./build).
+# QML lint included); the file-system lab (Tests/Lab, as root, on loop-mounted images) checks the
+# disk account with the real command line; builds the Debian package from a fresh Release build,
+# installs it, uses it and removes it again (scripts/check-package.sh); builds the Qt-free modules
+# as a Mac would (clang 19, libc++, the portable system calls) and runs their tests under macOS's
+# default limits, and parses every source with that toolchain; runs clang-tidy over the Qt-free
+# modules; then runs the Qt-free modules' tests under AddressSanitizer + UndefinedBehaviorSanitizer,
+# the concurrency tests of the scan and the window model's worker under ThreadSanitizer, and each
+# libFuzzer target for a short while from its seed corpus (when clang is installed). Any finding
+# fails the run. Flags live in CMakePresets.json (the ci-* presets build in ./build-ci*, apart from
+# a developer's own ./build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/ensure-packages.sh test
@@ -18,6 +19,8 @@ ctest --preset ci
 
 echo "== File-system lab: loop-mounted images checked by the real command line (root)"
 bash Tests/Lab/disk_account_lab.sh build-ci/Sources/Lumidor/lumidor
+echo "== Debian package: built from a fresh Release build, installed, used and removed again"
+bash scripts/check-package.sh
 
 echo "== Portable build: clang 19 with libc++, the portable system calls, macOS's default limits"
 # The Qt-free modules and their tests as a Mac compiles them (LLVM's libc++, no experimental

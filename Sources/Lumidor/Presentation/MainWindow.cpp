@@ -23,6 +23,9 @@ void setUpWindowApplication()
     QGuiApplication::setOrganizationDomain(QStringLiteral(LUMIDOR_ORGANIZATION_DOMAIN));
     QGuiApplication::setApplicationName(QStringLiteral("Lumidor"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Lumidor"));
+    // The desktop entry the window belongs to: Wayland desktops match the window to its name and
+    // icon by it (the program's own file name is lumidor-window).
+    QGuiApplication::setDesktopFileName(QStringLiteral("lumidor"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     SymbolCatalog::loadIconFont();
 }
