@@ -357,7 +357,7 @@ const std::vector<Entry> &sample()
 // is part of the measured time, so the figure is an upper bound for classify alone.
 void classifyEntries(benchmark::State &state, const std::vector<const Entry *> &entries)
 {
-    const ClassificationEngine engine(CatalogProfile::of(Profile::macOS), kHome, installedApps());
+    const ClassificationEngine engine(orvik::CatalogProfile::of(orvik::Profile::macOS), kHome, installedApps());
     StorageObservation observation;
     std::size_t next = 0;
     for (auto _ : state) {
@@ -385,7 +385,7 @@ BENCHMARK(classifyMix)->Name("ClassificationEngine/classify/mixedPaths");
 // The same sample split by what decides the classification, to show where the time goes.
 void classifyGroup(benchmark::State &state)
 {
-    const ClassificationEngine engine(CatalogProfile::of(Profile::macOS), kHome, installedApps());
+    const ClassificationEngine engine(orvik::CatalogProfile::of(orvik::Profile::macOS), kHome, installedApps());
     std::vector<const Entry *> group;
     for (const auto &entry : sample()) {
         const StorageObservation observation(

@@ -130,7 +130,8 @@ int main(int argc, char **argv)
     });
     const ScanStorageUseCase useCase(fileSystem, volumes, classifier, nullptr);
     const testing::NoRevealer revealer;
-    lumidor::AppModel model(useCase, ScanRequest{}, revealer, largeReport(10'000));
+    lumidor::AppModel model(
+        useCase, ScanRequest{}, revealer, lumidor::PlatformWords(Profile::macOS).failurePrefix(), largeReport(10'000));
     lumidor::SupportContact support([](const QUrl &) {
         return false;
     });

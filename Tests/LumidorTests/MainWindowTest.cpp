@@ -125,7 +125,11 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         lumidor::setUpWindowApplication();
-        m_model.emplace(m_useCase, ScanRequest{}, m_revealer, fixedReport());
+        m_model.emplace(m_useCase,
+            ScanRequest{},
+            m_revealer,
+            lumidor::PlatformWords(Profile::macOS).failurePrefix(),
+            fixedReport());
         // No mail application takes the message.
         m_support.emplace([](const QUrl &) {
             return false;

@@ -10,6 +10,7 @@
 #include "AppModel.h"
 #include "Fakes.h"
 #include "OrvikApplication/ScanStorageUseCase.h"
+#include "QtText.h"
 #include "RecordBuilders.h"
 
 using lumidor::AppModel;
@@ -67,7 +68,7 @@ struct Screen {
     ResultsListModel results;
 
     explicit Screen(ExplanationReport report)
-        : model(useCase, ScanRequest{}, revealer, std::move(report))
+        : model(useCase, ScanRequest{}, revealer, lumidor::qText(AppModel::kFailurePrefix), std::move(report))
     {
         results.setAppModel(&model);
     }
