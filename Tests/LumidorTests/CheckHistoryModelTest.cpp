@@ -52,9 +52,8 @@ ExplanationItem item(const std::string &id, const std::string &ruleID, const std
 // A check on `day` (of December 2026, UTC) of /home/ada with the given cache items.
 ExplanationReport report(int day, std::vector<ExplanationItem> items)
 {
-    ExplanationReport built;
+    ExplanationReport built(Profile::linuxOS);
     built.createdAt = std::chrono::sys_days(std::chrono::year(2026) / 12 / day) + std::chrono::hours(12);
-    built.profile = Profile::linuxOS;
     built.scan.summary.roots = {{"/home/ada", "Home", false}};
     built.scan.volume = VolumeSnapshot(1000 * kMB, 500 * kMB);
     CategorySummary category;

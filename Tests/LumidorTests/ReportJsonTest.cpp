@@ -93,7 +93,7 @@ TEST(ReportJsonTest, EmptyReportDocument)
 // The volume's figures: used is what `df` shows, the administrator's reserve apart from it.
 TEST(ReportJsonTest, VolumeKeepsTheReserveApartFromUsedAndFree)
 {
-    ExplanationReport report;
+    ExplanationReport report(Profile::linuxOS);
     report.scan.volume = VolumeSnapshot(1000, 400, 50);
     std::ostringstream streamed;
     writeJson(report, streamed);
@@ -110,7 +110,7 @@ TEST(ReportJsonTest, VolumeKeepsTheReserveApartFromUsedAndFree)
 // Each volume's account: unknown sizes and commands are null, what is left is derived.
 TEST(ReportJsonTest, VolumeAccountsNameEachCauseWithItsSizeOrItsCommand)
 {
-    ExplanationReport report;
+    ExplanationReport report(Profile::linuxOS);
     VolumeAccount account;
     account.mountPoint = "/";
     account.totalBytes = 1000;

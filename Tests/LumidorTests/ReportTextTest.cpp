@@ -29,8 +29,7 @@ ExplanationReport reportWithSizes(const std::vector<std::int64_t> &sizes)
         category.measuredBytes += bytes;
         category.items.push_back(std::move(item));
     }
-    ExplanationReport report;
-    report.profile = Profile::linuxOS;
+    ExplanationReport report(Profile::linuxOS);
     report.scan.measuredBytes = category.measuredBytes;
     report.categories.push_back(std::move(category));
     return report;

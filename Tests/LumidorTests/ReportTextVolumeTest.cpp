@@ -31,8 +31,7 @@ TEST(ReportTextVolumeTest, TheReserveHasALineOfItsOwnOnLinux)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.profile));
-        ExplanationReport report;
-        report.profile = c.profile;
+        ExplanationReport report(c.profile);
         report.scan.volume = c.volume;
         const std::string text = reportText(report);
         EXPECT_NE(text.find("Free space on disk: 70.05 GB of 270.55 GB\n"), std::string::npos) << text;
@@ -68,8 +67,7 @@ TEST(ReportTextVolumeTest, WhatIsLeftIsNamedForWhatItIs)
             std::nullopt,
             "sudo unshare -m sh -c 'x'",
             "Under what is mounted at /home/u/mnt"}};
-        ExplanationReport report;
-        report.profile = Profile::linuxOS;
+        ExplanationReport report(Profile::linuxOS);
         report.volumeAccounts = {account};
         const std::string text = reportText(report, {5, "/home/u"});
         EXPECT_NE(text.find("This disk · / · 10 GB used of 20 GB\n"), std::string::npos) << text;

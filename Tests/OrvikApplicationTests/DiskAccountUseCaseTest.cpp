@@ -80,7 +80,7 @@ public:
 
 ExplanationReport checkOfTheImage()
 {
-    ExplanationReport report;
+    ExplanationReport report(Profile::linuxOS);
     report.scan.summary.roots = {{"/mnt/img", "img", false}};
     ExplanationItem item;
     item.measuredBytes = 10 * kMiB;

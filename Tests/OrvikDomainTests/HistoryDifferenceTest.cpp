@@ -173,9 +173,8 @@ TEST(HistoryDifferenceTest, AStoppedCheckCallsNothingGone)
 
 TEST(HistoryRecordTest, KeepsWhatAComparisonNeeds)
 {
-    ExplanationReport report;
+    ExplanationReport report(Profile::linuxOS);
     report.createdAt = TimePoint(std::chrono::seconds(1000));
-    report.profile = Profile::linuxOS;
     report.scan.summary.roots = {{"/home/ada", "Home", false}, {"/var/cache", "cache", true}};
     report.scan.summary.absentRoots = {"/var/cache"};
     report.scan.summary.issueCounts[ScanIssueKind::cancelled] = 1;
