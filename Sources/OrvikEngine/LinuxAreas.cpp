@@ -572,6 +572,17 @@ LinuxAreas::LinuxAreas(std::uint64_t owner, std::string_view homePath, std::stri
     add(AreaKind::log, joined(root, "var/log"));
     add(AreaKind::varCache, joined(root, "var/cache"));
     add(AreaKind::varLib, joined(root, "var/lib"));
+
+    const auto prepared = [](std::string_view explanation, const ReviewGuidance &guidance) {
+        Classification classification;
+        classification.explanation = literal(explanation);
+        return PreparedReview(classification, guidance, ItemNaming::none);
+    };
+    for (std::size_t kind = 0; kind < kAreaTexts.size(); ++kind) {
+        m_fileReviews.push_back(prepared(kAreaTexts[kind].fileExplanation, areaGuidance()[kind]));
+    }
+    m_fileReviews.push_back(prepared(kCurrentLogExplanation, textLogGuidance()));
+    m_fileReviews.push_back(prepared(kRotatedLogExplanation, textLogGuidance()));
 }
 
 Text LinuxAreas::friendlyName(std::string_view name, std::string_view /*lowercasedName*/) const
@@ -621,8 +632,9 @@ const Classification *LinuxAreas::classifyIn(
 
 Classification LinuxAreas::build(const Area &area, std::string_view path, std::string_view item, bool file) const
 {
-    const AreaTexts &texts = kAreaTexts[static_cast<std::size_t>(area.kind)];
-    const ReviewGuidance *guidance = &areaGuidance()[static_cast<std::size_t>(area.kind)];
+    const auto kind = static_cast<std::size_t>(area.kind);
+    const AreaTexts &texts = kAreaTexts[kind];
+    const PreparedReview *fileReview = &m_fileReviews[kind];
 
     std::string ruleID(texts.ruleIDPrefix);
     UnicodeText::appendLowercased(ruleID, item);
@@ -644,7 +656,7 @@ Classification LinuxAreas::build(const Area &area, std::string_view path, std::s
                 classification.explanation =
                     literal(log == LogFile::current ? kCurrentLogExplanation : kRotatedLogExplanation);
                 classification.whyLarge = literal(kTextLogWhyLarge);
-                guidance = &textLogGuidance();
+                fileReview = &m_fileReviews[kAreaTexts.size() + (log == LogFile::current ? 0 : 1)];
             }
         }
     } else {
@@ -653,12 +665,19 @@ Classification LinuxAreas::build(const Area &area, std::string_view path, std::s
         classification.explanation = concat({texts.explanationBefore, name.view(), texts.explanationAfter});
         classification.owner = name;
     }
-    classification.evidence.push_back(StorageEvidence{
-        file ? EvidenceKind::path : EvidenceKind::storageFamily, concat({area.evidenceBase, "/", item})});
+    const Text evidence = concat({area.evidenceBase, "/", item});
+    classification.evidence.push_back(
+        StorageEvidence{file ? EvidenceKind::path : EvidenceKind::storageFamily, evidence});
 
-    // The folder to review is the item itself: what the evidence reads back into.
-    const Text base(path.substr(0, area.base.size() + 1 + item.size()));
-    PreparedReview(classification, *guidance, ItemNaming::none).complete(classification, base, path);
+    // The folder to review is the item itself: what the evidence reads back into (in the system's
+    // areas, the evidence itself).
+    const std::string_view itemPath = path.substr(0, area.base.size() + 1 + item.size());
+    const Text base = evidence == itemPath ? evidence : Text(itemPath);
+    if (file) {
+        fileReview->complete(classification, base, path);
+    } else {
+        PreparedReview(classification, areaGuidance()[kind], ItemNaming::none).complete(classification, base, path);
+    }
     return classification;
 }
 

@@ -137,11 +137,11 @@ PreparedReview::PreparedReview(const Classification &classification, const Revie
 
 PreparedReview::PreparedReview(const Classification &classification, ReviewGuidance guidance, ItemNaming naming)
     : m_naming(naming)
-    , m_recipe(std::move(guidance))
 {
-    if (m_recipe.summary.view().empty()) {
-        m_recipe.summary = classification.explanation;
+    if (guidance.summary.view().empty()) {
+        guidance.summary = classification.explanation;
     }
+    m_recipe = std::move(guidance);
     if (m_naming == ItemNaming::simulatorDevice) {
         m_supportFileInspection = ReviewRecipes::simulatorSupportFileInspection(classification);
         m_devicesFolderInspection = ReviewRecipes::inspection(classification, std::nullopt);
@@ -210,31 +210,24 @@ PreparedReview::Choice PreparedReview::plan(
     return Choice::recipe;
 }
 
-const ReviewGuidance &PreparedReview::chosen(Choice choice) const noexcept
+const SharedValue<ReviewGuidance> &PreparedReview::chosen(Choice choice) const noexcept
 {
     switch (choice) {
     case Choice::recipe:
         break;
     case Choice::supportFileInspection:
-        return *m_supportFileInspection;
+        return m_supportFileInspection;
     case Choice::devicesFolderInspection:
-        return *m_devicesFolderInspection;
+        return m_devicesFolderInspection;
     }
     return m_recipe;
 }
 
-void PreparedReview::complete(Classification &classification, const Text &base, std::string_view path) const &
+void PreparedReview::complete(Classification &classification, const Text &base, std::string_view path) const
 {
-    const ReviewGuidance &guidance = chosen(plan(classification, base, path));
-    classification.nextStep = guidance.nextStep;
+    const SharedValue<ReviewGuidance> &guidance = chosen(plan(classification, base, path));
+    classification.nextStep = guidance->nextStep;
     classification.guidance = guidance;
-}
-
-void PreparedReview::complete(Classification &classification, const Text &base, std::string_view path) &&
-{
-    auto &guidance = const_cast<ReviewGuidance &>(chosen(plan(classification, base, path)));
-    classification.nextStep = guidance.nextStep;
-    classification.guidance = std::move(guidance);
 }
 
 } // namespace orvik

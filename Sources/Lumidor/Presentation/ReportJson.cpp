@@ -61,7 +61,7 @@ std::string textArray(const Texts &texts)
     return json::array(values);
 }
 
-std::string guidanceJson(const std::optional<ReviewGuidance> &guidance)
+std::string guidanceJson(const SharedValue<ReviewGuidance> &guidance)
 {
     if (!guidance) {
         return std::string(json::null);
