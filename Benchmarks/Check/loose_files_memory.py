@@ -6,8 +6,8 @@ Usage: loose_files_memory.py LUMIDOR_BINARY [DIR] [RUNS]
 Creates (once) in DIR a system root whose /var/log holds 200,000 small files with distinct names
 (trace-N.dat: each stays an item of its own) and a small one whose /var/log holds 10, both with an
 empty home folder. Runs `report --profile linux --json` of each RUNS times (default 3), the output
-going to a file, and prints for each the median time, the peak resident memory and the number of
-items, then the cost of one item: the peak memory above the small check's, divided by the items
+going to a file, and prints for each the median time (wall clock, and processor time, which
+depends less on what else runs), the peak resident memory and the number of items, then the cost of one item: the peak memory above the small check's, divided by the items
 above its, less the average length of an item's path.
 
 Targets: the large check within 2 s and 100 MiB, an item within 400 bytes beyond its path.
@@ -70,22 +70,24 @@ def run_once(binary, home, system, output):
         elapsed = time.monotonic() - start
     if os.waitstatus_to_exitcode(status) not in (0, 1):
         sys.exit("the check failed with status %d" % os.waitstatus_to_exitcode(status))
-    return elapsed, usage.ru_maxrss * 1024  # ru_maxrss is in KiB on Linux
+    return elapsed, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024  # ru_maxrss is in KiB on Linux
 
 
 def measure(binary, base, files, runs):
     home, system, path_bytes = make_tree(base, files)
     output = os.path.join(base, "report.json")
     times = []
+    processor = []
     peaks = []
     for _ in range(runs):
-        elapsed, peak = run_once(binary, home, system, output)
+        elapsed, cpu, peak = run_once(binary, home, system, output)
         times.append(elapsed)
+        processor.append(cpu)
         peaks.append(peak)
     items = count_items(output)
     size = os.path.getsize(output)
     os.remove(output)
-    return statistics.median(times), max(peaks), items, size, path_bytes
+    return statistics.median(times), max(peaks), items, size, path_bytes, statistics.median(processor)
 
 
 def main():
@@ -98,9 +100,9 @@ def main():
 
     small = measure(binary, os.path.join(base, "small"), SMALL, runs)
     large = measure(binary, os.path.join(base, "large"), LARGE, runs)
-    for name, (elapsed, peak, items, size, _) in (("small", small), ("large", large)):
-        print("%-5s %7d items  %6.2f s  peak %7.1f MiB  JSON %7.1f MB"
-              % (name, items, elapsed, peak / mib, size / 1e6))
+    for name, (elapsed, peak, items, size, _, cpu) in (("small", small), ("large", large)):
+        print("%-5s %7d items  %6.2f s (processor %6.2f s)  peak %7.1f MiB  JSON %7.1f MB"
+              % (name, items, elapsed, cpu, peak / mib, size / 1e6))
     items = large[2] - small[2]
     per_item = (large[1] - small[1]) / max(items, 1)
     print("per item: %.0f bytes of peak memory, %.0f beyond its path (average path %.0f bytes)"

@@ -30,10 +30,8 @@ public:
     {
     }
 
-    [[nodiscard]] bool has_value() const noexcept
-    {
-        return m_value != nullptr;
-    } // NOLINT(readability-identifier-naming): as std::optional
+    // NOLINTNEXTLINE(readability-identifier-naming): named as std::optional's, which this stands in for
+    [[nodiscard]] bool has_value() const noexcept { return m_value != nullptr; }
     explicit operator bool() const noexcept { return has_value(); }
     // Only when there is a value.
     const T &operator*() const noexcept { return *m_value; }

@@ -36,6 +36,12 @@ public:
         : Text(std::string_view(text))
     {
     }
+    // The characters are copied into the shared block all the same: a string handed over is one
+    // that is no longer needed.
+    Text(std::string &&text) // NOLINT(google-explicit-constructor)
+        : Text(std::string_view(text))
+    {
+    }
     Text(const char *text) // NOLINT(google-explicit-constructor)
         : Text(std::string_view(text))
     {
@@ -116,7 +122,9 @@ private:
 
     [[nodiscard]] Header *header() const noexcept
     {
-        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the block begins with its header
+        // The block begins with its header. The analyzer does not follow the reference count: a
+        // block is freed only with its last reference.
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,clang-analyzer-cplusplus.NewDelete)
         return reinterpret_cast<Header *>(const_cast<char *>(m_data) - sizeof(Header));
     }
     void retain() const noexcept
