@@ -37,13 +37,6 @@ bool largestCategoryFirst(const CategorySummary &a, const CategorySummary &b)
 
 } // namespace
 
-void BuildReportUseCase::observe(const StorageObservation &observation, const Classification &classification)
-{
-    const std::lock_guard guard(m_lock);
-    // One run of places in arrival order.
-    m_items.add(observation, classification, WalkPlace{{}, m_arrivals++, 1});
-}
-
 void BuildReportUseCase::absorb(ItemTable &&table)
 {
     const std::lock_guard guard(m_lock);
@@ -56,17 +49,6 @@ std::int64_t BuildReportUseCase::partialLogicalBytes() const
     return m_items.logicalBytes();
 }
 
-ExplanationReport BuildReportUseCase::build(
-    const ScanSummary &summary, const std::optional<VolumeSnapshot> &volume) const
-{
-    ItemTable items;
-    {
-        const std::lock_guard guard(m_lock);
-        items = m_items;
-    }
-    return assemble(std::move(items), summary, volume);
-}
-
 ExplanationReport BuildReportUseCase::takeReport(
     const ScanSummary &summary, const std::optional<VolumeSnapshot> &volume)
 {
@@ -75,7 +57,6 @@ ExplanationReport BuildReportUseCase::takeReport(
         const std::lock_guard guard(m_lock);
         items = std::move(m_items);
         m_items = ItemTable();
-        m_arrivals = 0;
     }
     return assemble(std::move(items), summary, volume);
 }
@@ -101,16 +82,14 @@ ExplanationReport BuildReportUseCase::assemble(
         }
     }
     const ItemTable &locations = table; // taking the items leaves the locations in place
-    std::move(table).takeItems([&](const std::string &id, ItemTable::Item &&mutableItem) {
+    std::move(table).takeItems([&](std::string &&id, ItemTable::Item &&mutableItem) {
         ExplanationItem item;
-        item.id = id;
+        item.id = std::move(id);
         item.measuredBytes = mutableItem.measuredBytes;
         item.logicalBytes = mutableItem.logicalBytes;
         item.fileCount = mutableItem.fileCount;
-        item.technicalPaths.reserve(mutableItem.technicalPaths.size());
-        for (const auto &path : mutableItem.technicalPaths) {
-            item.technicalPaths.push_back(path.str());
-        }
+        item.technicalPaths = std::move(mutableItem.technicalPaths);
+        item.technicalPaths.shrink_to_fit();
         std::sort(item.technicalPaths.begin(), item.technicalPaths.end());
         if (mutableItem.classification.reviewPath) {
             const std::string reviewPath = mutableItem.classification.reviewPath->str();

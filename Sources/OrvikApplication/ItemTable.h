@@ -64,15 +64,15 @@ public:
             visit(id, entry.item);
         }
     }
-    // The same with each item moved out (`visit(id, Item &&)`); the items are gone afterwards,
-    // the locations stay.
+    // The same with each item and its id moved out (`visit(std::string &&id, Item &&)`), each
+    // entry freed before the next is visited; the items are gone afterwards, the locations stay.
     template<typename Visit>
     void takeItems(Visit &&visit) &&
     {
-        for (auto &[id, entry] : m_items) {
-            visit(id, std::move(entry.item));
+        while (!m_items.empty()) {
+            auto node = m_items.extract(m_items.begin());
+            visit(std::move(node.key()), std::move(node.mapped().item));
         }
-        m_items.clear();
     }
 
     // The identity recorded for the reviewed location `path`, or null.

@@ -8,6 +8,7 @@
 #include "OrvikDomain/HashSupport.h"
 #include "OrvikDomain/RawValue.h"
 #include "OrvikDomain/ReviewGuidance.h"
+#include "OrvikDomain/SharedValue.h"
 #include "OrvikDomain/StorageCategory.h"
 #include "OrvikDomain/Text.h"
 
@@ -129,7 +130,8 @@ struct StorageEvidence {
     friend bool operator==(const StorageEvidence &, const StorageEvidence &) = default;
 };
 
-// What one observed entry is. Texts are shared immutable values (copies are cheap).
+// What one observed entry is. Texts and the guidance are shared immutable values: a copy costs a
+// few reference counts and the evidence, never a copy of the catalogue's texts.
 struct Classification {
     Text ruleID;
     StorageCategory category = StorageCategory::unclassified;
@@ -146,7 +148,7 @@ struct Classification {
     std::vector<StorageEvidence> evidence;
     std::optional<Text> reviewPath;
     std::optional<Text> reviewName;
-    std::optional<ReviewGuidance> guidance;
+    SharedValue<ReviewGuidance> guidance; // one per catalogue recipe, shared by its items
 
     // Only entries that are expected to stay may not be revealed.
     [[nodiscard]] bool allowsFinderReveal() const noexcept { return risk != RiskLevel::expected; }

@@ -10,9 +10,11 @@
 #include "OrvikDomain/ObservedLocation.h"
 #include "OrvikDomain/Profile.h"
 #include "OrvikDomain/ScanModels.h"
+#include "OrvikDomain/SharedValue.h"
 #include "OrvikDomain/SimulatorMetadata.h"
 #include "OrvikDomain/StorageCategory.h"
 #include "OrvikDomain/StorageObservation.h"
+#include "OrvikDomain/Text.h"
 #include "OrvikDomain/VolumeAccount.h"
 
 namespace orvik
@@ -25,9 +27,9 @@ struct ExplanationItem {
     std::int64_t measuredBytes = 0;
     std::int64_t logicalBytes = 0;
     std::int64_t fileCount = 0;
-    std::vector<std::string> technicalPaths; // at most eight, ascending
+    std::vector<Text> technicalPaths; // at most eight, ascending; shared with the evidence
     std::optional<ObservedLocation> location;
-    std::optional<SimulatorMetadata> simulator; // attached after the report is built
+    SharedValue<SimulatorMetadata> simulator; // attached after the report is built
 
     // The simulator's name, else the review name, else the classification's display name.
     [[nodiscard]] std::string_view title() const noexcept;

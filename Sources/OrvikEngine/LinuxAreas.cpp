@@ -707,6 +707,19 @@ LinuxAreas::LinuxAreas(std::uint64_t owner, std::string_view homePath, std::stri
     add(AreaKind::log, joined(root, "var/log"));
     add(AreaKind::varCache, joined(root, "var/cache"));
     add(AreaKind::varLib, joined(root, "var/lib"));
+
+    const auto prepared = [](std::string_view explanation, const ReviewGuidance &guidance) {
+        Classification classification;
+        classification.explanation = literal(explanation);
+        return PreparedReview(classification, guidance, ItemNaming::none);
+    };
+    for (std::size_t kind = 0; kind < kAreaTexts.size(); ++kind) {
+        m_fileReviews.push_back(prepared(kAreaTexts[kind].fileExplanation, areaGuidance()[kind]));
+    }
+    m_fileReviews.push_back(prepared(kTextLogExplanation, textLogGuidance()));
+    for (std::size_t index = 0; index < kLoginRecords.size(); ++index) {
+        m_fileReviews.push_back(prepared(kLoginRecords[index].explanation, loginRecordGuidance()[index]));
+    }
 }
 
 Text LinuxAreas::friendlyName(std::string_view name, std::string_view /*lowercasedName*/) const
@@ -762,8 +775,9 @@ const Classification *LinuxAreas::classifyIn(
 Classification LinuxAreas::build(
     const Area &area, std::string_view path, std::string_view item, std::string_view key, bool file) const
 {
-    const AreaTexts &texts = kAreaTexts[static_cast<std::size_t>(area.kind)];
-    const ReviewGuidance *guidance = &areaGuidance()[static_cast<std::size_t>(area.kind)];
+    const auto kind = static_cast<std::size_t>(area.kind);
+    const AreaTexts &texts = kAreaTexts[kind];
+    const PreparedReview *fileReview = &m_fileReviews[kind];
 
     std::string ruleID(texts.ruleIDPrefix);
     UnicodeText::appendLowercased(ruleID, key);
@@ -785,7 +799,7 @@ Classification LinuxAreas::build(
                 classification.displayName = Text(log.base);
                 classification.explanation = literal(kTextLogExplanation);
                 classification.whyLarge = literal(kTextLogWhyLarge);
-                guidance = &textLogGuidance();
+                fileReview = &m_fileReviews[kAreaTexts.size()];
             } else if (log.kind == LogFile::loginRecord) {
                 const auto index =
                     static_cast<std::size_t>(std::find(kLoginRecordNames.begin(), kLoginRecordNames.end(), log.base)
@@ -795,7 +809,7 @@ Classification LinuxAreas::build(
                 classification.whyLarge = literal(kLoginRecords[index].whyLarge);
                 classification.owner = literal("The login system");
                 classification.risk = RiskLevel::expected;
-                guidance = &loginRecordGuidance()[index];
+                fileReview = &m_fileReviews[kAreaTexts.size() + 1 + index];
             }
         }
     } else {
@@ -804,13 +818,19 @@ Classification LinuxAreas::build(
         classification.explanation = concat({texts.explanationBefore, name.view(), texts.explanationAfter});
         classification.owner = name;
     }
-    classification.evidence.push_back(StorageEvidence{
-        file ? EvidenceKind::path : EvidenceKind::storageFamily, concat({area.evidenceBase, "/", key})});
+    const Text evidence = concat({area.evidenceBase, "/", key});
+    classification.evidence.push_back(
+        StorageEvidence{file ? EvidenceKind::path : EvidenceKind::storageFamily, evidence});
 
     // The place to review is the item itself (for a log, the log the rotated copies were made
-    // from): what the evidence reads back into.
-    const Text base(joined(area.base, key));
-    PreparedReview(classification, *guidance, ItemNaming::none).complete(classification, base, path);
+    // from): what the evidence reads back into (in the system's areas, the evidence itself).
+    const std::string keyPath = joined(area.base, key);
+    const Text base = evidence == keyPath ? evidence : Text(keyPath);
+    if (file) {
+        fileReview->complete(classification, base, path);
+    } else {
+        PreparedReview(classification, areaGuidance()[kind], ItemNaming::none).complete(classification, base, path);
+    }
     return classification;
 }
 

@@ -10,6 +10,7 @@
 #include "OrvikDomain/StorageObservation.h"
 #include "OrvikDomain/Text.h"
 #include "OrvikEngine/AreaClassifying.h"
+#include "OrvikEngine/ReviewPlanner.h"
 
 namespace orvik
 {
@@ -81,6 +82,9 @@ private:
     std::string m_systemAreasStart;
     std::vector<Area> m_areas; // the home folder's areas, then the system's
     std::size_t m_homeAreaCount = 0;
+    // The review of a file directly in an area, by area kind, then of a current and of a rotated
+    // text log: prepared once, so that all such files share one guidance.
+    std::vector<PreparedReview> m_fileReviews;
 };
 
 } // namespace orvik

@@ -57,12 +57,12 @@ PreparedReview::PreparedReview(const Classification &classification)
 PreparedReview::PreparedReview(
     const Classification &classification, ReviewGuidance guidance, ItemNaming naming, Text itemCommand)
     : m_naming(naming)
-    , m_recipe(std::move(guidance))
     , m_itemCommand(std::move(itemCommand))
 {
-    if (m_recipe.summary.view().empty()) {
-        m_recipe.summary = classification.explanation;
+    if (guidance.summary.view().empty()) {
+        guidance.summary = classification.explanation;
     }
+    m_recipe = std::move(guidance);
     if (m_naming == ItemNaming::simulatorDevice) {
         m_supportFileInspection = ReviewRecipes::simulatorSupportFileInspection(classification);
         m_devicesFolderInspection = ReviewRecipes::inspection(classification, std::nullopt);
@@ -131,32 +131,24 @@ PreparedReview::Choice PreparedReview::plan(
     return Choice::recipe;
 }
 
-const ReviewGuidance &PreparedReview::chosen(Choice choice) const noexcept
+const SharedValue<ReviewGuidance> &PreparedReview::chosen(Choice choice) const noexcept
 {
     switch (choice) {
     case Choice::recipe:
         break;
     case Choice::supportFileInspection:
-        return *m_supportFileInspection;
+        return m_supportFileInspection;
     case Choice::devicesFolderInspection:
-        return *m_devicesFolderInspection;
+        return m_devicesFolderInspection;
     }
     return m_recipe;
 }
 
-void PreparedReview::complete(Classification &classification, const Text &base, std::string_view path) const &
+void PreparedReview::complete(Classification &classification, const Text &base, std::string_view path) const
 {
-    const ReviewGuidance &guidance = chosen(plan(classification, base, path));
-    classification.nextStep = guidance.nextStep;
+    const SharedValue<ReviewGuidance> &guidance = chosen(plan(classification, base, path));
+    classification.nextStep = guidance->nextStep;
     classification.guidance = guidance;
-    addItemCommand(classification);
-}
-
-void PreparedReview::complete(Classification &classification, const Text &base, std::string_view path) &&
-{
-    auto &guidance = const_cast<ReviewGuidance &>(chosen(plan(classification, base, path)));
-    classification.nextStep = guidance.nextStep;
-    classification.guidance = std::move(guidance);
     addItemCommand(classification);
 }
 
@@ -179,7 +171,10 @@ void PreparedReview::addItemCommand(Classification &classification) const
     step.push_back(' ');
     step.append(UnreadableAreas::shellQuoted(name));
     classification.nextStep = Text(std::move(step));
-    classification.guidance->nextStep = classification.nextStep;
+    // Only items with a name of their own get a guidance of their own.
+    ReviewGuidance own = *classification.guidance;
+    own.nextStep = classification.nextStep;
+    classification.guidance = std::move(own);
 }
 
 } // namespace orvik

@@ -6,6 +6,7 @@
 
 #include "OrvikDomain/Classification.h"
 #include "OrvikDomain/ReviewGuidance.h"
+#include "OrvikDomain/SharedValue.h"
 #include "OrvikDomain/StorageObservation.h"
 #include "OrvikDomain/Text.h"
 #include "OrvikEngine/ItemNaming.h"
@@ -49,10 +50,9 @@ public:
 
     // Sets nextStep, reviewPath, reviewName and guidance of `classification`, a classification
     // with the same ruleID, category, owner, explanation and level as the prepared one. `base` is
-    // ReviewPlanner::reviewBase of it; `path` is the observation's normalised path.
-    void complete(Classification &classification, const Text &base, std::string_view path) const &;
-    // The same, moving the prepared guidance into the classification (for a one-off preparation).
-    void complete(Classification &classification, const Text &base, std::string_view path) &&;
+    // ReviewPlanner::reviewBase of it; `path` is the observation's normalised path. Every
+    // classification completed by one preparation shares its guidance.
+    void complete(Classification &classification, const Text &base, std::string_view path) const;
 
     // True when review path and name depend on the observed path (the per-item rules).
     [[nodiscard]] bool namesItems() const noexcept { return m_naming != ItemNaming::none; }
@@ -62,16 +62,16 @@ private:
 
     // Sets review path and name for the observed path and says which guidance applies.
     Choice plan(Classification &classification, const Text &base, std::string_view path) const;
-    [[nodiscard]] const ReviewGuidance &chosen(Choice choice) const noexcept;
+    [[nodiscard]] const SharedValue<ReviewGuidance> &chosen(Choice choice) const noexcept;
     // Ends the next step of an item named by its folder with the item's own command.
     void addItemCommand(Classification &classification) const;
 
     ItemNaming m_naming = ItemNaming::none;
-    ReviewGuidance m_recipe;
+    SharedValue<ReviewGuidance> m_recipe;
     Text m_itemCommand;
     // Simulator devices: a folder that is not a device, and the devices folder itself.
-    std::optional<ReviewGuidance> m_supportFileInspection;
-    std::optional<ReviewGuidance> m_devicesFolderInspection;
+    SharedValue<ReviewGuidance> m_supportFileInspection;
+    SharedValue<ReviewGuidance> m_devicesFolderInspection;
 };
 
 } // namespace orvik

@@ -55,7 +55,12 @@ ExplanationReport fixedReport(Profile profile)
     report.categories.push_back(category(StorageCategory::cachesAndLogs, 1));
     report.categories[0].items[1].classification.risk = RiskLevel::expected;
     report.categories[0].items[2].location.reset();
-    report.categories[1].items[0].classification.guidance->command = Text::literal("journalctl --disk-usage");
+    {
+        // Items share their guidance: the item gets a changed copy.
+        ReviewGuidance guidance = *report.categories[1].items[0].classification.guidance;
+        guidance.command = Text::literal("journalctl --disk-usage");
+        report.categories[1].items[0].classification.guidance = guidance;
+    }
     report.scan.volume = VolumeSnapshot(256'000'000'000, 19'200'000'000);
     report.scan.measuredBytes = report.categories[0].measuredBytes + report.categories[1].measuredBytes;
     report.scan.summary.issueCounts = {{ScanIssueKind::permissionDenied, 3}};

@@ -50,7 +50,12 @@ ExplanationReport fixedReport()
         category.items.push_back(std::move(item));
     }
     category.items[0].location = ObservedLocation{"/root/tools0", FileIdentity{1, 2}};
-    category.items[0].classification.guidance->command = Text::literal("tool clean");
+    {
+        // Items share their guidance: the item gets a changed copy.
+        ReviewGuidance guidance = *category.items[0].classification.guidance;
+        guidance.command = Text::literal("tool clean");
+        category.items[0].classification.guidance = guidance;
+    }
     report.scan.measuredBytes = category.measuredBytes;
     report.categories.push_back(std::move(category));
     return report;

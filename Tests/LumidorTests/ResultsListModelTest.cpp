@@ -22,6 +22,15 @@ using namespace orvik;
 namespace
 {
 
+// Changes the guidance of one classification: a changed copy, since items share their guidance.
+template<typename Change>
+void changeGuidance(Classification &classification, Change change)
+{
+    ReviewGuidance guidance = *classification.guidance;
+    change(guidance);
+    classification.guidance = guidance;
+}
+
 ExplanationItem makeItem(const std::string &id, std::int64_t bytes, RiskLevel risk = RiskLevel::review)
 {
     ExplanationItem item;
@@ -236,7 +245,7 @@ private slots:
         CategorySummary category = makeCategory(StorageCategory::applicationData, 4);
         category.items[0].classification.risk = RiskLevel::expected;
         category.items[1].location.reset();
-        category.items[3].classification.guidance.reset();
+        category.items[3].classification.guidance = std::nullopt;
         Screen screen(reportWith({category}));
         screen.results.toggleCategory(QStringLiteral("applicationData"));
 
@@ -255,11 +264,18 @@ private slots:
     {
         CategorySummary category = makeCategory(StorageCategory::developerTools, 4);
         category.items[0].classification.reviewName = Text(std::string("MyApp-abc")); // title differs
-        category.items[1].classification.guidance->kind = ReviewKind::simulatorDevice; // no metadata
-        category.items[2].classification.guidance->kind = ReviewKind::simulatorDevice;
+        const auto simulatorDevice = [](ReviewGuidance &guidance) {
+            guidance.kind = ReviewKind::simulatorDevice;
+        };
+        changeGuidance(category.items[1].classification, simulatorDevice); // no metadata
+        changeGuidance(category.items[2].classification, simulatorDevice);
         category.items[2].simulator = SimulatorMetadata{"iPhone 15", std::string("iOS 17.5")};
-        category.items[3].classification.guidance->sourceURL = Text(std::string("not a web address"));
-        category.items[0].classification.guidance->sourceURL = Text(std::string("https://example.com/guide"));
+        changeGuidance(category.items[3].classification, [](ReviewGuidance &guidance) {
+            guidance.sourceURL = Text(std::string("not a web address"));
+        });
+        changeGuidance(category.items[0].classification, [](ReviewGuidance &guidance) {
+            guidance.sourceURL = Text(std::string("https://example.com/guide"));
+        });
         Screen screen(reportWith({category}));
         screen.results.toggleCategory(QStringLiteral("developerTools"));
 
@@ -462,7 +478,9 @@ private slots:
     void theDetailCarriesTheGuidancesCommand()
     {
         CategorySummary category = makeCategory(StorageCategory::systemManaged, 2);
-        category.items[0].classification.guidance->command = Text::literal("journalctl --disk-usage");
+        changeGuidance(category.items[0].classification, [](ReviewGuidance &guidance) {
+            guidance.command = Text::literal("journalctl --disk-usage");
+        });
         Screen screen(reportWith({category}));
         screen.results.toggleCategory(QStringLiteral("systemManaged"));
         QCOMPARE(screen.itemRole(QStringLiteral("systemManaged0"), Role::command).toString(),

@@ -5,14 +5,12 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "OrvikApplication/JoiningThread.h"
 #include "PrintTo.h"
 #include "RecordBuilders.h"
 
@@ -64,25 +62,38 @@ std::vector<ItemFigures> itemsOf(const ExplanationReport &report)
     std::vector<ItemFigures> items;
     for (const auto &category : report.categories) {
         for (const auto &item : category.items) {
+            std::vector<std::string> paths;
+            for (const Text &path : item.technicalPaths) {
+                paths.push_back(path.str());
+            }
             items.push_back({item.id,
                 item.classification.displayName.str(),
                 item.measuredBytes,
                 item.logicalBytes,
                 item.fileCount,
-                item.technicalPaths,
+                paths,
                 item.location});
         }
     }
     return items;
 }
 
+// One table of the feeds, in arrival order: a walker's table of one listing.
+ItemTable tableOf(const std::vector<Feed> &feeds)
+{
+    ItemTable table;
+    std::uint64_t index = 0;
+    for (const auto &feed : feeds) {
+        table.add(feed.observation, feed.classification, WalkPlace{{}, index++, 1});
+    }
+    return table;
+}
+
 ExplanationReport buildFrom(const std::vector<Feed> &feeds)
 {
     BuildReportUseCase builder(Profile::macOS);
-    for (const auto &feed : feeds) {
-        builder.observe(feed.observation, feed.classification);
-    }
-    return builder.build(ScanSummary{}, std::nullopt);
+    builder.absorb(tableOf(feeds));
+    return builder.takeReport(ScanSummary{}, std::nullopt);
 }
 
 StorageObservation fileWithIdentity(const std::string &path, std::int64_t bytes, FileIdentity identity)
@@ -262,19 +273,24 @@ TEST(BuildReportUseCaseTest, OrdersLargestFirstWithFixedTieBreaks)
 TEST(BuildReportUseCaseTest, TotalsAddUpPerLevelCategoryAndReport)
 {
     BuildReportUseCase builder(Profile::macOS);
-    builder.observe(
-        fileObservation("/k/a", 100, 400), ClassificationBuilder("known.a", StorageCategory::developerTools));
-    builder.observe(fileObservation("/k/b", 50), ClassificationBuilder("known.b", StorageCategory::cachesAndLogs));
-    builder.observe(fileObservation("/o/a", 30, 60),
-        ClassificationBuilder("owner.a", StorageCategory::cachesAndLogs, ExplanationLevel::ownerKnown));
-    builder.observe(fileObservation("/u/a", 7, 8),
-        ClassificationBuilder("unknown.a", StorageCategory::unclassified, ExplanationLevel::unknown));
-    builder.observe(directoryObservation("/k"), ClassificationBuilder("known.a", StorageCategory::developerTools));
+    // Two walkers' tables.
+    builder.absorb(tableOf({
+        {fileObservation("/k/a", 100, 400), ClassificationBuilder("known.a", StorageCategory::developerTools)},
+        {fileObservation("/k/b", 50), ClassificationBuilder("known.b", StorageCategory::cachesAndLogs)},
+    }));
+    builder.absorb(tableOf({
+        {fileObservation("/o/a", 30, 60),
+            ClassificationBuilder("owner.a", StorageCategory::cachesAndLogs, ExplanationLevel::ownerKnown)},
+        {fileObservation("/u/a", 7, 8),
+            ClassificationBuilder("unknown.a", StorageCategory::unclassified, ExplanationLevel::unknown)},
+        {directoryObservation("/k"), ClassificationBuilder("known.a", StorageCategory::developerTools)},
+    }));
+    EXPECT_EQ(builder.partialLogicalBytes(), 187);
 
     const ScanSummary summary(
         {{"/k", "K", false}}, 4, 1, 2, 518, 187, {testing::issue(ScanIssueKind::permissionDenied)}, 1.5);
     const VolumeSnapshot volume(1000, 200);
-    const ExplanationReport report = builder.build(summary, volume);
+    const ExplanationReport report = builder.takeReport(summary, volume);
 
     EXPECT_EQ(report.explainedBytes, 450);
     EXPECT_EQ(report.genericBytes, 60);
@@ -292,20 +308,19 @@ TEST(BuildReportUseCaseTest, TotalsAddUpPerLevelCategoryAndReport)
     EXPECT_EQ(report.categories[1].measuredBytes, 110);
     EXPECT_EQ(report.categories[1].logicalBytes, 80);
     EXPECT_EQ(report.categories[2].measuredBytes, 8);
-    EXPECT_EQ(builder.partialLogicalBytes(), 187);
 
-    // Building does not consume the builder.
-    ExplanationReport again = builder.build(summary, volume);
-    again.createdAt = report.createdAt;
-    EXPECT_EQ(again, report);
+    // Taking the report empties the builder.
+    EXPECT_EQ(builder.partialLogicalBytes(), 0);
+    EXPECT_TRUE(builder.takeReport(summary, volume).categories.empty());
 }
 
 TEST(BuildReportUseCaseTest, EmptyBuilderGivesEmptyReport)
 {
     BuildReportUseCase builder(Profile::macOS);
-    builder.observe(directoryObservation("/a", "/", FileIdentity{1, 1}), ClassificationBuilder("a").reviewPath("/a"));
+    builder.absorb(
+        tableOf({{directoryObservation("/a", "/", FileIdentity{1, 1}), ClassificationBuilder("a").reviewPath("/a")}}));
 
-    const ExplanationReport report = builder.build(ScanSummary{}, std::nullopt);
+    const ExplanationReport report = builder.takeReport(ScanSummary{}, std::nullopt);
 
     EXPECT_TRUE(report.categories.empty());
     EXPECT_EQ(report.scan.measuredBytes, 0);
@@ -314,34 +329,6 @@ TEST(BuildReportUseCaseTest, EmptyBuilderGivesEmptyReport)
     EXPECT_EQ(report.scan.volume, std::nullopt);
     EXPECT_FALSE(report.isPartial());
     EXPECT_EQ(builder.partialLogicalBytes(), 0);
-}
-
-TEST(BuildReportUseCaseTest, ObservingFromSeveralThreadsWhileBuildingLosesNothing)
-{
-    BuildReportUseCase builder(Profile::macOS);
-    const Classification shared = ClassificationBuilder("shared").reviewPath("/s");
-    constexpr int kPerThread = 2000;
-    const auto feed = [&](const std::string &prefix) {
-        for (int n = 0; n < kPerThread; ++n) {
-            builder.observe(fileObservation(prefix + std::to_string(n), 3), shared);
-            builder.observe(fileObservation(prefix + std::to_string(n), 1),
-                ClassificationBuilder(prefix, StorageCategory::cachesAndLogs, ExplanationLevel::ownerKnown));
-        }
-    };
-    {
-        JoiningThread first(feed, "/one/");
-        JoiningThread second(feed, "/two/");
-        for (int n = 0; n < 20; ++n) {
-            const ExplanationReport snapshot = builder.build(ScanSummary{}, std::nullopt);
-            EXPECT_EQ(snapshot.explainedBytes + snapshot.genericBytes, snapshot.scan.measuredBytes);
-            EXPECT_LE(builder.partialLogicalBytes(), 8 * kPerThread);
-        }
-    }
-    const ExplanationReport report = builder.build(ScanSummary{}, std::nullopt);
-    EXPECT_EQ(report.explainedBytes, 6 * kPerThread);
-    EXPECT_EQ(report.genericBytes, 2 * kPerThread);
-    EXPECT_EQ(itemsOf(report).front().fileCount, 2 * kPerThread);
-    EXPECT_EQ(builder.partialLogicalBytes(), 8 * kPerThread);
 }
 
 } // namespace

@@ -111,13 +111,16 @@ std::vector<Seen> madeUpWalk()
     return walk;
 }
 
-// The report of observations that arrive one by one in walk order.
+// The report of observations that arrive one by one in walk order, as one run of one table.
 ExplanationReport inWalkOrder(const std::vector<Seen> &walk)
 {
-    BuildReportUseCase builder(Profile::macOS);
+    ItemTable table;
+    std::uint64_t index = 0;
     for (const Seen &seen : walk) {
-        builder.observe(seen.observation, seen.classification);
+        table.add(seen.observation, seen.classification, WalkPlace{{}, index++, 1});
     }
+    BuildReportUseCase builder(Profile::macOS);
+    builder.absorb(std::move(table));
     return builder.takeReport(ScanSummary{}, std::nullopt);
 }
 

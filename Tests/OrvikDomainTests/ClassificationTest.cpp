@@ -124,10 +124,12 @@ TEST(ClassificationTest, EqualityAndHashCoverNestedGuidance)
     Classification other = base;
     EXPECT_EQ(other, base);
     EXPECT_EQ(std::hash<Classification>{}(other), std::hash<Classification>{}(base));
-    other.guidance->fallbackSteps.push_back("step");
+    ReviewGuidance changed = *base.guidance;
+    changed.fallbackSteps.push_back("step");
+    other.guidance = changed;
     EXPECT_NE(other, base);
     Classification withoutGuidance = base;
-    withoutGuidance.guidance.reset();
+    withoutGuidance.guidance = std::nullopt;
     EXPECT_NE(withoutGuidance, base);
     const std::unordered_set<Classification> set{base, other, withoutGuidance};
     EXPECT_EQ(set.size(), 3U);

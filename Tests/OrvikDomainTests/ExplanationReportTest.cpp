@@ -18,7 +18,7 @@ TEST(ExplanationItemTest, TitlePrefersSimulatorThenReviewNameThenDisplayName)
     item.classification = testing::ClassificationBuilder("r").displayName("Display").reviewName("Review");
     item.simulator = SimulatorMetadata{"iPhone 15", "iOS 17.2"};
     EXPECT_EQ(item.title(), "iPhone 15");
-    item.simulator.reset();
+    item.simulator = std::nullopt;
     EXPECT_EQ(item.title(), "Review");
     item.classification.reviewName.reset();
     EXPECT_EQ(item.title(), "Display");

@@ -325,6 +325,37 @@ TEST(LinuxAreasTest, ALogAndItsRotatedCopiesAreOneItem)
     }
 }
 
+TEST(LinuxAreasTest, FilesOfOneKindShareOneGuidance)
+{
+    const LinuxAreas areas(ClassificationCache::newOwner(), kHome, "/");
+    // A copy: the result lives in the calling thread's cache only until the next store.
+    const auto classify = [&](std::string_view path) {
+        return *areas.classify(path, StorageEntryKind::file);
+    };
+    struct Case {
+        std::string_view first;
+        std::string_view second;
+    };
+    const Case cases[] = {
+        {"/var/log/trace-1.dat", "/var/log/trace-2.dat"},
+        {"/var/log/kern.log", "/var/log/auth.log"},
+        {"/var/log/syslog.1", "/var/log/kern.log.2.gz"},
+        {"/home/ann/.cache/a.bin", "/home/ann/.cache/b.bin"},
+        {"/var/lib/a.state", "/var/lib/b.state"},
+    };
+    std::set<const ReviewGuidance *> bodies;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        const Classification first = classify(c.first);
+        const Classification second = classify(c.second);
+        ASSERT_TRUE(first.guidance && second.guidance);
+        EXPECT_EQ(&*first.guidance, &*second.guidance);
+        EXPECT_EQ(first.guidance->summary, first.explanation);
+        bodies.insert(&*first.guidance);
+    }
+    EXPECT_EQ(bodies.size(), std::size(cases));
+}
+
 TEST(LinuxAreasTest, FolderNamesReadAsNames)
 {
     struct Case {

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "JsonText.h"
@@ -43,7 +45,7 @@ std::string textArray(const Texts &texts)
     return json::array(values);
 }
 
-std::string guidanceJson(const std::optional<ReviewGuidance> &guidance)
+std::string guidanceJson(const SharedValue<ReviewGuidance> &guidance)
 {
     if (!guidance) {
         return std::string(json::null);
@@ -61,7 +63,32 @@ std::string guidanceJson(const std::optional<ReviewGuidance> &guidance)
         .text();
 }
 
-json::Object classificationObject(const Classification &classification)
+// The JSON of the guidance bodies a report's items share, each made once: most items of a large
+// report refer to one of a few catalogue recipes. Remembers a few bodies by address, valid while
+// the report that holds them lives.
+class GuidanceTexts
+{
+public:
+    const std::string &of(const SharedValue<ReviewGuidance> &guidance)
+    {
+        const ReviewGuidance *body = guidance ? &*guidance : nullptr;
+        Slot &slot = m_slots[std::hash<const ReviewGuidance *>{}(body) % m_slots.size()];
+        if (!slot.filled || slot.body != body) {
+            slot = Slot{body, guidanceJson(guidance), true};
+        }
+        return slot.text;
+    }
+
+private:
+    struct Slot {
+        const ReviewGuidance *body = nullptr;
+        std::string text;
+        bool filled = false;
+    };
+    std::array<Slot, 32> m_slots;
+};
+
+json::Object classificationObject(const Classification &classification, const std::string &guidance)
 {
     std::vector<std::string> evidence;
     for (const auto &item : classification.evidence) {
@@ -82,11 +109,16 @@ json::Object classificationObject(const Classification &classification)
         .add("evidence", json::array(evidence))
         .add("reviewPath", optionalText(classification.reviewPath))
         .add("reviewName", optionalText(classification.reviewName))
-        .add("guidance", guidanceJson(classification.guidance));
+        .add("guidance", guidance);
     return object;
 }
 
-std::string itemJson(const ExplanationItem &item)
+json::Object classificationObject(const Classification &classification)
+{
+    return classificationObject(classification, guidanceJson(classification.guidance));
+}
+
+std::string itemJson(const ExplanationItem &item, GuidanceTexts &guidanceTexts)
 {
     std::string location(json::null);
     if (item.location) {
@@ -115,7 +147,8 @@ std::string itemJson(const ExplanationItem &item)
         .add("technicalPaths", textArray(item.technicalPaths))
         .add("location", location)
         .add("simulator", simulator)
-        .add("classification", classificationJson(item.classification))
+        .add("classification",
+            classificationObject(item.classification, guidanceTexts.of(item.classification.guidance)).text())
         .text();
 }
 
@@ -258,6 +291,7 @@ void writeJson(const ExplanationReport &report, std::ostream &out, const std::op
 {
     // "categories" sorts before every other key of the report: the categories are written first,
     // item by item, then the rest of the report's object after its opening brace.
+    GuidanceTexts guidanceTexts;
     out << "{\"categories\":[";
     for (std::size_t index = 0; index < report.categories.size(); ++index) {
         const CategorySummary &category = report.categories[index];
@@ -270,7 +304,7 @@ void writeJson(const ExplanationReport &report, std::ostream &out, const std::op
             if (item > 0) {
                 out << ',';
             }
-            out << itemJson(category.items[item]);
+            out << itemJson(category.items[item], guidanceTexts);
         }
         out << "],\"logicalBytes\":" << integer(category.logicalBytes);
         out << ",\"measuredBytes\":" << integer(category.measuredBytes);

@@ -203,7 +203,7 @@ QVariant ResultsListModel::itemRoleData(
 {
     const ExplanationItem &item = category.items[row.item];
     const Classification &classification = item.classification;
-    const std::optional<ReviewGuidance> &guidance = classification.guidance;
+    const SharedValue<ReviewGuidance> &guidance = classification.guidance;
     const bool isSimulatorDevice = guidance && guidance->kind == ReviewKind::simulatorDevice;
     switch (role) {
     case Role::itemId:
