@@ -10,7 +10,7 @@ std::string itemPath(const ExplanationItem &item)
     if (item.location) {
         return item.location->path;
     }
-    return item.technicalPaths.empty() ? std::string() : item.technicalPaths.front();
+    return item.technicalPaths.empty() ? std::string() : item.technicalPaths.front().str();
 }
 
 HistoryRecord makeHistoryRecord(const ExplanationReport &report, std::string user)
