@@ -10,6 +10,7 @@
 #include "Presentation/HistoryText.h"
 #include "Presentation/PresentationSupport.h"
 #include "Presentation/SavedReport.h"
+#include "Presentation/TerminalText.h"
 
 namespace lumidor
 {
