@@ -95,6 +95,7 @@ int runReport(const std::vector<std::string> &arguments,
         {"all"},
         {"root", true},
         {"no-stay-on-volume"},
+        {"whole-volume"},
         {"since", true},
         {"no-history"},
         {"profile", true},
@@ -169,6 +170,10 @@ int runReport(const std::vector<std::string> &arguments,
             err << problemLine(std::string("the check failed: ") + failure.what());
             return kExitFailure;
         }
+    }
+    if (status == kExitSuccess && parsed.isSet("whole-volume")
+        && !services.scan.measureRest(*report, onProgress, services.stop)) {
+        status = kExitInterrupted;
     }
     clearProgress();
     // The difference is taken before this check joins the history it is compared with.
@@ -295,12 +300,14 @@ std::string usageText()
            "Without a command, opens the window.\n"
            "\n"
            "Commands:\n"
-           "  report [--json] [--all] [--root DIR]... [--no-stay-on-volume] [--profile NAME]\n"
+           "  report [--json] [--all] [--root DIR]... [--no-stay-on-volume] [--whole-volume] [--profile NAME]\n"
            "         [--since last|DATE|FILE] [--no-history]\n"
            "      Runs one check and prints the report. --json prints one JSON document;\n"
            "      --all lists every item (default: the five largest per category);\n"
            "      --root replaces the default locations (repeatable);\n"
            "      --no-stay-on-volume also walks other volumes mounted below a location;\n"
+           "      --whole-volume also measures the rest of each disk holding a location\n"
+           "      (linux profile), so that its account tells where all its used space lies;\n"
            "      --since adds what changed since the last check, the check kept for DATE\n"
            "      (2024-05-06 or 2024-05-06T07:08, UTC) or a report saved with --json;\n"
            "      --no-history keeps this check out of the history (kept by default).\n"

@@ -46,6 +46,12 @@ ScanRequest profileRequest(const std::string &homePath, Profile profile, const s
     return value != nullptr ? value : "";
 }
 
+[[maybe_unused]] std::string configHome()
+{
+    const char *value = std::getenv("XDG_CONFIG_HOME");
+    return value != nullptr ? value : "";
+}
+
 } // namespace
 
 LumidorApp::LumidorApp(Profile profile, const std::string &systemRoot)
@@ -62,7 +68,7 @@ LumidorApp::LumidorApp(Profile profile, const std::string &systemRoot)
           })
     , m_explainUseCase(m_engine)
 #if defined(__linux__)
-    , m_diskFacts(m_homePath, dataHome())
+    , m_diskFacts(m_homePath, dataHome(), configHome())
     , m_diskAccount(m_diskFacts, m_volumeReader)
     , m_scanUseCase(std::make_unique<ScanStorageUseCase>(
           m_fileSystem, m_volumeReader, m_engine, &m_simulatorReader, &m_diskAccount))

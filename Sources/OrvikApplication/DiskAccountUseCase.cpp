@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -81,6 +82,77 @@ AccountCause trashCause(const TrashFolder &trash, unsigned userId)
         cause.command = "gio trash --empty";
     }
     return cause;
+}
+
+// Sorts what the walk of the rest of a volume sees into the parts it is told in: the user's own
+// folders, else the top-level folder (or file) an entry lies in. Entries already counted are left out.
+class RestGrouping
+{
+public:
+    RestGrouping(std::string mountPoint, std::vector<std::string> counted, std::vector<std::string> userFolders)
+        : m_mountPoint(std::move(mountPoint))
+        , m_counted(std::move(counted))
+        , m_userFolders(std::move(userFolders))
+    {
+    }
+
+    // The part `path` belongs to, or empty when it is counted already.
+    [[nodiscard]] std::string partOf(std::string_view path) const
+    {
+        for (const std::string &counted : m_counted) {
+            if (MountRules::isAtOrInside(path, counted)) {
+                return {};
+            }
+        }
+        for (const std::string &folder : m_userFolders) {
+            if (MountRules::isAtOrInside(path, folder)) {
+                return folder;
+            }
+        }
+        if (path == m_mountPoint || !MountRules::isAtOrInside(path, m_mountPoint)) {
+            return m_mountPoint;
+        }
+        const std::size_t start = m_mountPoint == "/" ? 1 : m_mountPoint.size() + 1;
+        const std::size_t end = path.find('/', start);
+        return std::string(path.substr(0, end));
+    }
+
+private:
+    std::string m_mountPoint;
+    std::vector<std::string> m_counted;
+    std::vector<std::string> m_userFolders;
+};
+
+// One walker's sums by part.
+class RestSink final : public ObservationSink
+{
+public:
+    explicit RestSink(const RestGrouping &grouping) noexcept
+        : m_grouping(&grouping)
+    {
+    }
+
+    void observe(const StorageObservation &observation, const WalkPlace &) override
+    {
+        std::string part = m_grouping->partOf(observation.path());
+        if (!part.empty()) {
+            m_bytes[std::move(part)] += observation.measuredBytes();
+        }
+    }
+
+    [[nodiscard]] const std::map<std::string, std::int64_t> &bytes() const noexcept { return m_bytes; }
+
+private:
+    const RestGrouping *m_grouping;
+    std::map<std::string, std::int64_t> m_bytes;
+};
+
+// A size in the units the report uses, for a figure inside a text.
+std::string gigabytesText(std::int64_t bytes)
+{
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.2f GB", static_cast<double>(bytes) / 1e9);
+    return text.data();
 }
 
 } // namespace
@@ -252,6 +324,94 @@ std::vector<VolumeAccount> DiskAccountUseCase::account(const ExplanationReport &
         accounts.push_back(std::move(account));
     }
     return accounts;
+}
+
+void DiskAccountUseCase::measureRest(std::vector<VolumeAccount> &accounts,
+    const ExplanationReport &report,
+    const FileSystemReading &fileSystem,
+    const StorageClassifying &classifier,
+    const ProgressCallback &onProgress,
+    const StopToken &stop) const
+{
+    const std::vector<std::string> userFolders = m_facts->userFolders();
+    for (VolumeAccount &account : accounts) {
+        const std::optional<std::uint64_t> device = m_facts->deviceOf(account.mountPoint);
+        if (account.wholeVolumeWalked || !device) {
+            continue;
+        }
+        // What is counted already: the checked places, and the trash and swap files sized on their own.
+        std::vector<std::string> counted;
+        for (const ScanRoot &root : report.scan.summary.roots) {
+            if (m_facts->deviceOf(root.path) == device) {
+                counted.push_back(root.path);
+            }
+        }
+        if (counted.empty()) {
+            continue; // a drive named only for its trash
+        }
+        for (const AccountCause &cause : account.causes) {
+            if (cause.bytes && (cause.kind == AccountCauseKind::trash || cause.kind == AccountCauseKind::swapFile)) {
+                counted.push_back(cause.path);
+            }
+        }
+        std::vector<std::string> ownFolders;
+        for (const std::string &folder : userFolders) {
+            if (m_facts->deviceOf(folder) == device && MountRules::isAtOrInside(folder, account.mountPoint)) {
+                ownFolders.push_back(folder);
+            }
+        }
+        const RestGrouping grouping(account.mountPoint, counted, ownFolders);
+        const ScanRequest request{{ScanRoot{account.mountPoint, account.mountPoint, false}}, true};
+        std::deque<RestSink> sinks;
+        const ScanSummary summary = fileSystem.scan(
+            request,
+            [&]() -> ObservationSink & {
+                return sinks.emplace_back(grouping);
+            },
+            onProgress,
+            stop);
+
+        std::map<std::string, std::int64_t> parts;
+        for (const RestSink &sink : sinks) {
+            for (const auto &[part, bytes] : sink.bytes()) {
+                parts[part] += bytes;
+            }
+        }
+        std::vector<std::pair<std::string, std::int64_t>> largestFirst(parts.begin(), parts.end());
+        std::stable_sort(largestFirst.begin(), largestFirst.end(), [](const auto &a, const auto &b) {
+            return a.second > b.second;
+        });
+        for (const auto &[part, bytes] : largestFirst) {
+            if (bytes <= 0) {
+                continue;
+            }
+            AccountCause cause{AccountCauseKind::elsewhere, part, bytes, std::nullopt, "Elsewhere on this disk"};
+            if (std::find(ownFolders.begin(), ownFolders.end(), part) != ownFolders.end()) {
+                cause.text = "Your own folder";
+            } else if (part == "/usr") {
+                cause.text = "Installed software";
+                if (const auto packages = m_facts->installedPackageBytes()) {
+                    cause.text += " · the package manager counts " + gigabytesText(*packages);
+                }
+                cause.command = "dpkg-query -Wf '${Installed-Size}\\t${Package}\\n' | sort -n | tail";
+            } else if (part == account.mountPoint) {
+                cause.text = "The top folder of this disk";
+            }
+            account.causes.push_back(std::move(cause));
+        }
+        // Places the walk was refused, other users' homes among them, once each.
+        for (const UnreadableArea &area : UnreadableAreas::describe(summary.issues, request.roots, classifier)) {
+            const bool named =
+                std::any_of(account.causes.begin(), account.causes.end(), [&](const AccountCause &cause) {
+                    return cause.kind == AccountCauseKind::notReadable && cause.path == area.path;
+                });
+            if (!named) {
+                account.causes.push_back(
+                    {AccountCauseKind::notReadable, area.path, std::nullopt, area.sizeCommand, area.name});
+            }
+        }
+        account.wholeVolumeWalked = true;
+    }
 }
 
 } // namespace orvik

@@ -31,6 +31,19 @@ public:
     // unreadable places refers.
     [[nodiscard]] std::vector<VolumeAccount> account(const ExplanationReport &report, std::string_view homePath) const;
 
+    // Walks the rest of each volume in `accounts` that holds a checked place and was not walked
+    // whole, with `fileSystem`'s walker and on that volume only, and adds what it holds as causes
+    // of kind `elsewhere`: by top-level folder and by the user's own folders, installed software
+    // beside the package manager's own total; places it may not read (other users' homes) join as
+    // `notReadable`, named as `classifier` knows them. The checked places and the sized trash and
+    // swap files are not counted again. Throws ScanCancelled when `stop` is requested.
+    void measureRest(std::vector<VolumeAccount> &accounts,
+        const ExplanationReport &report,
+        const FileSystemReading &fileSystem,
+        const StorageClassifying &classifier,
+        const ProgressCallback &onProgress,
+        const StopToken &stop) const;
+
 private:
     const DiskFactsReading *m_facts;
     const VolumeReading *m_volumes;

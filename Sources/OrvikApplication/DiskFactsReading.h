@@ -84,6 +84,11 @@ public:
     // The snapshot folders snapper (".snapshots") and Timeshift ("timeshift", "timeshift-btrfs")
     // keep at the top of the file system mounted at `mount`, those that exist.
     [[nodiscard]] virtual std::vector<std::string> snapshotFolders(const MountEntry &mount) const = 0;
+    // The user's own folders (Documents, Downloads, …) as the desktop names them, absolute.
+    [[nodiscard]] virtual std::vector<std::string> userFolders() const = 0;
+    // What the package manager's database says the installed packages take, read without running
+    // it; absent when there is no such database.
+    [[nodiscard]] virtual std::optional<std::int64_t> installedPackageBytes() const = 0;
     [[nodiscard]] virtual bool isAdministrator() const = 0;
     [[nodiscard]] virtual unsigned userId() const = 0;
 };

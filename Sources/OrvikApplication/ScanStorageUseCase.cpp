@@ -148,6 +148,22 @@ ScanOutcome ScanStorageUseCase::check(
     return ScanCompleted{std::move(report)};
 }
 
+bool ScanStorageUseCase::measureRest(
+    ExplanationReport &report, const ProgressCallback &onProgress, const StopToken &stop) const
+{
+    if (m_diskAccount == nullptr || report.volumeAccounts.empty()) {
+        return true;
+    }
+    std::vector<VolumeAccount> accounts = report.volumeAccounts;
+    try {
+        m_diskAccount->measureRest(accounts, report, *m_fileSystem, m_explainer.classifier(), onProgress, stop);
+    } catch (const ScanCancelled &) {
+        return false;
+    }
+    report.volumeAccounts = std::move(accounts);
+    return true;
+}
+
 bool ScanStorageUseCase::attachSimulatorNames(ExplanationReport &report, const StopToken &stop) const
 {
     // Names are gathered first and attached only when every item was looked at, so a stop leaves

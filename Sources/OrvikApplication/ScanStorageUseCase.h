@@ -59,6 +59,12 @@ public:
     [[nodiscard]] ScanOutcome run(
         const ScanRequest &request, const ProgressCallback &onProgress, const StopToken &stop) const;
 
+    // Measures the rest of each volume of a completed report's accounts (the whole-volume walk,
+    // DiskAccountUseCase::measureRest), with the same walker. False, with the accounts as they
+    // were, when `stop` was requested; without accounts or a disk account it does nothing.
+    // Other failures of a port are thrown.
+    bool measureRest(ExplanationReport &report, const ProgressCallback &onProgress, const StopToken &stop) const;
+
     // Message of the issue that marks a stopped check.
     static constexpr std::string_view kCancelledMessage =
         "The check was stopped before every selected location was examined.";

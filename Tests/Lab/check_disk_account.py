@@ -79,6 +79,20 @@ other = causes(account("trash-user", f"{lab}/trash-other"), "trash", f"{lab}/tra
 check(len(other) == 1 and other[0]["bytes"] is None and "du -sh" in (other[0]["command"] or ""),
       f"another user's trash, as nobody: {other}")
 
+whole = account("whole-root", f"{lab}/whole")
+parts = {c["path"]: c["bytes"] for c in causes(whole, "elsewhere")}
+near(parts.get(f"{lab}/whole/beside"), 6 * MIB, "the rest: beside")
+near(parts.get(f"{lab}/whole/other"), 3 * MIB, "the rest: other")
+near(parts.get(f"{lab}/whole/top"), 1 * MIB, "the rest: a file at the top")
+check(f"{lab}/whole/checked" not in parts, "the checked folder is counted again in the rest")
+total = whole["foundBytes"] + sum(c["bytes"] or 0 for c in whole["causes"]) + whole["unaccountedBytes"]
+check(abs(total - whole["usedBytes"]) <= whole["usedBytes"] / 100,
+      f"found + causes + rest + unaccounted = {total}, used {whole['usedBytes']}: not within 1 %")
+print(f"whole image: used {whole['usedBytes']}, found {whole['foundBytes']}, the rest {sum(parts.values())}, "
+      f"unaccounted {whole['unaccountedBytes']}")
+offer = open(f"{lab}/whole-offer.txt").read()
+check("--whole-volume" in offer, "without the walk the report does not offer --whole-volume")
+
 if failures:
     print("disk account lab: FAILED", file=sys.stderr)
     for failure in failures:

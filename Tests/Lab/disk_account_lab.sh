@@ -113,4 +113,15 @@ chmod 0700 "$lab/trash-other/.Trash-1234"
 report "$lab/empty" >"$lab/trash-root.json"
 as_nobody "$lumidor" report --profile linux --json --root "$lab/empty" >"$lab/trash-user.json"
 
+# Case 4: the rest of a drive, walked on request: a checked folder and folders beside it.
+make_image whole 96
+mkdir -p "$lab/whole/checked" "$lab/whole/beside/deeper" "$lab/whole/other"
+fill "$lab/whole/checked/a" 4
+fill "$lab/whole/beside/deeper/b" 6
+fill "$lab/whole/other/c" 3
+fill "$lab/whole/top" 1
+sync
+"$lumidor" report --profile linux --no-history --json --whole-volume --root "$lab/whole/checked" >"$lab/whole-root.json"
+"$lumidor" report --profile linux --no-history --root "$lab/whole/checked" >"$lab/whole-offer.txt"
+
 python3 "$here/check_disk_account.py" "$lab"

@@ -74,6 +74,8 @@ public:
         return {30 * kMiB};
     }
     std::vector<std::string> snapshotFolders(const MountEntry &) const override { return {}; }
+    std::vector<std::string> userFolders() const override { return {"/mnt/img/Docs", "/home/u/Music"}; }
+    std::optional<std::int64_t> installedPackageBytes() const override { return 1500 * 1000 * 1000; }
     bool isAdministrator() const override { return administrator; }
     unsigned userId() const override { return 1000; }
 };
@@ -170,6 +172,56 @@ TEST(DiskAccountUseCaseTest, CausesOutsideTheWalkAreNamedAndNothingIsAccountedWi
 
     report.scan.summary.roots = {{"/nowhere", "nowhere", false}};
     EXPECT_TRUE(DiskAccountUseCase(facts, volumes).account(report, "/home/u").empty());
+}
+
+// The rest of a drive whose check covered one folder: each part once, the checked folder and the
+// trash sized on its own left out, the user's own folder apart from its top-level folder.
+TEST(DiskAccountUseCaseTest, TheRestOfTheVolumeIsToldApartWithoutCountingAnythingTwice)
+{
+    FakeDiskFacts facts;
+    facts.devices["/mnt/img/data"] = kImage;
+    facts.devices["/mnt/img/Docs"] = kImage;
+    testing::FakeVolumeReader volumes;
+    volumes.answer = VolumeSnapshot(1000 * kMiB, 800 * kMiB, 50 * kMiB);
+    ExplanationReport report = checkOfTheImage();
+    report.scan.summary.roots = {{"/mnt/img/data", "data", false}};
+    const DiskAccountUseCase useCase(facts, volumes);
+    std::vector<VolumeAccount> accounts = useCase.account(report, "/home/u");
+    ASSERT_FALSE(accounts.empty());
+    ASSERT_FALSE(accounts[0].wholeVolumeWalked);
+
+    const auto entry = [](const char *path, std::int64_t bytes) -> testing::FakeFileSystem::Step {
+        return StorageObservation(
+            path, "/mnt/img", bytes, bytes, StorageEntryKind::file, std::nullopt, std::nullopt, std::nullopt);
+    };
+    testing::FakeFileSystem fileSystem;
+    fileSystem.script = {entry("/mnt/img", 4096),
+        entry("/mnt/img/data/found", 10 * kMiB),
+        entry("/mnt/img/.Trash-1000/files/t", 2 * kMiB),
+        entry("/mnt/img/Docs/letter", 3 * kMiB),
+        entry("/mnt/img/usr/bin/tool", 5 * kMiB),
+        entry("/mnt/img/usr/lib/library", 1 * kMiB),
+        entry("/mnt/img/swapfile", 0)};
+    const testing::FakeClassifier classifier([](const StorageObservation &) {
+        return Classification{};
+    });
+    useCase.measureRest(accounts, report, fileSystem, classifier, {}, StopToken());
+
+    ASSERT_EQ(fileSystem.requests().size(), 1U);
+    EXPECT_EQ(fileSystem.requests()[0].roots.at(0).path, "/mnt/img");
+    EXPECT_TRUE(fileSystem.requests()[0].stayOnVolume);
+    const VolumeAccount &image = accounts[0];
+    EXPECT_TRUE(image.wholeVolumeWalked);
+    std::vector<std::pair<std::string, std::optional<std::int64_t>>> elsewhere;
+    for (const AccountCause &cause : image.causes) {
+        if (cause.kind == AccountCauseKind::elsewhere) {
+            elsewhere.emplace_back(cause.path, cause.bytes);
+        }
+    }
+    const std::vector<std::pair<std::string, std::optional<std::int64_t>>> expected{
+        {"/mnt/img/usr", 6 * kMiB}, {"/mnt/img/Docs", 3 * kMiB}, {"/mnt/img", 4096}};
+    EXPECT_EQ(elsewhere, expected);
+    EXPECT_EQ(image.unaccountedBytes(), image.usedBytes - image.foundBytes - image.sizedCauseBytes());
 }
 
 } // namespace

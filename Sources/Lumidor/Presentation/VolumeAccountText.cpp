@@ -29,6 +29,7 @@ std::string volumeAccountText(const VolumeAccount &account, std::string_view hom
             + " (likely file-system metadata, or files changed while the check ran)\n";
     } else {
         out += "  Elsewhere on this disk, not measured by this check: " + byteText(account.unaccountedBytes()) + "\n";
+        out += "    To measure it: lumidor report --whole-volume\n";
     }
     return out;
 }

@@ -31,7 +31,7 @@ _lumidor()
 
     local options
     case ${COMP_WORDS[1]} in
-        report) options="--json --all --root --no-stay-on-volume --profile --help" ;;
+        report) options="--json --all --root --no-stay-on-volume --whole-volume --profile --help" ;;
         explain) options="--json --profile --help" ;;
         *) return ;;
     esac

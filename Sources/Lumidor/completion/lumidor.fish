@@ -15,6 +15,8 @@ complete -c lumidor -n '__fish_seen_subcommand_from report' -l root -x \
     -d 'Check this folder in place of the default locations'
 complete -c lumidor -n '__fish_seen_subcommand_from report' -l no-stay-on-volume \
     -d 'Also walk other volumes mounted below a location'
+complete -c lumidor -n '__fish_seen_subcommand_from report' -l whole-volume \
+    -d 'Also measure the rest of each disk holding a location'
 complete -c lumidor -n '__fish_seen_subcommand_from report' -l profile -x -a 'macos linux' -d 'The platform to explain'
 
 complete -c lumidor -n '__fish_seen_subcommand_from explain' -l json -d 'Print one classification object per line'

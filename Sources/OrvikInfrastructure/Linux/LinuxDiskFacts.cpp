@@ -17,7 +17,9 @@
 #include <unistd.h>
 
 #include "OrvikInfrastructure/Linux/MountTable.h"
+#include "OrvikInfrastructure/Linux/PackageDatabase.h"
 #include "OrvikInfrastructure/Linux/TrashConvention.h"
+#include "OrvikInfrastructure/Linux/UserFolderSettings.h"
 #include "OrvikInfrastructure/Posix/UniqueFd.h"
 
 #include <fts.h>
@@ -188,9 +190,10 @@ std::vector<std::optional<std::int64_t>> measureUnderMounts(
 
 } // namespace
 
-LinuxDiskFacts::LinuxDiskFacts(std::string homePath, std::string dataHome)
+LinuxDiskFacts::LinuxDiskFacts(std::string homePath, std::string dataHome, std::string configHome)
     : m_homePath(std::move(homePath))
     , m_dataHome(std::move(dataHome))
+    , m_configHome(std::move(configHome))
 {
 }
 
@@ -356,6 +359,21 @@ std::vector<std::string> LinuxDiskFacts::snapshotFolders(const MountEntry &mount
         }
     }
     return folders;
+}
+
+std::vector<std::string> LinuxDiskFacts::userFolders() const
+{
+    if (m_homePath.empty()) {
+        return {};
+    }
+    const std::string configHome =
+        !m_configHome.empty() && m_configHome.starts_with('/') ? m_configHome : m_homePath + "/.config";
+    return linux_desktop::parseUserFolders(fileText((configHome + "/user-dirs.dirs").c_str()), m_homePath);
+}
+
+std::optional<std::int64_t> LinuxDiskFacts::installedPackageBytes() const
+{
+    return linux_dpkg::installedBytes(fileText("/var/lib/dpkg/status"));
 }
 
 bool LinuxDiskFacts::isAdministrator() const

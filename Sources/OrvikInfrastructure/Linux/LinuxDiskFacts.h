@@ -14,8 +14,9 @@ namespace orvik
 class LinuxDiskFacts final : public DiskFactsReading
 {
 public:
-    // `homePath` and `dataHome` ($XDG_DATA_HOME, empty for "~/.local/share") place the home trash.
-    LinuxDiskFacts(std::string homePath, std::string dataHome);
+    // `homePath` and `dataHome` ($XDG_DATA_HOME, empty for "~/.local/share") place the home trash;
+    // `configHome` ($XDG_CONFIG_HOME, empty for "~/.config") the desktop's user-dirs.dirs.
+    LinuxDiskFacts(std::string homePath, std::string dataHome, std::string configHome = {});
 
     [[nodiscard]] std::vector<MountEntry> mounts() const override;
     [[nodiscard]] std::optional<std::uint64_t> deviceOf(std::string_view path) const override;
@@ -27,12 +28,15 @@ public:
     [[nodiscard]] std::vector<std::optional<std::int64_t>> hiddenBytes(
         const MountEntry &mount, const std::vector<std::string> &hiddenPaths) const override;
     [[nodiscard]] std::vector<std::string> snapshotFolders(const MountEntry &mount) const override;
+    [[nodiscard]] std::vector<std::string> userFolders() const override;
+    [[nodiscard]] std::optional<std::int64_t> installedPackageBytes() const override;
     [[nodiscard]] bool isAdministrator() const override;
     [[nodiscard]] unsigned userId() const override;
 
 private:
     std::string m_homePath;
     std::string m_dataHome;
+    std::string m_configHome;
 };
 
 } // namespace orvik
