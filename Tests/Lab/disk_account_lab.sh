@@ -69,7 +69,7 @@ fill() { dd if=/dev/urandom of="$1" bs=1M count="$2" status=none; }
 
 as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/nonexistent "$@"; }
 
-report() { "$lumidor" report --profile linux --json --root "$1"; }
+report() { "$lumidor" report --profile linux --no-history --json --root "$1"; }
 
 # Case 1: 80 MiB deleted but held open, 30 MiB hidden under a tmpfs.
 make_image held 320
@@ -84,7 +84,7 @@ rm "$lab/held/big"
 sync
 report "$lab/held" >"$lab/held-root.json"
 df -B1 --output=used "$lab/held" | tail -1 >"$lab/held-df"
-as_nobody "$lumidor" report --profile linux --json --root "$lab/held" >"$lab/held-user.json"
+as_nobody "$lumidor" report --profile linux --no-history --json --root "$lab/held" >"$lab/held-user.json"
 
 # Case 2: a fresh empty image.
 make_image empty 64
@@ -111,7 +111,7 @@ fill "$lab/trash-other/.Trash-1234/files/d" 2
 chown -R 1234:1234 "$lab/trash-other/.Trash-1234"
 chmod 0700 "$lab/trash-other/.Trash-1234"
 report "$lab/empty" >"$lab/trash-root.json"
-as_nobody "$lumidor" report --profile linux --json --root "$lab/empty" >"$lab/trash-user.json"
+as_nobody "$lumidor" report --profile linux --no-history --json --root "$lab/empty" >"$lab/trash-user.json"
 
 # Case 4: the rest of a drive, walked on request: a checked folder and folders beside it.
 make_image whole 96

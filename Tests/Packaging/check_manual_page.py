@@ -24,12 +24,19 @@ def options(text):
 def help_facts(text):
     """Commands with their options, all options, variables and exit statuses of the usage text."""
     commands = {}
+    current = None
     for line in text.splitlines():
         # A command's synopsis line starts with its name after two spaces, then its options or
-        # arguments ("  report [--json] ...", "  explain [--json] [--profile NAME] PATH...").
+        # arguments ("  report [--json] ...", "  explain [--json] [--profile NAME] PATH..."); a
+        # synopsis too long for one line goes on in lines that start with spaces and "[".
         found = re.match(r"^  ([a-z][a-z-]*)(?: \[| [A-Z]|$)", line)
         if found:
-            commands[found.group(1)] = options(line)
+            current = found.group(1)
+            commands[current] = options(line)
+        elif current and re.match(r"^ {3,}\[", line):
+            commands[current] |= options(line)
+        else:
+            current = None
     statuses = set()
     found = re.search(r"^Exit status:(.*)$", text, re.MULTILINE)
     if found:

@@ -1,5 +1,5 @@
 # bash completion for lumidor(1): its commands and options, the profiles after --profile, folders
-# after --root and paths for explain.
+# after --root, paths for explain and diff.
 
 _lumidor()
 {
@@ -13,7 +13,7 @@ _lumidor()
     COMPREPLY=()
 
     if ((COMP_CWORD == 1)); then
-        mapfile -t COMPREPLY < <(compgen -W "report explain -h --help --version" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "report explain history diff -h --help --version" -- "$cur")
         return
     fi
 
@@ -27,17 +27,24 @@ _lumidor()
             mapfile -t COMPREPLY < <(compgen -d -- "$cur")
             return
             ;;
+        --since)
+            compopt -o filenames 2>/dev/null
+            mapfile -t COMPREPLY < <(compgen -W "last" -- "$cur"; compgen -f -- "$cur")
+            return
+            ;;
     esac
 
     local options
     case ${COMP_WORDS[1]} in
-        report) options="--json --all --root --no-stay-on-volume --whole-volume --profile --help" ;;
+        report) options="--json --all --root --no-stay-on-volume --whole-volume --profile --since --no-history --help" ;;
         explain) options="--json --profile --help" ;;
+        history) options="--profile --help" ;;
+        diff) options="--json --help" ;;
         *) return ;;
     esac
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
-    elif [[ ${COMP_WORDS[1]} == explain ]]; then
+    elif [[ ${COMP_WORDS[1]} == explain || ${COMP_WORDS[1]} == diff ]]; then
         compopt -o filenames 2>/dev/null
         mapfile -t COMPREPLY < <(compgen -f -- "$cur")
     fi
