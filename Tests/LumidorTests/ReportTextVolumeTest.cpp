@@ -69,7 +69,7 @@ TEST(ReportTextVolumeTest, WhatIsLeftIsNamedForWhatItIs)
             "Under what is mounted at /home/u/mnt"}};
         ExplanationReport report(Profile::linuxOS);
         report.volumeAccounts = {account};
-        const std::string text = reportText(report, {5, "/home/u"});
+        const std::string text = reportText(report, {5, 0, "/home/u"});
         EXPECT_NE(text.find("This disk · / · 10 GB used of 20 GB\n"), std::string::npos) << text;
         EXPECT_NE(
             text.find(

@@ -338,8 +338,8 @@ TEST(LinuxAreasTest, FilesOfOneKindShareOneGuidance)
     };
     const Case cases[] = {
         {"/var/log/trace-1.dat", "/var/log/trace-2.dat"},
-        {"/var/log/kern.log", "/var/log/auth.log"},
-        {"/var/log/syslog.1", "/var/log/kern.log.2.gz"},
+        {"/var/log/kern.log", "/var/log/syslog.2.gz"},
+        {"/var/log/wtmp", "/var/log/wtmp.1"},
         {"/home/ann/.cache/a.bin", "/home/ann/.cache/b.bin"},
         {"/var/lib/a.state", "/var/lib/b.state"},
     };

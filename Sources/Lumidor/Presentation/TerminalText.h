@@ -28,6 +28,12 @@ public:
     }
     // Any other text.
     TerminalText &operator<<(std::string_view field);
+    // Text put together the same way, as it stands.
+    TerminalText &operator<<(const TerminalText &part)
+    {
+        m_text += part.m_text;
+        return *this;
+    }
     // `count` spaces, to line up columns.
     TerminalText &spaces(std::size_t count);
 

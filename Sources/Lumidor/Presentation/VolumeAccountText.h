@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "OrvikDomain/VolumeAccount.h"
+#include "TerminalText.h"
 
 namespace lumidor
 {
@@ -12,6 +12,6 @@ namespace lumidor
 // each named cause with its size or the command that sizes it, and what is left: "Elsewhere on
 // this disk" when the check did not walk the whole volume, else "Not accounted for" when that is
 // at least 1 % of the used space and 1 MiB. Paths below `homePath` are written with a leading "~".
-std::string volumeAccountText(const orvik::VolumeAccount &account, std::string_view homePath);
+TerminalText volumeAccountText(const orvik::VolumeAccount &account, std::string_view homePath);
 
 } // namespace lumidor

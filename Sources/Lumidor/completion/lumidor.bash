@@ -38,7 +38,7 @@ _lumidor()
     case ${COMP_WORDS[1]} in
         report) options="--json --all --root --no-stay-on-volume --whole-volume --profile --since --no-history --help" ;;
         explain) options="--json --profile --help" ;;
-        history) options="--profile --help" ;;
+        history) options="--help" ;;
         diff) options="--json --help" ;;
         *) return ;;
     esac

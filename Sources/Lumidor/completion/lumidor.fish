@@ -24,8 +24,6 @@ complete -c lumidor -n '__fish_seen_subcommand_from report' -l since -r -a 'last
     -d 'Add what changed since an earlier check'
 complete -c lumidor -n '__fish_seen_subcommand_from report' -l no-history -d 'Keep this check out of the history'
 
-complete -c lumidor -n '__fish_seen_subcommand_from history' -l profile -x -a 'macos linux' -d 'The platform to explain'
-
 complete -c lumidor -n '__fish_seen_subcommand_from diff' -l json -d 'Print the difference as JSON'
 complete -c lumidor -n '__fish_seen_subcommand_from diff' -F
 

@@ -185,9 +185,11 @@ Item {
                 Layout.fillWidth: true
                 active: hero.history !== null && hero.history.comparable
                 visible: active
+                // Qt 6.4's qmllint does not know that an inline component sees the ids around it
+                // (ComponentBehavior comes with 6.5), hence `qmllint disable unqualified`.
                 sourceComponent: SinceLastCheck {
-                    history: hero.history
-                    results: hero.results
+                    history: hero.history // qmllint disable unqualified
+                    results: hero.results // qmllint disable unqualified
                     onItemOpened: function (categoryId, itemId) { hero.itemOpened(categoryId, itemId) }
                 }
             }

@@ -50,7 +50,9 @@ ColumnLayout {
             enabled: modelData.itemId.length > 0
             focusPolicy: Qt.StrongFocus
             Accessible.name: modelData.title + ", " + modelData.kind + ", " + modelData.change
-            onClicked: since.openItem(modelData.categoryId, modelData.itemId)
+            // Qt 6.4's qmllint does not know that a delegate sees the ids around it
+            // (ComponentBehavior comes with 6.5), hence `qmllint disable unqualified`.
+            onClicked: since.openItem(modelData.categoryId, modelData.itemId) // qmllint disable unqualified
             background: Rectangle {
                 radius: 6
                 color: change.hovered || change.visualFocus ? Kit.unemphasizedSelection : "transparent"
