@@ -74,7 +74,7 @@ ChosenDifference differenceSince(
     const SinceChoice &choice, const HistoryStore *history, const HistoryRecord &current, std::ostream &err)
 {
     if (choice.kind == SinceChoice::Kind::savedReport) {
-        return {"Since the saved report of " + checkTimeText(choice.savedReport.createdAt),
+        return {"Since the saved report of " + minuteText(choice.savedReport.createdAt),
             compareRecords(choice.savedReport, current)};
     }
     StoredHistory stored;
@@ -90,7 +90,7 @@ ChosenDifference differenceSince(
         return {choice.kind == SinceChoice::Kind::last ? heading : "Since that time", std::nullopt};
     }
     const HistoryRecord &previous = stored.records[*index];
-    const std::string when = checkTimeText(previous.createdAt);
+    const std::string when = minuteText(previous.createdAt);
     return {choice.kind == SinceChoice::Kind::last ? heading + " (" + when + ")" : heading + " " + when,
         CheckHistory::differenceFrom(stored.records, *index, current)};
 }
@@ -125,8 +125,7 @@ int compareSavedReports(const std::string &oldPath,
         out << sinceJson(difference) << "\n";
     } else {
         // The section's leading blank line separates it from a report; alone it is not needed.
-        out << sinceText("Since the saved report of " + checkTimeText(previous.createdAt), difference, homePath)
-                   .substr(1);
+        out << sinceText("Since the saved report of " + minuteText(previous.createdAt), difference, homePath).substr(1);
     }
     out.flush();
     return kExitSuccess;

@@ -79,7 +79,17 @@ fill "$lab/held/hid/under" 30
 mount -t tmpfs -o size=1m lab-tmpfs "$lab/held/hid"
 fill "$lab/held/big" 80
 sleep 600 3<"$lab/held/big" &
-holders+=($!)
+holder=$!
+holders+=("$holder")
+# The child opens the file after it is started: remove it only once it is held.
+for _ in $(seq 200); do
+    [[ -e /proc/$holder/fd/3 ]] && break
+    sleep 0.05
+done
+if [[ ! -e /proc/$holder/fd/3 ]]; then
+    echo "disk account lab: the test process did not open the file to hold" >&2
+    exit 1
+fi
 rm "$lab/held/big"
 sync
 report "$lab/held" >"$lab/held-root.json"

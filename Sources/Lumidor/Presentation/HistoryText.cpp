@@ -88,21 +88,6 @@ std::string signedByteText(std::int64_t bytes)
     return byteText(0);
 }
 
-std::string checkTimeText(TimePoint time)
-{
-    const UtcTime utc = utcTime(time);
-    std::array<char, 48> buffer{};
-    std::snprintf(buffer.data(),
-        buffer.size(),
-        "%04d-%02u-%02u %02u:%02u UTC",
-        utc.year,
-        utc.month,
-        utc.day,
-        utc.hour,
-        utc.minute);
-    return buffer.data();
-}
-
 std::string sinceText(std::string_view heading, const HistoryDifference &difference, const std::string &homePath)
 {
     std::string text = "\n" + std::string(heading) + "\n";
@@ -160,7 +145,7 @@ std::string historyListText(std::span<const HistoryRecord> newestFirst)
     }
     std::string text;
     for (const HistoryRecord &record : newestFirst) {
-        text += checkTimeText(record.createdAt) + " · " + std::string(toRawValue(record.profile)) + " · used "
+        text += minuteText(record.createdAt) + " · " + std::string(toRawValue(record.profile)) + " · used "
             + (record.volume ? byteText(record.volume->usedBytes()) : std::string("unknown")) + " · found "
             + byteText(record.foundBytes) + (record.isPartial ? " · partial" : "") + "\n";
     }

@@ -15,9 +15,6 @@ namespace lumidor
 // A size change with its sign: "+2.1 GB", "−300 MB", "0 bytes".
 std::string signedByteText(std::int64_t bytes);
 
-// "2024-05-06 07:08 UTC".
-std::string checkTimeText(orvik::TimePoint time);
-
 // The section the text report ends with when it is compared with an earlier check: the heading
 // ("Since the last check (2024-05-06 07:08 UTC)"), the volume's change beside the change found
 // ("The disk grew by 9 GB; the checked places by 2 GB."), then one line per changed item, the

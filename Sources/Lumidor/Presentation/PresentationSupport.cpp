@@ -146,6 +146,21 @@ UtcTime utcTime(std::chrono::system_clock::time_point time)
         static_cast<unsigned>(clock.subseconds().count())};
 }
 
+std::string minuteText(std::chrono::system_clock::time_point time)
+{
+    const UtcTime utc = utcTime(time);
+    std::array<char, 48> buffer{};
+    std::snprintf(buffer.data(),
+        buffer.size(),
+        "%04d-%02u-%02u %02u:%02u UTC",
+        utc.year,
+        utc.month,
+        utc.day,
+        utc.hour,
+        utc.minute);
+    return buffer.data();
+}
+
 IssueKindWording issueKindWording(orvik::ScanIssueKind kind)
 {
     using orvik::ScanIssueKind;

@@ -49,6 +49,8 @@ struct UtcTime {
     unsigned millisecond = 0;
 };
 UtcTime utcTime(std::chrono::system_clock::time_point time);
+// The time to the minute, in UTC: "2024-05-06 07:08 UTC".
+std::string minuteText(std::chrono::system_clock::time_point time);
 
 // How a kind of scan issue is named where its count is shown: the text report gives each count
 // a line that says what was missed, the window a short label beside the count. The two wordings

@@ -31,21 +31,6 @@ std::string shareText(std::int64_t part, std::int64_t whole)
     return buffer.data();
 }
 
-std::string timeText(TimePoint time)
-{
-    const UtcTime utc = utcTime(time);
-    std::array<char, 48> buffer{};
-    std::snprintf(buffer.data(),
-        buffer.size(),
-        "%04d-%02u-%02u %02u:%02u UTC",
-        utc.year,
-        utc.month,
-        utc.day,
-        utc.hour,
-        utc.minute);
-    return buffer.data();
-}
-
 std::string durationText(double seconds)
 {
     std::array<char, 32> buffer{};
@@ -76,7 +61,7 @@ std::string reportText(const ExplanationReport &report, const ReportTextOptions 
 {
     const ScanSummary &summary = report.scan.summary;
     TerminalText out;
-    out << "Lumidor report · " << timeText(report.createdAt) << "\n";
+    out << "Lumidor report · " << minuteText(report.createdAt) << "\n";
     out << "Measured " << byteText(report.scan.measuredBytes) << " in " << countText(summary.filesObserved)
         << " files and " << countText(summary.directoriesObserved) << " folders (" << durationText(summary.duration)
         << ")\n";
