@@ -1,7 +1,9 @@
 #include "OrvikInfrastructure/Posix/HistoryFolder.h"
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <set>
 
 #include <dirent.h>
@@ -124,9 +126,10 @@ TEST(HistoryRecordCodecTest, RefusesFieldsNoRecordHas)
     };
     const Case cases[] = {
         {"intact", Fields::head().integer(0, 4).bytes(), ""},
-        // Past the year 2262 the clock's nanoseconds overflow.
+        // Further than any clock reaches, whether its ticks are nanoseconds (to the year 2262)
+        // or microseconds (libc++).
         {"time past the clock",
-            Fields::head(std::uint64_t{1} << 50).integer(0, 4).bytes(),
+            Fields::head(static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())).integer(0, 4).bytes(),
             "damaged: an impossible time"},
         {"unknown profile", Fields::head(0, 7).integer(0, 4).bytes(), "damaged: an unknown profile"},
         {"negative size", Fields::head(0, 1, negative).integer(0, 4).bytes(), "damaged: a negative size"},
