@@ -215,8 +215,8 @@ std::variant<HistoryRecord, std::string> decode(std::span<const unsigned char> b
             return std::string("damaged: an impossible size");
         }
         std::vector<unsigned char> fields(static_cast<std::size_t>(payloadSize));
-        uLongf produced = static_cast<uLongf>(fields.size());
-        uLong consumed = static_cast<uLong>(compressed.size());
+        auto produced = static_cast<uLongf>(fields.size());
+        auto consumed = static_cast<uLong>(compressed.size());
         // uncompress2 does not write past `produced` and reports a stream that does not fit.
         const int status = uncompress2(fields.data(), &produced, compressed.data(), &consumed);
         if (status != Z_OK || produced != fields.size() || consumed != compressed.size()) {
