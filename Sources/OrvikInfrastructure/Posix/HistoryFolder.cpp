@@ -45,7 +45,7 @@ bool isRecordName(std::string_view name)
 std::string recordName(TimePoint createdAt, int attempt)
 {
     const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(createdAt.time_since_epoch());
-    const std::time_t seconds = static_cast<std::time_t>(milliseconds.count() / 1000);
+    const auto seconds = static_cast<std::time_t>(milliseconds.count() / 1000);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     std::array<char, 64> buffer{};
