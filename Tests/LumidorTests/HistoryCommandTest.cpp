@@ -95,7 +95,6 @@ std::map<std::string, std::int64_t> listing(const std::string &root)
 
 TEST_F(HistoryCommandTest, TheDifferenceListsExactlyTheGrownRemovedNewAndReturnedItems)
 {
-    // Sizes are scaled down from a real disk's: the noise threshold is max(1 MiB, 1 %).
     m_tree.makeFile("home/.cache/pip/wheels.bin", 4 * kMiB);
     m_tree.makeFile("home/.cache/yarn/v6/package.tgz", 3 * kMiB);
     for (int index = 0; index < 1000; ++index) {
@@ -103,9 +102,9 @@ TEST_F(HistoryCommandTest, TheDifferenceListsExactlyTheGrownRemovedNewAndReturne
     }
     EXPECT_TRUE(checkSince().isNull()); // nothing to compare with yet
 
-    m_tree.makeFile("home/.cache/pip/more-wheels.bin", 10 * kMiB);
+    m_tree.makeFile("home/.cache/pip/more-wheels.bin", 100 * kMiB);
     std::filesystem::remove_all(m_home + "/.cache/yarn");
-    m_tree.makeFile("home/.cache/uv/archive.bin", 2 * kMiB);
+    m_tree.makeFile("home/.cache/uv/archive.bin", 10 * kMiB);
     for (int index = 0; index < 1000; ++index) {
         ASSERT_EQ(
             ::utime(m_tree.path("home/Documents/notes/note-" + std::to_string(index) + ".txt").c_str(), nullptr), 0);
@@ -116,7 +115,7 @@ TEST_F(HistoryCommandTest, TheDifferenceListsExactlyTheGrownRemovedNewAndReturne
     EXPECT_TRUE(second["comparable"].toBool());
     EXPECT_EQ(changesOf(second, m_home),
         (std::multiset<std::string>{"grew .cache/pip", "gone .cache/yarn", "new .cache/uv"}));
-    EXPECT_GE(integer(second["foundBytesChange"]), 8 * kMiB);
+    EXPECT_GE(integer(second["foundBytesChange"]), 107 * kMiB);
     EXPECT_TRUE(second["usedBytesChange"].isDouble());
 
     m_tree.makeFile("home/.cache/yarn/v6/package.tgz", 3 * kMiB);
