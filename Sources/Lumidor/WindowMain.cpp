@@ -60,11 +60,7 @@ int runWindow(int argc, char **argv, lumidor::LumidorApp &app, const std::option
 
     // Each new report is compared with the last check and kept in the history.
     lumidor::CheckHistoryModel history(app.history(), app.homePath());
-    QObject::connect(&model, &lumidor::AppModel::reportChanged, &history, [&model, &history] {
-        if (model.report()) {
-            history.checkFinished(*model.report(), QDateTime::currentDateTime());
-        }
-    });
+    history.follow(model);
 
     QQmlApplicationEngine engine;
     const QString notice = profileProblem ? words.profileNotice(*profileProblem) : QString();

@@ -213,11 +213,7 @@ int main(int argc, char **argv)
     if (parser.isSet(QStringLiteral("history"))) {
         historyFolder.emplace(parser.value(QStringLiteral("history")).toStdString());
         history.emplace(*historyFolder, home);
-        QObject::connect(&model, &lumidor::AppModel::reportChanged, &*history, [&] {
-            if (model.report()) {
-                history->checkFinished(*model.report(), QDateTime::currentDateTime());
-            }
-        });
+        history->follow(model);
     }
 
     QQmlApplicationEngine qml;

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QVariantMap>
 
+#include "AppModel.h"
 #include "HistoryText.h"
 #include "OrvikDomain/HistoryRecord.h"
 #include "PresentationSupport.h"
@@ -157,6 +158,15 @@ void CheckHistoryModel::checkFinished(const ExplanationReport &report, const QDa
     const RecordedCheck recorded = RecordCheckUseCase(m_store).execute(makeHistoryRecord(report, m_homePath), settings);
     m_difference = recorded.sinceLast;
     emit differenceChanged();
+}
+
+void CheckHistoryModel::follow(const AppModel &model)
+{
+    connect(&model, &AppModel::reportChanged, this, [this, &model] {
+        if (model.report()) {
+            checkFinished(*model.report(), QDateTime::currentDateTime());
+        }
+    });
 }
 
 QString CheckHistoryModel::changeOfItem(const QString &itemId) const

@@ -19,6 +19,8 @@
 namespace lumidor
 {
 
+class AppModel;
+
 // The window's side of the history of checks: after each check it keeps the check (when "Keep a
 // history of checks" is on) and tells what changed since the last one, on the headline, on each
 // category and item, and as a list of the largest changes. Lives on the UI thread.
@@ -58,6 +60,8 @@ public:
     // Compares `report` with the last check and keeps it when the history is on. `now` names the
     // day of the earlier check ("since Tuesday").
     void checkFinished(const orvik::ExplanationReport &report, const QDateTime &now);
+    // Takes each report `model` shows (at the current time); `model` must outlive this model.
+    void follow(const AppModel &model);
     // "+100 MB", "new", "came back" for the item with this id; "" when it did not change.
     Q_INVOKABLE QString changeOfItem(const QString &itemId) const;
     // The change of the category's listed items together ("+120 MB"); "" when none changed.
