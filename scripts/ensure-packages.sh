@@ -32,6 +32,8 @@ test_packages=(
     # and ShellCompletion tests): dpkg-shlibdeps, lintian, the desktop entry's and AppStream's
     # validators, man, the shells whose completion is checked, and xwininfo for the window.
     dpkg-dev lintian desktop-file-utils appstream man-db zsh fish x11-utils
+    # The test command's seven builds share one compiler cache.
+    ccache
 )
 
 case "${1:-}" in
