@@ -96,8 +96,9 @@ public:
     {
     }
 
-    // The part `path` belongs to, or empty when it is counted already.
-    [[nodiscard]] std::string partOf(std::string_view path) const
+    // The part `path` belongs to (a view of `path` or of this grouping), or empty when it is
+    // counted already.
+    [[nodiscard]] std::string_view partOf(std::string_view path) const
     {
         for (const std::string &counted : m_counted) {
             if (MountRules::isAtOrInside(path, counted)) {
@@ -114,7 +115,7 @@ public:
         }
         const std::size_t start = m_mountPoint == "/" ? 1 : m_mountPoint.size() + 1;
         const std::size_t end = path.find('/', start);
-        return std::string(path.substr(0, end));
+        return path.substr(0, end);
     }
 
 private:
@@ -131,20 +132,32 @@ public:
         : m_grouping(&grouping)
     {
     }
+    // m_last points into this sink's own map.
+    RestSink(const RestSink &) = delete;
+    RestSink &operator=(const RestSink &) = delete;
 
     void observe(const StorageObservation &observation, const WalkPlace &) override
     {
-        std::string part = m_grouping->partOf(observation.path());
-        if (!part.empty()) {
-            m_bytes[std::move(part)] += observation.measuredBytes();
+        const std::string_view part = m_grouping->partOf(observation.path());
+        if (part.empty()) {
+            return;
         }
+        // Entries come folder by folder, so most belong to the part of the one before.
+        if (m_last == m_bytes.end() || m_last->first != part) {
+            m_last = m_bytes.find(part);
+            if (m_last == m_bytes.end()) {
+                m_last = m_bytes.emplace(std::string(part), 0).first;
+            }
+        }
+        m_last->second += observation.measuredBytes();
     }
 
-    [[nodiscard]] const std::map<std::string, std::int64_t> &bytes() const noexcept { return m_bytes; }
+    [[nodiscard]] const std::map<std::string, std::int64_t, std::less<>> &bytes() const noexcept { return m_bytes; }
 
 private:
     const RestGrouping *m_grouping;
-    std::map<std::string, std::int64_t> m_bytes;
+    std::map<std::string, std::int64_t, std::less<>> m_bytes;
+    std::map<std::string, std::int64_t, std::less<>>::iterator m_last = m_bytes.end();
 };
 
 // A size in the units the report uses, for a figure inside a text.
@@ -361,7 +374,8 @@ void DiskAccountUseCase::measureRest(std::vector<VolumeAccount> &accounts,
             }
         }
         const RestGrouping grouping(account.mountPoint, counted, ownFolders);
-        const ScanRequest request{{ScanRoot{account.mountPoint, account.mountPoint, false}}, true};
+        // What the check measured is not walked again.
+        const ScanRequest request{{ScanRoot{account.mountPoint, account.mountPoint, false}}, true, counted};
         std::deque<RestSink> sinks;
         const ScanSummary summary = fileSystem.scan(
             request,

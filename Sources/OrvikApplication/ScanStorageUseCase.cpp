@@ -66,7 +66,7 @@ ScanOutcome ScanStorageUseCase::run(
 ScanOutcome ScanStorageUseCase::check(
     const ScanRequest &request, const ProgressCallback &onProgress, const StopToken &stop) const
 {
-    const ScanRequest walk{ScanRootNormalizer::normalize(request.roots), request.stayOnVolume};
+    const ScanRequest walk{ScanRootNormalizer::normalize(request.roots), request.stayOnVolume, request.passedOver};
     BuildReportUseCase builder(m_explainer.profile());
     ProgressSnapshot snapshot;
     const auto start = std::chrono::steady_clock::now();

@@ -25,10 +25,12 @@ struct ScanRoot {
 };
 
 // What one check is to scan: the roots in walking order, and whether the walk stays on the
-// volume each root starts on.
+// volume each root starts on. Folders in `passedOver` (measured already) are neither observed
+// nor entered when the walk meets them.
 struct ScanRequest {
     std::vector<ScanRoot> roots;
     bool stayOnVolume = true;
+    std::vector<std::string> passedOver{};
 
     friend bool operator==(const ScanRequest &, const ScanRequest &) = default;
 };

@@ -237,7 +237,6 @@ TEST(FileSystemScannerTest, ReportsEveryRootThatCannotBeWalked)
         {"linked root", tree.path("linkedArea"), true, ScanIssueKind::unavailableRoot, kAreaNotAvailable},
         {"linked parent", tree.path("linkedParent/area"), true, ScanIssueKind::unavailableRoot, kAreaNotAvailable},
         {"relative", "relative/area", true, ScanIssueKind::unavailableRoot, kAreaNotAvailable},
-        {"slash alone", "/", true, ScanIssueKind::unavailableRoot, kAreaNotAvailable},
         {"dot-dot", tree.path("real/../real/area"), true, ScanIssueKind::unavailableRoot, kAreaNotAvailable},
     };
     for (const Case &test : cases) {
@@ -513,6 +512,60 @@ TEST(FileSystemScannerTest, AStopDuringTheThirdRootDeliversTheFirstTwoAndNoSumma
     for (const auto &progress : run.progress) {
         EXPECT_NE(progress.currentArea, kBuildingExplanation);
     }
+}
+
+TEST(FileSystemScannerTest, WalksTheRootFolderOfAWholeDiskWithPlainPaths)
+{
+    // Measuring the rest of the disk that holds "/" starts at the root folder itself. The walk is
+    // stopped after its first entries: what matters is that it starts and names them plainly.
+    StopSource source;
+    ScanRun run;
+    std::size_t seen = 0;
+    EXPECT_THROW(scanInto(run,
+                     requestFor({rootAt("/", false, "/")}),
+                     source.token(),
+                     [&](const StorageObservation &) {
+                         if (++seen == 20) {
+                             source.requestStop();
+                         }
+                     }),
+        ScanCancelled);
+
+    ASSERT_GE(run.observations.size(), 2U);
+    EXPECT_EQ(run.observations.front().path(), "/");
+    for (std::size_t index = 1; index < run.observations.size(); ++index) {
+        const std::string &path = run.observations[index].path();
+        EXPECT_TRUE(path.starts_with('/') && !path.starts_with("//")) << path;
+    }
+}
+
+TEST(FileSystemScannerTest, PassesOverTheFoldersMeasuredAlready)
+{
+    const TempTree tree;
+    tree.makeFile("area/kept/file", 4096);
+    tree.makeFile("area/measured/deep/file", 8192);
+    tree.makeFile("area/measured-not/file", 4096);
+    tree.makeFile("area/lone-file", 4096);
+    ScanRequest request = requestFor({rootAt(tree.path("area"))});
+    // A folder, and paths that name no folder: a file, a missing one.
+    request.passedOver = {tree.path("area/measured"), tree.path("area/lone-file"), tree.path("area/missing")};
+
+    const ScanRun run = runScan(request);
+
+    std::vector<std::string> paths;
+    for (const StorageObservation &observation : run.observations) {
+        paths.push_back(observation.path().substr(tree.root().size()));
+    }
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths,
+        (std::vector<std::string>{"/area",
+            "/area/kept",
+            "/area/kept/file",
+            "/area/lone-file",
+            "/area/measured-not",
+            "/area/measured-not/file"}));
+    EXPECT_EQ(run.summary.filesObserved, 3);
+    EXPECT_TRUE(run.summary.issues.empty());
 }
 
 TEST(FileSystemScannerTest, AStopBeforeTheStartDeliversNothing)

@@ -15,13 +15,17 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "OrvikApplication/JoiningThread.h"
 #include "OrvikApplication/Stopping/StopCallback.h"
 #include "OrvikApplication/Stopping/StopSource.h"
 #include "OrvikApplication/Stopping/StopToken.h"
 #include "OrvikDomain/ByteCount.h"
+#include "OrvikInfrastructure/Posix/DeviceNumber.h"
+#include "OrvikInfrastructure/Posix/PosixCalls.h"
 #include "OrvikInfrastructure/Posix/Walk/IssueLog.h"
 #include "OrvikInfrastructure/Posix/Walk/ProgressReporter.h"
 #include "OrvikInfrastructure/Posix/Walk/Walker.h"
@@ -89,6 +93,21 @@ private:
     std::exception_ptr m_error;
 };
 
+// The folders a request passes over, as they are now (sorted); one that is not a folder, or
+// cannot be read, has nothing to pass over.
+std::vector<FileIdentity> foldersPassedOver(const ScanRequest &request)
+{
+    std::vector<FileIdentity> folders;
+    for (const std::string &path : request.passedOver) {
+        struct ::stat status = {};
+        if (posix::fileStatusAt(AT_FDCWD, path.c_str(), status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode)) {
+            folders.push_back(FileIdentity{posix::deviceKey(status.st_dev), static_cast<std::uint64_t>(status.st_ino)});
+        }
+    }
+    std::sort(folders.begin(), folders.end());
+    return folders;
+}
+
 } // namespace
 
 ScanSummary FileSystemScanner::scan(
@@ -108,13 +127,15 @@ ScanSummary FileSystemScanner::scan(
     walk::WorkSharing sharing(walkers);
     walk::ProgressReporter progress(onProgress, walkers);
     std::atomic<bool> statxMissing{false};
+    const std::vector<FileIdentity> passedOver = foldersPassedOver(request);
     const walk::WalkSetup setup{&request,
         &sharing,
         &progress,
         &statxMissing,
         walkers,
         levelsKeptOpen(limit, walkers),
-        &walk::wordingOf(m_profile)};
+        &walk::wordingOf(m_profile),
+        &passedOver};
     std::deque<walk::Walker> walkersOfScan;
     for (std::size_t index = 0; index < walkers; ++index) {
         walkersOfScan.emplace_back(setup, index, newSink(), walkStop.token());

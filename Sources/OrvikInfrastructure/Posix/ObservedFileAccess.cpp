@@ -61,6 +61,21 @@ bool acceptsPath(std::string_view path) noexcept
     return anyComponent && !dotComponent;
 }
 
+bool isRootFolder(std::string_view path) noexcept
+{
+    return !path.empty() && path.find_first_not_of('/') == std::string_view::npos;
+}
+
+std::optional<posix::UniqueFd> openRootFolder()
+{
+    posix::OpenResult opened = posix::openAt(AT_FDCWD, "/", traverseFlags());
+    if (opened.error != 0) {
+        errno = opened.error;
+        return std::nullopt;
+    }
+    return std::move(opened.fd);
+}
+
 std::optional<posix::UniqueFd> openPath(std::string_view path)
 {
     if (!acceptsPath(path)) {

@@ -29,6 +29,14 @@ namespace orvik::ObservedFileAccess
 // failed open errno is the one that open set (never one from the cleanup that followed).
 [[nodiscard]] std::optional<posix::UniqueFd> openPath(std::string_view path);
 
+// True for "/" written with one or more slashes: the root folder, which openPath refuses (nothing
+// is ever shown or verified there) but where a walk of a whole disk starts.
+[[nodiscard]] bool isRootFolder(std::string_view path) noexcept;
+
+// The root folder, opened for lookup as the first folder of every openPath. Nothing on failure,
+// with errno set by the open.
+[[nodiscard]] std::optional<posix::UniqueFd> openRootFolder();
+
 // openPath(location.path), kept only if the descriptor still names location.identity (device and
 // inode) and is a folder or a regular file; anything else is closed and refused.
 [[nodiscard]] std::optional<posix::UniqueFd> verifiedDescriptor(const ObservedLocation &location);

@@ -73,11 +73,14 @@ void Walker::walkRoot(std::size_t rootIndex)
     const WalkPosition rootPlace({}, rootIndex);
     // A path refused on its text alone never reaches the system and sets no error number; it is
     // reported rather than dropped, optional or not.
-    if (!ObservedFileAccess::acceptsPath(root.path)) {
+    // The root folder itself is walked when a whole disk is measured.
+    const bool rootFolder = ObservedFileAccess::isRootFolder(root.path);
+    if (!rootFolder && !ObservedFileAccess::acceptsPath(root.path)) {
         m_issues.record(ScanIssueKind::unavailableRoot, root.path, kAreaNotAvailable, rootPlace);
         return;
     }
-    std::optional<posix::UniqueFd> opened = ObservedFileAccess::openPath(root.path);
+    std::optional<posix::UniqueFd> opened =
+        rootFolder ? ObservedFileAccess::openRootFolder() : ObservedFileAccess::openPath(root.path);
     if (!opened) {
         const int error = errno;
         if (error == EPERM || error == EACCES) {
@@ -114,8 +117,9 @@ void Walker::walkRoot(std::size_t rootIndex)
     m_rootVolume = rootStatus.volume();
     m_volumeCheck = m_setup.request->stayOnVolume;
 
+    // Entries are named base + "/" + name: the root folder's base is empty.
     std::string_view base = root.path;
-    while (base.size() > 1 && base.back() == '/') {
+    while (!base.empty() && base.back() == '/') {
         base.remove_suffix(1);
     }
     m_path.assign(base);
@@ -228,8 +232,12 @@ void Walker::visitEntry(std::size_t index)
         return;
     }
     if (entry.type == S_IFDIR) {
-        addTo(m_counters->directories, 1);
         const FileIdentity identity = entry.identity();
+        if (m_setup.passedOver != nullptr && !m_setup.passedOver->empty()
+            && std::binary_search(m_setup.passedOver->begin(), m_setup.passedOver->end(), identity)) {
+            return;
+        }
+        addTo(m_counters->directories, 1);
         deliverDirectory(m_path, identity, placeOf(index));
         m_setup.progress->counted(*m_counters);
         if (isOnTheWayDown(identity)) {
@@ -337,7 +345,8 @@ void Walker::leaveFrame()
         WalkPosition place(std::span<const std::uint64_t>(m_chain.data(), m_chain.size() - 1), m_chain.back());
         place.append(kAfterContents);
         m_path.resize(m_frames[parent].pathLength);
-        m_issues.record(ScanIssueKind::transientFileChange, m_path, kFileChanged, std::move(place));
+        const std::string_view folder = m_path.empty() ? std::string_view("/") : std::string_view(m_path);
+        m_issues.record(ScanIssueKind::transientFileChange, folder, kFileChanged, std::move(place));
         m_frames[parent].next = m_frames[parent].end;
     }
     m_frames[child].fd.reset();

@@ -38,6 +38,8 @@ struct WalkSetup {
     std::size_t levelsKeptOpen = 2;
     // The words of the issues that name the system or refuse a linked root.
     const IssueWording *wording = &kMacWording;
+    // The request's passed-over folders as they were found when the scan began, sorted.
+    const std::vector<FileIdentity> *passedOver = nullptr;
 };
 
 // Walks depth first on the thread that calls it, measuring every entry with one stat call and
