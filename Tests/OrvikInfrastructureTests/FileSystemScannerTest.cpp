@@ -203,6 +203,36 @@ TEST(FileSystemScannerTest, CountsSymbolicLinksAndNeverFollowsThem)
     EXPECT_TRUE(run.summary.issues.empty());
 }
 
+// The system's root folder is walked like any other folder (the walk of a whole volume starts
+// there), its entries named "/usr", never "//usr". Only its first entries are looked at.
+TEST(FileSystemScannerTest, WalksTheSystemsRootFolder)
+{
+    for (const char *root : {"/", "//"}) {
+        SCOPED_TRACE(root);
+        StopSource source;
+        ScanRun run;
+        std::size_t seen = 0;
+        EXPECT_THROW(scanInto(
+                         run,
+                         requestFor({rootAt(root)}),
+                         source.token(),
+                         [&](const StorageObservation &) {
+                             if (++seen == 20) {
+                                 source.requestStop();
+                             }
+                         },
+                         1),
+            ScanCancelled);
+        ASSERT_GE(run.observations.size(), 2U);
+        EXPECT_EQ(run.observations.front().path(), root);
+        EXPECT_EQ(run.observations.front().kind(), StorageEntryKind::directory);
+        for (std::size_t index = 1; index < run.observations.size(); ++index) {
+            const std::string &path = run.observations[index].path();
+            EXPECT_TRUE(path.starts_with('/') && !path.starts_with("//")) << path;
+        }
+    }
+}
+
 TEST(FileSystemScannerTest, ReportsEveryRootThatCannotBeWalked)
 {
     const TempTree tree;
@@ -237,7 +267,6 @@ TEST(FileSystemScannerTest, ReportsEveryRootThatCannotBeWalked)
         {"linked root", tree.path("linkedArea"), true, ScanIssueKind::unavailableRoot, kAreaNotAvailable},
         {"linked parent", tree.path("linkedParent/area"), true, ScanIssueKind::unavailableRoot, kAreaNotAvailable},
         {"relative", "relative/area", true, ScanIssueKind::unavailableRoot, kAreaNotAvailable},
-        {"slash alone", "/", true, ScanIssueKind::unavailableRoot, kAreaNotAvailable},
         {"dot-dot", tree.path("real/../real/area"), true, ScanIssueKind::unavailableRoot, kAreaNotAvailable},
     };
     for (const Case &test : cases) {

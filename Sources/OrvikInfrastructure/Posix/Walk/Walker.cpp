@@ -71,13 +71,26 @@ void Walker::walkRoot(std::size_t rootIndex)
     m_rootIndex = rootIndex;
     const ScanRoot &root = m_setup.request->roots[rootIndex];
     const WalkPosition rootPlace({}, rootIndex);
+    // The system's root folder is the one path without a component, which ObservedFileAccess
+    // refuses (nothing is ever shown there), but the walk of a whole volume starts from it.
+    const bool systemRoot = !root.path.empty() && root.path.find_first_not_of('/') == std::string::npos;
     // A path refused on its text alone never reaches the system and sets no error number; it is
     // reported rather than dropped, optional or not.
-    if (!ObservedFileAccess::acceptsPath(root.path)) {
+    if (!systemRoot && !ObservedFileAccess::acceptsPath(root.path)) {
         m_issues.record(ScanIssueKind::unavailableRoot, root.path, kAreaNotAvailable, rootPlace);
         return;
     }
-    std::optional<posix::UniqueFd> opened = ObservedFileAccess::openPath(root.path);
+    std::optional<posix::UniqueFd> opened;
+    if (systemRoot) {
+        posix::OpenResult top = posix::openAt(AT_FDCWD, "/", posix::kLookupOnlyOpen | O_DIRECTORY | O_CLOEXEC);
+        if (top.error == 0) {
+            opened = std::move(top.fd);
+        } else {
+            errno = top.error;
+        }
+    } else {
+        opened = ObservedFileAccess::openPath(root.path);
+    }
     if (!opened) {
         const int error = errno;
         if (error == EPERM || error == EACCES) {
@@ -114,8 +127,10 @@ void Walker::walkRoot(std::size_t rootIndex)
     m_rootVolume = rootStatus.volume();
     m_volumeCheck = m_setup.request->stayOnVolume;
 
+    // Without its trailing "/", so that each entry's path is the folder's and "/" and its name:
+    // below the system's root folder that is "" and "/usr", never "//usr".
     std::string_view base = root.path;
-    while (base.size() > 1 && base.back() == '/') {
+    while (!base.empty() && base.back() == '/') {
         base.remove_suffix(1);
     }
     m_path.assign(base);
@@ -337,7 +352,8 @@ void Walker::leaveFrame()
         WalkPosition place(std::span<const std::uint64_t>(m_chain.data(), m_chain.size() - 1), m_chain.back());
         place.append(kAfterContents);
         m_path.resize(m_frames[parent].pathLength);
-        m_issues.record(ScanIssueKind::transientFileChange, m_path, kFileChanged, std::move(place));
+        const std::string_view folder = m_path.empty() ? std::string_view("/") : std::string_view(m_path);
+        m_issues.record(ScanIssueKind::transientFileChange, folder, kFileChanged, std::move(place));
         m_frames[parent].next = m_frames[parent].end;
     }
     m_frames[child].fd.reset();
