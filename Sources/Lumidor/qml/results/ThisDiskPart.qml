@@ -126,19 +126,19 @@ Item {
                     }
                     Flow {
                         Layout.fillWidth: true
-                        spacing: 14
+                        spacing: 14 * Kit.readingScale
                         Repeater {
                             model: volume.segments
                             delegate: Row {
                                 id: legend
                                 required property var modelData
-                                spacing: 6
+                                spacing: 6 * Kit.readingScale
                                 Accessible.ignored: true
                                 Rectangle {
                                     anchors.verticalCenter: parent.verticalCenter
-                                    width: 10
-                                    height: 10
-                                    radius: 3
+                                    width: 10 * Kit.readingScale
+                                    height: width
+                                    radius: width * 0.3
                                     color: part.colorOf(legend.modelData.kind) // qmllint disable unqualified
                                 }
                                 ReadingText {
