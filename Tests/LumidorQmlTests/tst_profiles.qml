@@ -239,9 +239,11 @@ Item {
             compare(measure.Accessible.name, "Measure the rest of this disk")
             keyClick(Qt.Key_Tab)
             verify(measure.activeFocus, "the button follows in the Tab order")
+            const measured = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: \"volumeAccountsChanged\" }", root)
+            measured.target = model
             keyClick(Qt.Key_Return)
-            verify(model.isMeasuringRest)
-            tryVerify(() => !model.isMeasuringRest)
+            tryCompare(measured, "count", 1, 5000)
+            verify(!model.isMeasuringRest)
         }
 
         function test_profileNoticeIsShownUntilDismissed() {
