@@ -231,9 +231,16 @@ Item {
                             text: "Measure the rest of this disk"
                             symbolName: "magnifyingglass"
                             accessibleHint: "Walks everything else on this disk to tell where its used space lies. Nothing is changed."
-                            onClicked: volume.app.measureRestOfDisk()
+                            onClicked: {
+                                const hadFocus = activeFocus
+                                volume.app.measureRestOfDisk()
+                                // The button gives way to Stop, which takes the keyboard focus over.
+                                if (hadFocus && stopMeasuring.visible)
+                                    stopMeasuring.forceActiveFocus(Qt.TabFocusReason)
+                            }
                         }
                         NativeActionButton {
+                            id: stopMeasuring
                             objectName: "stopMeasuringRest"
                             visible: volume.app.isMeasuringRest
                             enabled: !volume.app.isStopping
