@@ -173,7 +173,7 @@ ListView {
         }
         DelegateChoice {
             roleValue: ResultsListModel.RowKind.thisDisk
-            ThisDiskPart {
+            DiskAccountCard {
                 required property int index
                 width: ListView.view.width
                 account: overview.account // qmllint disable unqualified
