@@ -4,7 +4,10 @@
 # and the help window; at reading scale 1.0 and 2.0, in light and dark appearance; for each
 # profile. The macOS profile's set goes into the output folder, on an example Mac home folder;
 # the Linux profile's set into its linux folder, on an example Linux home folder and system root,
-# with a GNOME desktop and a fixed 256 GB disk with 12.8 GB free.
+# with a GNOME desktop and a fixed 256 GB disk with 12.8 GB free. The Linux set's "This disk"
+# pictures (this-disk, this-disk-measuring, this-disk-measured) tell apart the real disk of the
+# machine that takes them, before, during and after "Measure the rest of this disk": they are
+# taken on the example home folder with the machine's own system locations and volume.
 #
 # Usage: bash scripts/screenshots.sh [OUTPUT_FOLDER]   (default: docs/screenshots)
 set -euo pipefail
@@ -40,6 +43,10 @@ for appearance in light dark; do
             LUMIDOR_APPEARANCE="$appearance" LUMIDOR_PROFILE=linux XDG_CURRENT_DESKTOP=GNOME \
             build/Tools/Screenshots/LumidorScreenshots --out "$out/linux" --scale "$scale" \
             --prefix "$appearance-$scale-" --system-root "$work/linux-root" --volume 256,12.8
+        HOME="$work/linux-home" XDG_CONFIG_HOME="$work/config" DISPLAY="$display" QT_QUICK_BACKEND=software \
+            LUMIDOR_APPEARANCE="$appearance" LUMIDOR_PROFILE=linux XDG_CURRENT_DESKTOP=GNOME \
+            build/Tools/Screenshots/LumidorScreenshots --out "$out/linux" --scale "$scale" \
+            --prefix "$appearance-$scale-" --measure-rest
     done
 done
 echo "Screenshots in $out and $out/linux"

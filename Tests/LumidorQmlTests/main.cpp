@@ -171,6 +171,38 @@ public:
         return m_reportModels.back().get();
     }
 
+    // As modelWithReport, with the account of the disk that holds the checked folder: 10 GB of
+    // its 40 GB used found, a sized trash and deleted files of other users not sized.
+    Q_INVOKABLE lumidor::AppModel *modelWithDiskAccount(const QString &profile)
+    {
+        const Profile reportProfile = fromRawValue<Profile>(profile.toStdString()).value_or(Profile::macOS);
+        ExplanationReport report = fixedReport(reportProfile);
+        report.scan.summary.roots = {ScanRoot{"/root", "root", false}};
+        VolumeAccount account;
+        account.mountPoint = "/";
+        account.totalBytes = 100'000'000'000;
+        account.usedBytes = 40'000'000'000;
+        account.reservedBytes = 5'000'000'000;
+        account.availableBytes = 55'000'000'000;
+        account.foundBytes = 10'000'000'000;
+        account.causes = {
+            {AccountCauseKind::trash, "/home/user/.local/share/Trash", 2'000'000'000, "gio trash --empty", "Trash"},
+            {AccountCauseKind::deletedButOpen,
+                "/",
+                std::nullopt,
+                "sudo lsof +L1 /",
+                "Deleted files other users' programs still hold open"}};
+        report.volumeAccounts = {account};
+        m_reportModels.push_back(std::make_unique<lumidor::AppModel>(m_useCase,
+            ScanRequest{{ScanRoot{"/root", "root", false}}, true},
+            m_revealer,
+            wordsOf(reportProfile).failurePrefix(),
+            std::move(report)));
+        m_reportModels.back()->setHomePath("/home/user");
+        QQmlEngine::setObjectOwnership(m_reportModels.back().get(), QQmlEngine::CppOwnership);
+        return m_reportModels.back().get();
+    }
+
     // A model that starts on the results of reportWithTitles(titles); owned by the harness.
     Q_INVOKABLE lumidor::AppModel *modelWithTitles(const QStringList &titles)
     {

@@ -196,6 +196,56 @@ Item {
             compare(harness.clipboardText(), "sudo du -sh /var/lib/docker")
         }
 
+        // The "This disk" part: only in the Linux profile, at the top of the results; its figures,
+        // its bar named for assistive technology, Copy beside a cause's command, and "Measure the
+        // rest of this disk", all reachable from the keyboard.
+        function test_thisDiskPart_data() {
+            return [{ tag: "macos", profile: "macos", words: harness.macWords, shown: false },
+                    { tag: "linux", profile: "linux", words: harness.linuxWords, shown: true }]
+        }
+        function test_thisDiskPart(data) {
+            const model = harness.modelWithDiskAccount(data.profile)
+            const view = createTemporaryObject(contentView, root, { appModel: model, words: data.words })
+            waitForItemPolished(Find.byName(view, "resultsList"))
+            const volume = shown(view, "thisDiskVolume")
+            if (!data.shown) {
+                verify(volume === null, "no part in the macOS profile")
+                compare(Find.byName(view, "resultsList").model.rowOfKey("this-disk"), -1)
+                return
+            }
+            verify(volume !== null)
+            compare(Find.byName(volume, "thisDiskUsed").text, "40 GB used of 100 GB")
+            compare(Find.byName(volume, "thisDiskReserved").text, "Reserved for the administrator: 5 GB")
+            compare(Find.byName(volume, "thisDiskFound").text, "Found by this check: 10 GB")
+            compare(Find.byName(volume, "thisDiskRemainder").text,
+                    "Elsewhere on this disk, not measured by this check: 28 GB")
+            compare(Find.byName(volume, "thisDiskBar").Accessible.name,
+                    "This disk /: 40 GB used of 100 GB. Found by this check 10 GB, Named causes 2 GB, "
+                    + "Elsewhere, not measured 28 GB, Free 55 GB.")
+            verify(Find.byText(volume, "Trash · ~/.local/share/Trash") !== null)
+            verify(Find.byText(volume, "To see its size:") !== null)
+
+            const unique = (items) => items.filter((item, index) => items.indexOf(item) === index)
+            const copies = unique(Find.all(volume, (item) => item.objectName === "copyCommand" && item.visible))
+            compare(copies.length, 2)
+            harness.setClipboardText("something else")
+            copies[1].forceActiveFocus()
+            verify(copies[1].activeFocus)
+            keyClick(Qt.Key_Return)
+            compare(harness.clipboardText(), "sudo lsof +L1 /")
+
+            // Tab goes on from the last Copy to the walk's button; Return starts the walk.
+            const measure = Find.byName(volume, "measureRest")
+            compare(measure.Accessible.name, "Measure the rest of this disk")
+            keyClick(Qt.Key_Tab)
+            verify(measure.activeFocus, "the button follows in the Tab order")
+            const measured = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: \"volumeAccountsChanged\" }", root)
+            measured.target = model
+            keyClick(Qt.Key_Return)
+            tryCompare(measured, "count", 1, 5000)
+            verify(!model.isMeasuringRest)
+        }
+
         function test_profileNoticeIsShownUntilDismissed() {
             const notice = "LUMIDOR_PROFILE \"beos\" is not a profile: use macos or linux. Showing the Linux profile."
             const view = showResults("linux", harness.linuxWords, notice)

@@ -3,6 +3,7 @@
 // awaited with QTRY_*.
 #include "AppModel.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <stdexcept>
@@ -85,6 +86,40 @@ public:
         summary.directoriesObserved = 1;
         return summary;
     }
+};
+
+// A Linux check of "/root" on a disk of one volume, whose account can be measured further: the
+// rest of the disk is walked by the same gated walk.
+struct DiskHarness {
+    testing::GatedFileSystem fileSystem;
+    testing::FakeVolumeReader volumes;
+    testing::FakeClassifier classifier{[](const StorageObservation &) {
+        return testing::ClassificationBuilder("rule.files").reviewPath("/root").build();
+    }};
+    testing::SingleDiskFacts facts;
+    DiskAccountUseCase diskAccount{facts, volumes};
+    ScanStorageUseCase useCase{fileSystem, volumes, classifier, nullptr, &diskAccount};
+    RecordingRevealer revealer;
+    std::unique_ptr<AppModel> model;
+
+    DiskHarness()
+    {
+        classifier.reportedProfile = Profile::linuxOS;
+        volumes.answer = VolumeSnapshot(10'000'000, 5'000'000);
+        fileSystem.files = 3;
+        model =
+            std::make_unique<AppModel>(useCase, requestWithRoot(), revealer, lumidor::qText(AppModel::kFailurePrefix));
+    }
+
+    // Runs the check, then holds the next walk (of the rest of the disk) at the gate, in /srv.
+    void checkAndHoldTheNextWalk()
+    {
+        model->startExplanation();
+        QTRY_COMPARE(model->phase(), Phase::results);
+        fileSystem.folder = "/srv";
+        fileSystem.gated = true;
+    }
+    [[nodiscard]] const VolumeAccount &account() const { return model->report()->volumeAccounts.at(0); }
 };
 
 ExplanationReport earlierReport()
@@ -315,6 +350,94 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(progress.count(), 0);
         QCOMPARE(model.phase(), Phase::working);
+    }
+
+    // The rest of the disk is measured on a worker while the results stay shown; the measured
+    // accounts replace the report's without a new report (so the history keeps no second check).
+    void measuringTheRestFillsTheAccounts()
+    {
+        DiskHarness harness;
+        harness.checkAndHoldTheNextWalk();
+        QVERIFY(!harness.account().wholeVolumeWalked);
+        QSignalSpy reports(harness.model.get(), &AppModel::reportChanged);
+        QSignalSpy accounts(harness.model.get(), &AppModel::volumeAccountsChanged);
+        QSignalSpy phases(harness.model.get(), &AppModel::phaseChanged);
+
+        harness.model->measureRestOfDisk();
+        QVERIFY(harness.model->isMeasuringRest());
+        QTRY_VERIFY(harness.fileSystem.waiting());
+        QTRY_COMPARE(harness.model->progress().filesObserved, 3); // its progress reaches the UI thread
+        harness.model->measureRestOfDisk(); // a second press does nothing
+        harness.fileSystem.open();
+        QTRY_VERIFY(!harness.model->isMeasuringRest());
+        QCOMPARE(harness.fileSystem.scans(), 2);
+        QVERIFY(harness.account().wholeVolumeWalked);
+        const AccountCause srv{AccountCauseKind::elsewhere, "/srv", 300, std::nullopt, "Elsewhere on this disk"};
+        QVERIFY(std::find(harness.account().causes.begin(), harness.account().causes.end(), srv)
+            != harness.account().causes.end());
+        QCOMPARE(reports.count(), 0);
+        QCOMPARE(accounts.count(), 1);
+        QCOMPARE(phases.count(), 0);
+        QVERIFY(harness.model->measureRestProblem().isEmpty());
+    }
+
+    void aStopLeavesTheAccountsAsTheyWere()
+    {
+        DiskHarness harness;
+        harness.checkAndHoldTheNextWalk();
+        QSignalSpy accounts(harness.model.get(), &AppModel::volumeAccountsChanged);
+        harness.model->stopMeasuringRest(); // nothing to stop yet
+        QVERIFY(!harness.model->isStopping());
+        harness.model->measureRestOfDisk();
+        QTRY_VERIFY(harness.fileSystem.waiting());
+        harness.model->stopMeasuringRest();
+        QVERIFY(harness.model->isStopping());
+        QTRY_VERIFY(!harness.model->isMeasuringRest());
+        QVERIFY(!harness.model->isStopping());
+        QVERIFY(!harness.account().wholeVolumeWalked);
+        QCOMPARE(accounts.count(), 0);
+        QCOMPARE(harness.model->phase(), Phase::results);
+    }
+
+    // A new check stops the measuring first; what the stopped measuring sends after that never
+    // reaches the model, which works on the check by then.
+    void aCheckStartedWhileMeasuringStopsItFirst()
+    {
+        DiskHarness harness;
+        harness.checkAndHoldTheNextWalk();
+        QSignalSpy accounts(harness.model.get(), &AppModel::volumeAccountsChanged);
+        harness.model->measureRestOfDisk();
+        QTRY_VERIFY(harness.fileSystem.waiting());
+        harness.model->startExplanation();
+        QVERIFY(!harness.model->isMeasuringRest());
+        QCOMPARE(harness.model->phase(), Phase::working);
+        QTRY_COMPARE(harness.fileSystem.scans(), 3);
+        harness.model->stopExplanation();
+        QTRY_COMPARE(harness.model->phase(), Phase::results);
+        QVERIFY(!harness.model->isStopping());
+        QCOMPARE(accounts.count(), 0);
+    }
+
+    void aFailedMeasuringSaysWhyAndKeepsTheAccounts()
+    {
+        DiskHarness harness;
+        harness.checkAndHoldTheNextWalk();
+        harness.fileSystem.gated = false;
+        harness.fileSystem.failure = std::make_exception_ptr(std::runtime_error("The disk went away."));
+        harness.model->measureRestOfDisk();
+        QTRY_VERIFY(!harness.model->isMeasuringRest());
+        QCOMPARE(harness.model->measureRestProblem(), QStringLiteral("The disk went away."));
+        QVERIFY(!harness.account().wholeVolumeWalked);
+        QCOMPARE(harness.model->phase(), Phase::results);
+    }
+
+    // Without accounts (the macOS profile), or while no results are shown, nothing is measured.
+    void measuringNeedsShownAccounts()
+    {
+        Harness harness(requestWithRoot(), earlierReport());
+        harness.model->measureRestOfDisk();
+        QVERIFY(!harness.model->isMeasuringRest());
+        QCOMPARE(harness.fileSystem.scans(), 0);
     }
 
     void elapsedTimeText_data()

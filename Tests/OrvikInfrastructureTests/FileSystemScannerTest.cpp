@@ -203,6 +203,36 @@ TEST(FileSystemScannerTest, CountsSymbolicLinksAndNeverFollowsThem)
     EXPECT_TRUE(run.summary.issues.empty());
 }
 
+// The system's root folder is walked like any other folder (the walk of a whole volume starts
+// there), its entries named "/usr", never "//usr". Only its first entries are looked at.
+TEST(FileSystemScannerTest, WalksTheSystemsRootFolder)
+{
+    for (const char *root : {"/", "//"}) {
+        SCOPED_TRACE(root);
+        StopSource source;
+        ScanRun run;
+        std::size_t seen = 0;
+        EXPECT_THROW(scanInto(
+                         run,
+                         requestFor({rootAt(root)}),
+                         source.token(),
+                         [&](const StorageObservation &) {
+                             if (++seen == 20) {
+                                 source.requestStop();
+                             }
+                         },
+                         1),
+            ScanCancelled);
+        ASSERT_GE(run.observations.size(), 2U);
+        EXPECT_EQ(run.observations.front().path(), root);
+        EXPECT_EQ(run.observations.front().kind(), StorageEntryKind::directory);
+        for (std::size_t index = 1; index < run.observations.size(); ++index) {
+            const std::string &path = run.observations[index].path();
+            EXPECT_TRUE(path.starts_with('/') && !path.starts_with("//")) << path;
+        }
+    }
+}
+
 TEST(FileSystemScannerTest, ReportsEveryRootThatCannotBeWalked)
 {
     const TempTree tree;
@@ -511,31 +541,6 @@ TEST(FileSystemScannerTest, AStopDuringTheThirdRootDeliversTheFirstTwoAndNoSumma
     EXPECT_EQ(run.observations.back().path(), request.roots[2].path);
     for (const auto &progress : run.progress) {
         EXPECT_NE(progress.currentArea, kBuildingExplanation);
-    }
-}
-
-TEST(FileSystemScannerTest, WalksTheRootFolderOfAWholeDiskWithPlainPaths)
-{
-    // Measuring the rest of the disk that holds "/" starts at the root folder itself. The walk is
-    // stopped after its first entries: what matters is that it starts and names them plainly.
-    StopSource source;
-    ScanRun run;
-    std::size_t seen = 0;
-    EXPECT_THROW(scanInto(run,
-                     requestFor({rootAt("/", false, "/")}),
-                     source.token(),
-                     [&](const StorageObservation &) {
-                         if (++seen == 20) {
-                             source.requestStop();
-                         }
-                     }),
-        ScanCancelled);
-
-    ASSERT_GE(run.observations.size(), 2U);
-    EXPECT_EQ(run.observations.front().path(), "/");
-    for (std::size_t index = 1; index < run.observations.size(); ++index) {
-        const std::string &path = run.observations[index].path();
-        EXPECT_TRUE(path.starts_with('/') && !path.starts_with("//")) << path;
     }
 }
 

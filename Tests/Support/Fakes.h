@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "OrvikApplication/DiskFactsReading.h"
 #include "OrvikApplication/ReadOnlyServices.h"
 #include "OrvikApplication/Stopping/StopToken.h"
 
@@ -139,6 +140,32 @@ class NoRevealer : public LocationRevealing
 {
 public:
     RevealOutcome reveal(const ObservedLocation &) const override { return RevealOutcome::noFileManager; }
+};
+
+// One ext4 disk mounted at "/" (device 1) that holds every path, seen by its administrator:
+// nothing deleted but open, no swap, trash, hidden folder, snapshot or user folder.
+class SingleDiskFacts final : public DiskFactsReading
+{
+public:
+    std::vector<MountEntry> mounts() const override { return {{1, 0, 1, "/", "/", "ext4", "/dev/sda1"}}; }
+    std::optional<std::uint64_t> deviceOf(std::string_view path) const override
+    {
+        return path.starts_with('/') ? std::optional<std::uint64_t>(1) : std::nullopt;
+    }
+    std::vector<DeletedOpenFile> deletedOpenFiles() const override { return {}; }
+    std::vector<SwapArea> swapAreas() const override { return {}; }
+    std::vector<TrashFolder> driveTrash(const MountEntry &, unsigned, bool) const override { return {}; }
+    std::optional<TrashFolder> homeTrash() const override { return std::nullopt; }
+    std::vector<std::optional<std::int64_t>> hiddenBytes(
+        const MountEntry &, const std::vector<std::string> &paths) const override
+    {
+        return std::vector<std::optional<std::int64_t>>(paths.size());
+    }
+    std::vector<std::string> snapshotFolders(const MountEntry &) const override { return {}; }
+    std::vector<std::string> userFolders() const override { return {}; }
+    std::optional<std::int64_t> installedPackageBytes() const override { return std::nullopt; }
+    bool isAdministrator() const override { return true; }
+    unsigned userId() const override { return 0; }
 };
 
 } // namespace orvik::testing

@@ -5,7 +5,7 @@
 // tree), and --volume can stand in for the disk's real figures, which differ on every machine.
 //
 // Usage: LumidorScreenshots --out DIR [--root DIR] [--system-root DIR] [--volume TOTAL,FREE]
-//                           [--scale S] [--prefix PREFIX] [--size WIDTH,HEIGHT]
+//                           [--scale S] [--prefix PREFIX] [--size WIDTH,HEIGHT] [--measure-rest]
 // The profile is LUMIDOR_PROFILE's, as in the window. Without --root the check uses the
 // profile's default locations of the home folder (HOME) and of the system root (default "/").
 // --volume gives the disk's size and free space in gigabytes; --size the window's size (at least
@@ -43,6 +43,9 @@
 #include "OrvikInfrastructure/Posix/HistoryFolder.h"
 #include "OrvikInfrastructure/Posix/UserEnvironment.h"
 #include "OrvikInfrastructure/Posix/VolumeReader.h"
+#if defined(__linux__)
+#include "OrvikInfrastructure/Linux/LinuxDiskFacts.h"
+#endif
 #include "Presentation/AppModel.h"
 #include "Presentation/CheckHistoryModel.h"
 #include "Presentation/MainWindow.h"
@@ -163,6 +166,8 @@ int main(int argc, char **argv)
     parser.addOption(
         {QStringLiteral("size"), QStringLiteral("The window's size, or \"minimum\"."), QStringLiteral("WIDTH,HEIGHT")});
     parser.addOption({QStringLiteral("show-open-item"), QStringLiteral("Scroll to the open category.")});
+    parser.addOption({QStringLiteral("measure-rest"),
+        QStringLiteral("Account for the real disk and photograph the This disk part as its rest is measured.")});
     parser.process(app);
     const std::optional<orvik::VolumeSnapshot> fixedVolume =
         parser.isSet(QStringLiteral("volume")) ? volumeOption(parser.value(QStringLiteral("volume"))) : std::nullopt;
@@ -193,7 +198,23 @@ int main(int argc, char **argv)
     const orvik::VolumeReading &volumes =
         fixedVolumes ? static_cast<const orvik::VolumeReading &>(*fixedVolumes) : realVolumes;
     const orvik::SimulatorMetadataReader simulators(home);
-    const orvik::ScanStorageUseCase useCase(slowFileSystem, volumes, engine, &simulators);
+    const bool measureRest = parser.isSet(QStringLiteral("measure-rest"));
+    std::optional<orvik::DiskAccountUseCase> diskAccount;
+#if defined(__linux__)
+    std::optional<orvik::LinuxDiskFacts> diskFacts;
+    if (measureRest) {
+        diskFacts.emplace(home,
+            qEnvironmentVariable("XDG_DATA_HOME").toStdString(),
+            qEnvironmentVariable("XDG_CONFIG_HOME").toStdString());
+        diskAccount.emplace(*diskFacts, volumes);
+    }
+#endif
+    const orvik::ScanStorageUseCase useCase(
+        measureRest ? static_cast<const orvik::FileSystemReading &>(fileSystem) : slowFileSystem,
+        volumes,
+        engine,
+        &simulators,
+        diskAccount ? &*diskAccount : nullptr);
     orvik::ScanRequest request = orvik::DefaultScanScope(home, setting.profile, systemRoot).makeRequest();
     if (parser.isSet(QStringLiteral("root"))) {
         const std::string root = QDir(parser.value(QStringLiteral("root"))).absolutePath().toStdString();
@@ -242,6 +263,26 @@ int main(int argc, char **argv)
         if (model.phase() != lumidor::AppModel::Phase::results) {
             return;
         }
+        if (measureRest) {
+            after(600, [&] {
+                grab(QStringLiteral("this-disk"));
+                QObject::connect(&model, &lumidor::AppModel::isMeasuringRestChanged, &app, [&] {
+                    if (!model.isMeasuringRest()) {
+                        after(600, [&] {
+                            grab(QStringLiteral("this-disk-measured"));
+                            QGuiApplication::exit(failures == 0 ? 0 : 1);
+                        });
+                    }
+                });
+                model.measureRestOfDisk();
+                after(1500, [&] {
+                    if (model.isMeasuringRest()) {
+                        grab(QStringLiteral("this-disk-measuring"));
+                    }
+                });
+            });
+            return;
+        }
         after(600, [&] {
             grab(QStringLiteral("results"));
             const auto &report = model.report();
@@ -283,11 +324,15 @@ int main(int argc, char **argv)
         });
     });
     after(800, [&] {
-        grab(QStringLiteral("opening"));
+        if (!measureRest) {
+            grab(QStringLiteral("opening"));
+        }
         model.startExplanation();
-        after(700, [&] {
-            grab(QStringLiteral("working"));
-        });
+        if (!measureRest) {
+            after(700, [&] {
+                grab(QStringLiteral("working"));
+            });
+        }
     });
     return QGuiApplication::exec();
 }

@@ -18,15 +18,17 @@ namespace lumidor
 
 using namespace orvik;
 
-namespace
-{
-
-} // namespace
-
-// One running check. Shared between the model and its worker thread, so that a model that gives
-// up waiting (shutDown) can leave the worker behind without the worker touching freed memory:
-// the worker reaches the model only through `owner`, read and cleared under `lock` alone.
+// One running check, or one measuring of the rest of the disk. Shared between the model and its
+// worker thread, so that a model that gives up waiting (shutDown) can leave the worker behind
+// without the worker touching freed memory: the worker reaches the model only through `owner`,
+// read and cleared under `lock` alone.
 struct AppModel::Work {
+    explicit Work(std::uint64_t number)
+        : serial(number)
+    {
+    }
+
+    const std::uint64_t serial; // tells this work from the model's earlier ones
     StopSource stop;
     std::thread thread;
     std::mutex lock;
@@ -35,7 +37,8 @@ struct AppModel::Work {
     bool done = false;
 
     // Queues `function(model)` on the model's thread, unless the model has let go of this work.
-    // The model is read here, under the lock, never by the caller.
+    // The model is read here, under the lock, never by the caller. What arrives once the model
+    // works on something else (a check started while the rest of the disk was measured) is dropped.
     template<typename Function>
     void post(Function &&function)
     {
@@ -43,13 +46,35 @@ struct AppModel::Work {
         if (owner != nullptr) {
             QMetaObject::invokeMethod(
                 owner,
-                [model = owner, function = std::forward<Function>(function)]() mutable {
-                    function(*model);
+                [model = owner, number = serial, function = std::forward<Function>(function)]() mutable {
+                    if (model->m_work && model->m_work->serial == number) {
+                        function(*model);
+                    }
                 },
                 Qt::QueuedConnection);
         }
     }
 };
+
+template<typename Job>
+void AppModel::startWork(Job job)
+{
+    auto work = std::make_shared<Work>(++m_workSerial);
+    work->owner = this;
+    m_work = work;
+    // The worker holds the work record, not the model.
+    work->thread = std::thread([work, job = std::move(job)]() mutable {
+        const ProgressCallback onProgress = [&work](const ScanProgress &progress) {
+            work->post([progress](AppModel &model) {
+                model.setProgress(progress);
+            });
+        };
+        job(*work, onProgress);
+        const std::lock_guard guard(work->lock);
+        work->done = true;
+        work->ended.notify_all();
+    });
+}
 
 AppModel::AppModel(const ScanStorageUseCase &useCase,
     ScanRequest request,
@@ -100,7 +125,9 @@ void AppModel::startExplanation()
     if (m_phase == Phase::working) {
         return;
     }
+    // Measuring the rest of the disk, if it runs, is stopped first.
     reapFinishedWork();
+    setIsMeasuringRest(false);
     setErrorMessage(std::nullopt);
     setIsStopping(false);
     setProgress(ScanProgress{0, 0, 0, std::string(kGettingReadyArea)});
@@ -112,25 +139,53 @@ void AppModel::startExplanation()
     setPhase(Phase::working);
     setScanStartedAt(QDateTime::currentDateTimeUtc());
 
-    auto work = std::make_shared<Work>();
-    work->owner = this;
-    m_work = work;
-    // The worker holds the work record (not the model) and copies what it needs, so it never
-    // depends on the model's lifetime.
-    work->thread = std::thread([work, useCase = m_useCase, request = m_request] {
-        const ProgressCallback onProgress = [&work](const ScanProgress &progress) {
-            work->post([progress](AppModel &model) {
-                model.setProgress(progress);
-            });
-        };
-        ScanOutcome outcome = useCase->run(request, onProgress, work->stop.token());
-        work->post([outcome = std::move(outcome)](AppModel &model) mutable {
+    // The worker copies what it needs, so it never depends on the model's lifetime.
+    startWork([useCase = m_useCase, request = m_request](Work &work, const ProgressCallback &onProgress) {
+        ScanOutcome outcome = useCase->run(request, onProgress, work.stop.token());
+        work.post([outcome = std::move(outcome)](AppModel &model) mutable {
             model.finish(std::move(outcome), model.m_work && model.m_work->stop.stopRequested());
         });
-        const std::lock_guard guard(work->lock);
-        work->done = true;
-        work->ended.notify_all();
     });
+}
+
+void AppModel::measureRestOfDisk()
+{
+    if (m_phase != Phase::results || m_isMeasuringRest || !m_report || m_report->volumeAccounts.empty()) {
+        return;
+    }
+    reapFinishedWork();
+    setMeasureRestProblem({});
+    setIsStopping(false);
+    setProgress(ScanProgress{0, 0, 0, std::string(kGettingReadyArea)});
+    setIsMeasuringRest(true);
+    // The worker measures a copy of the report, so the shown one is never read and written at once.
+    startWork([useCase = m_useCase, report = *m_report](Work &work, const ProgressCallback &onProgress) mutable {
+        std::optional<std::vector<VolumeAccount>> accounts;
+        std::string problem;
+        try {
+            if (useCase->measureRest(report, onProgress, work.stop.token())) {
+                accounts = std::move(report.volumeAccounts);
+            }
+        } catch (const std::exception &failure) {
+            problem = failure.what();
+        } catch (...) {
+            problem = "The walk could not run.";
+        }
+        work.post([accounts = std::move(accounts), problem = std::move(problem)](AppModel &model) mutable {
+            model.finishMeasuringRest(std::move(accounts), QString::fromStdString(displayText(problem)));
+        });
+    });
+}
+
+void AppModel::stopMeasuringRest()
+{
+    if (!m_isMeasuringRest || m_isStopping) {
+        return;
+    }
+    setIsStopping(true);
+    if (m_work) {
+        m_work->stop.requestStop();
+    }
 }
 
 void AppModel::stopExplanation()
@@ -233,6 +288,20 @@ void AppModel::finish(ScanOutcome outcome, bool stopRequested)
     reapFinishedWork();
 }
 
+void AppModel::finishMeasuringRest(std::optional<std::vector<VolumeAccount>> accounts, QString problem)
+{
+    // As with a check, what completes after a stop was asked for is dropped.
+    const bool stopped = m_work && m_work->stop.stopRequested();
+    if (accounts && !stopped && m_report) {
+        m_report->volumeAccounts = std::move(*accounts);
+        emit volumeAccountsChanged();
+    }
+    setMeasureRestProblem(std::move(problem));
+    setIsStopping(false);
+    setIsMeasuringRest(false);
+    reapFinishedWork();
+}
+
 void AppModel::reapFinishedWork()
 {
     if (m_work) {
@@ -260,6 +329,21 @@ void AppModel::setIsStopping(bool stopping)
 {
     if (std::exchange(m_isStopping, stopping) != stopping) {
         emit isStoppingChanged();
+    }
+}
+
+void AppModel::setIsMeasuringRest(bool measuring)
+{
+    if (std::exchange(m_isMeasuringRest, measuring) != measuring) {
+        emit isMeasuringRestChanged();
+    }
+}
+
+void AppModel::setMeasureRestProblem(QString problem)
+{
+    if (m_measureRestProblem != problem) {
+        m_measureRestProblem = std::move(problem);
+        emit measureRestProblemChanged();
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <QDateTime>
 #include <QObject>
@@ -23,7 +25,8 @@ namespace lumidor
 // Lives on the UI thread: every property is read and written there and every operation is called
 // there. A check runs on a worker thread inside ScanStorageUseCase::run; each progress value
 // reaches the UI thread as one queued call, and the outcome as one more. A stop is a stop request
-// on the running check's token.
+// on the running check's token. Measuring the rest of the disks of the shown report (the
+// whole-volume walk) runs the same way, on a worker of its own, while the results stay shown.
 class AppModel : public QObject
 {
     Q_OBJECT
@@ -41,6 +44,10 @@ class AppModel : public QObject
     Q_PROPERTY(QString progressBytesText READ progressBytesText NOTIFY progressChanged)
     Q_PROPERTY(QString progressFilesText READ progressFilesText NOTIFY progressChanged)
     Q_PROPERTY(QString progressFoldersText READ progressFoldersText NOTIFY progressChanged)
+    // The rest of the disks is being measured; its progress is the progress above.
+    Q_PROPERTY(bool isMeasuringRest READ isMeasuringRest NOTIFY isMeasuringRestChanged)
+    // Why the last measuring of the rest failed; empty when it did not.
+    Q_PROPERTY(QString measureRestProblem READ measureRestProblem NOTIFY measureRestProblemChanged)
 
 public:
     enum class Phase { onboarding, working, results, failed };
@@ -72,6 +79,8 @@ public:
     [[nodiscard]] bool hasReport() const noexcept { return m_report.has_value(); }
     [[nodiscard]] QString errorMessage() const { return m_errorMessage.value_or(QString()); }
     [[nodiscard]] bool hasErrorMessage() const noexcept { return m_errorMessage.has_value(); }
+    [[nodiscard]] bool isMeasuringRest() const noexcept { return m_isMeasuringRest; }
+    [[nodiscard]] QString measureRestProblem() const { return m_measureRestProblem; }
 
     [[nodiscard]] QString progressArea() const;
     [[nodiscard]] QString progressBytesText() const;
@@ -82,6 +91,14 @@ public:
     Q_INVOKABLE void startExplanation();
     // Asks the running check to stop; ignored when none runs or a stop was already asked for.
     Q_INVOKABLE void stopExplanation();
+    // Measures the rest of each disk of the shown report's accounts (ScanStorageUseCase::measureRest)
+    // on a worker thread; when it completes, the report's accounts are replaced and
+    // volumeAccountsChanged is emitted (not reportChanged: the check itself is the same). Ignored
+    // unless the results of a report with accounts are shown and nothing runs. A check started
+    // meanwhile stops it first.
+    Q_INVOKABLE void measureRestOfDisk();
+    // Asks the measuring of the rest to stop; the accounts stay as they were.
+    Q_INVOKABLE void stopMeasuringRest();
     // Back to the opening screen unless a check runs. The report and error text are kept.
     Q_INVOKABLE void returnToStart();
     // The revealer's answer for `location`, unchanged.
@@ -109,6 +126,10 @@ signals:
     void scanStartedAtChanged();
     void reportChanged();
     void errorMessageChanged();
+    void isMeasuringRestChanged();
+    void measureRestProblemChanged();
+    // The shown report's volume accounts were measured again.
+    void volumeAccountsChanged();
 
 private:
     struct Work;
@@ -120,6 +141,13 @@ private:
     void setReport(std::optional<orvik::ExplanationReport> report);
     void setErrorMessage(std::optional<QString> message);
     void finish(orvik::ScanOutcome outcome, bool stopRequested);
+    // The end of measuring the rest: the accounts when it completed, else the problem (empty for a stop).
+    void finishMeasuringRest(std::optional<std::vector<orvik::VolumeAccount>> accounts, QString problem);
+    void setIsMeasuringRest(bool measuring);
+    void setMeasureRestProblem(QString problem);
+    // Starts `job` on a worker of its own, sharing the work record with it.
+    template<typename Job>
+    void startWork(Job job);
     void reapFinishedWork();
 
     const orvik::ScanStorageUseCase *m_useCase;
@@ -128,11 +156,14 @@ private:
     QString m_failurePrefix;
     std::string m_homePath;
     std::shared_ptr<Work> m_work;
+    std::uint64_t m_workSerial = 0;
 
     Phase m_phase = Phase::onboarding;
     orvik::ScanProgress m_progress;
     QDateTime m_scanStartedAt;
     bool m_isStopping = false;
+    bool m_isMeasuringRest = false;
+    QString m_measureRestProblem;
     std::optional<orvik::ExplanationReport> m_report;
     std::optional<QString> m_errorMessage;
 };

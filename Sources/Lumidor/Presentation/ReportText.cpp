@@ -8,6 +8,7 @@
 #include "PresentationSupport.h"
 #include "TerminalText.h"
 #include "VolumeAccountText.h"
+#include "VolumeAccountWording.h"
 
 namespace lumidor
 {
@@ -71,7 +72,7 @@ std::string reportText(const ExplanationReport &report, const ReportTextOptions 
         // Linux file systems keep free blocks back for the administrator (ext4: 5 %); they are
         // neither used nor free for the user, so they get a line of their own.
         if (report.profile == Profile::linuxOS && report.scan.volume->reservedBytes() > 0) {
-            out << "Reserved for the administrator: " << byteText(report.scan.volume->reservedBytes()) << "\n";
+            out << AccountWording::kReserved << ": " << byteText(report.scan.volume->reservedBytes()) << "\n";
         }
     }
     out << "Explained " << byteText(report.explainedBytes) << " · Owner known " << byteText(report.genericBytes)

@@ -121,6 +121,9 @@ std::vector<ResultsListModel::Row> ResultsListModel::buildRows() const
     if (shown != nullptr && shown->scan.summary.issueCount() >= 1) {
         rows.push_back({RowKind::notice});
     }
+    if (shown != nullptr && shown->profile == Profile::linuxOS && !shown->volumeAccounts.empty()) {
+        rows.push_back({RowKind::thisDisk});
+    }
     const bool empty = isEmptyResult();
     if (!empty) {
         rows.push_back({RowKind::heading});
@@ -267,6 +270,8 @@ QString ResultsListModel::keyOf(const Row &row) const
         return QStringLiteral("hero");
     case RowKind::notice:
         return QStringLiteral("notice");
+    case RowKind::thisDisk:
+        return QStringLiteral("this-disk");
     case RowKind::heading:
         return QStringLiteral("heading");
     case RowKind::line:

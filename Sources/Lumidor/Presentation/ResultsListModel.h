@@ -19,7 +19,8 @@ namespace lumidor
 {
 
 // The results screen as one flat list of rows, so that the window creates only the rows it shows,
-// however many items a category holds: the headline card, the notice, the list heading, each
+// however many items a category holds: the headline card, the notice, the "This disk" part (the
+// Linux profile's account of the disk, VolumeAccountModel), the list heading, each
 // category's header, for a long category its filter field, its visible items (or the line that
 // says none matches the filter), its list toggle and its end, the visibility disclosure and the
 // support invitation (never on an empty result). Which category and which item are open (at most one of each) and
@@ -72,6 +73,7 @@ public:
     enum class RowKind {
         hero,
         notice,
+        thisDisk,
         heading,
         line,
         categoryHeader,

@@ -189,6 +189,7 @@ QVariant ResultsListModel::data(const QModelIndex &index, int roleValue) const
         return role == Role::categoryId ? QVariant(categoryId) : QVariant();
     case RowKind::hero:
     case RowKind::notice:
+    case RowKind::thisDisk:
     case RowKind::heading:
     case RowKind::line:
     case RowKind::disclosure:

@@ -2,6 +2,7 @@
 
 #include "OrvikDomain/LexicalPath.h"
 #include "PresentationSupport.h"
+#include "VolumeAccountWording.h"
 
 namespace lumidor
 {
@@ -11,9 +12,10 @@ using namespace orvik;
 TerminalText volumeAccountText(const VolumeAccount &account, std::string_view homePath)
 {
     TerminalText out;
-    out << "\nThis disk · " << account.mountPoint << " · " << byteText(account.usedBytes) << " used of "
-        << byteText(account.totalBytes) << "\n";
-    out << "  Found by this check: " << byteText(account.foundBytes) << "\n";
+    out << "\n"
+        << AccountWording::kThisDisk << " · " << account.mountPoint << " · " << AccountWording::usedOfTotal(account)
+        << "\n";
+    out << "  " << AccountWording::kFound << ": " << byteText(account.foundBytes) << "\n";
     for (const AccountCause &cause : account.causes) {
         out << "  " << cause.text << " · " << abbreviateHome(cause.path, homePath);
         if (cause.bytes) {
@@ -24,20 +26,22 @@ TerminalText volumeAccountText(const VolumeAccount &account, std::string_view ho
             if (cause.bytes) {
                 out << "    $ ";
             } else {
-                out << "    To see its size: ";
+                out << "    " << AccountWording::kSizeCommandLead;
             }
             out << *cause.command << "\n";
         }
     }
-    if (!account.unaccountedIsWorthNaming()) {
-        return out;
-    }
-    if (account.wholeVolumeWalked) {
-        out << "  Not accounted for: " << byteText(account.unaccountedBytes())
-            << " (likely file-system metadata, or files changed while the check ran)\n";
-    } else {
-        out << "  Elsewhere on this disk, not measured by this check: " << byteText(account.unaccountedBytes()) << "\n";
-        out << "    To measure it: lumidor report --whole-volume\n";
+    switch (AccountWording::remainderOf(account)) {
+    case AccountWording::Remainder::none:
+        break;
+    case AccountWording::Remainder::unaccounted:
+        out << "  " << AccountWording::kUnaccounted << ": " << byteText(account.unaccountedBytes()) << " ("
+            << AccountWording::kUnaccountedReason << ")\n";
+        break;
+    case AccountWording::Remainder::unmeasured:
+        out << "  " << AccountWording::kUnmeasured << ": " << byteText(account.unaccountedBytes()) << "\n";
+        out << "    To measure it: " << AccountWording::kMeasureCommand << "\n";
+        break;
     }
     return out;
 }

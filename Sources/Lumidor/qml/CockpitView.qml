@@ -35,6 +35,10 @@ Item {
         appModel: cockpit.model
         hideSupportInvitation: Preferences.hideDevelopmentSupportInvitation
     }
+    VolumeAccountModel {
+        id: accountModel
+        appModel: cockpit.model
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -166,6 +170,7 @@ Item {
         ResultsOverview {
             results: resultsModel // qmllint disable unqualified
             words: cockpit.words // qmllint disable unqualified
+            account: accountModel // qmllint disable unqualified
             history: cockpit.history // qmllint disable unqualified
             onRevealRequested: function (itemId) { cockpit.revealItem(itemId) }
         }

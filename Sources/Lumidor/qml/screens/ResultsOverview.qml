@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Qt.labs.qmlmodels
 import Lumidor
 
-// The results screen: the headline card, the completeness notice, the categories with their
+// The results screen: the headline card, the completeness notice, the "This disk" part (Linux
+// profile), the categories with their
 // items, the visibility disclosure and the support invitation, as one lazily built list so that a
 // category of thousands of items stays responsive.
 ListView {
@@ -12,6 +13,8 @@ ListView {
     objectName: "resultsList"
     required property ResultsListModel results
     required property PlatformWords words
+    // The account of the checked disks: the "This disk" part.
+    required property VolumeAccountModel account
     // The history of checks, when there is one: the hero tells what changed since the last check.
     property CheckHistoryModel history: null
     // Asks the cockpit to reveal an item; it raises the alert when that fails.
@@ -166,6 +169,14 @@ ListView {
                     size: 13
                     color: Kit.orvikMuted
                 }
+            }
+        }
+        DelegateChoice {
+            roleValue: ResultsListModel.RowKind.thisDisk
+            DiskAccountCard {
+                required property int index
+                width: ListView.view.width
+                account: overview.account // qmllint disable unqualified
             }
         }
         DelegateChoice {
