@@ -91,10 +91,9 @@ ExplanationReport BuildReportUseCase::assemble(
         item.technicalPaths = std::move(mutableItem.technicalPaths);
         item.technicalPaths.shrink_to_fit();
         std::sort(item.technicalPaths.begin(), item.technicalPaths.end());
-        if (mutableItem.classification.reviewPath) {
-            const std::string reviewPath = mutableItem.classification.reviewPath->str();
-            if (const FileIdentity *identity = locations.locationOf(reviewPath)) {
-                item.location = ObservedLocation{reviewPath, *identity};
+        if (const auto &reviewPath = mutableItem.classification.reviewPath) {
+            if (const FileIdentity *identity = locations.locationOf(*reviewPath)) {
+                item.location = ObservedLocation{*reviewPath, *identity};
             }
         }
         item.classification = std::move(mutableItem.classification);

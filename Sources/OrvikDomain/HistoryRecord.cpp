@@ -8,7 +8,7 @@ namespace orvik
 std::string itemPath(const ExplanationItem &item)
 {
     if (item.location) {
-        return item.location->path;
+        return item.location->path.str();
     }
     return item.technicalPaths.empty() ? std::string() : item.technicalPaths.front().str();
 }
