@@ -119,7 +119,7 @@ private:
             return;
         }
         const std::size_t capacity = std::max(size, std::size_t{2} * m_capacity);
-        auto heap = std::make_unique<std::uint64_t[]>(capacity); // NOLINT(cppcoreguidelines-avoid-c-arrays)
+        auto heap = std::make_unique<std::uint64_t[]>(capacity); // NOLINT(modernize-avoid-c-arrays)
         if (keep) {
             std::copy(data(), data() + m_size, heap.get());
         }
@@ -128,7 +128,7 @@ private:
     }
 
     std::array<std::uint64_t, kInlineIndices> m_inline{};
-    std::unique_ptr<std::uint64_t[]> m_heap; // NOLINT(cppcoreguidelines-avoid-c-arrays): a longer chain
+    std::unique_ptr<std::uint64_t[]> m_heap; // NOLINT(modernize-avoid-c-arrays): a longer chain
     std::uint32_t m_size = 0;
     std::uint32_t m_capacity = kInlineIndices;
 };

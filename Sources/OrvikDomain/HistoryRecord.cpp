@@ -35,11 +35,8 @@ HistoryRecord makeHistoryRecord(const ExplanationReport &report, std::string use
     record.items.reserve(items);
     for (const CategorySummary &category : report.categories) {
         for (const ExplanationItem &item : category.items) {
-            record.items.push_back({item.classification.ruleID,
-                itemPath(item),
-                item.measuredBytes,
-                item.logicalBytes,
-                item.fileCount});
+            record.items.push_back(
+                {item.classification.ruleID, itemPath(item), item.measuredBytes, item.logicalBytes, item.fileCount});
         }
     }
     return record;
