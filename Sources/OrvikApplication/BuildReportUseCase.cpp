@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "OrvikDomain/ByteCount.h"
 #include "OrvikDomain/StorageCategory.h"
@@ -25,6 +26,37 @@ bool largestItemFirst(const ExplanationItem &a, const ExplanationItem &b)
         return a.classification.displayName < b.classification.displayName;
     }
     return a.id < b.id;
+}
+
+// Sorts `items` by `before`: the indices are sorted, then each item is moved once to its place
+// (an item is large, and a report may hold hundreds of thousands of them).
+template<typename Before>
+void sortByIndex(std::vector<ExplanationItem> &items, Before before)
+{
+    std::vector<std::size_t> order(items.size());
+    for (std::size_t index = 0; index < order.size(); ++index) {
+        order[index] = index;
+    }
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return before(items[a], items[b]);
+    });
+    // Position `index` takes the item at order[index]; each cycle of that permutation is
+    // followed once, a placed position marked by order[position] == position.
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) {
+            continue;
+        }
+        ExplanationItem first = std::move(items[start]);
+        std::size_t position = start;
+        while (order[position] != start) {
+            const std::size_t from = order[position];
+            items[position] = std::move(items[from]);
+            order[position] = position;
+            position = from;
+        }
+        items[position] = std::move(first);
+        order[position] = position;
+    }
 }
 
 bool largestCategoryFirst(const CategorySummary &a, const CategorySummary &b)
@@ -91,10 +123,9 @@ ExplanationReport BuildReportUseCase::assemble(
         item.technicalPaths = std::move(mutableItem.technicalPaths);
         item.technicalPaths.shrink_to_fit();
         std::sort(item.technicalPaths.begin(), item.technicalPaths.end());
-        if (mutableItem.classification.reviewPath) {
-            const std::string reviewPath = mutableItem.classification.reviewPath->str();
-            if (const FileIdentity *identity = locations.locationOf(reviewPath)) {
-                item.location = ObservedLocation{reviewPath, *identity};
+        if (const auto &reviewPath = mutableItem.classification.reviewPath) {
+            if (const FileIdentity *identity = locations.locationOf(*reviewPath)) {
+                item.location = ObservedLocation{*reviewPath, *identity};
             }
         }
         item.classification = std::move(mutableItem.classification);
@@ -123,7 +154,7 @@ ExplanationReport BuildReportUseCase::assemble(
         if (category.items.empty()) {
             continue;
         }
-        std::sort(category.items.begin(), category.items.end(), largestItemFirst);
+        sortByIndex(category.items, largestItemFirst);
         report.categories.push_back(std::move(category));
     }
     std::stable_sort(report.categories.begin(), report.categories.end(), largestCategoryFirst);

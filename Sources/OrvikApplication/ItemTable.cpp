@@ -46,7 +46,7 @@ void ItemTable::add(const StorageObservation &observation, const Classification 
 {
     if (classification.reviewPath && observation.identity()
         && observation.path() == classification.reviewPath->view()) {
-        auto [found, inserted] = m_locations.try_emplace(observation.path());
+        auto [found, inserted] = m_locations.try_emplace(*classification.reviewPath);
         Location &location = found->second;
         // A run number is kept only while the location is a place of that run: every later place
         // of the run comes after it.
@@ -238,7 +238,7 @@ std::int64_t ItemTable::logicalBytes() const noexcept
     return total;
 }
 
-const FileIdentity *ItemTable::locationOf(const std::string &path) const
+const FileIdentity *ItemTable::locationOf(const Text &path) const
 {
     const auto found = m_locations.find(path);
     return found == m_locations.end() ? nullptr : &found->second.identity;

@@ -76,7 +76,7 @@ public:
     }
 
     // The identity recorded for the reviewed location `path`, or null.
-    [[nodiscard]] const FileIdentity *locationOf(const std::string &path) const;
+    [[nodiscard]] const FileIdentity *locationOf(const Text &path) const;
 
 private:
     // A technical path with the place where it first arrived (and its index among that
@@ -102,7 +102,8 @@ private:
     static void combine(Entry &mine, Entry &&theirs);
 
     std::unordered_map<std::string, Entry> m_items;
-    std::unordered_map<std::string, Location> m_locations;
+    // Keyed by the classification's reviewPath, whose characters its items share.
+    std::unordered_map<Text, Location> m_locations;
     std::string m_idBuffer; // reused for every lookup so that add does not allocate
 };
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <compare>
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
+#include <utility>
 
 namespace orvik
 {
@@ -30,32 +33,104 @@ struct WalkPlace {
     std::uint64_t run = 1;
 };
 
-// A place kept beyond the call that handed it out. Value type; ordered in walk order.
+// A place kept beyond the call that handed it out. Value type; ordered in walk order. Chains of
+// up to kInlineIndices indices (most places of a check) are held in place, longer ones on the
+// heap, so keeping a place costs an item no allocation of its own.
 class WalkPosition
 {
 public:
+    static constexpr std::size_t kInlineIndices = 3;
+
     WalkPosition() = default;
     explicit WalkPosition(const WalkPlace &place) { assign(place); }
     // The position of the chain `folder` followed by `index`.
     WalkPosition(std::span<const std::uint64_t> folder, std::uint64_t index) { assign(WalkPlace{folder, index, 1}); }
 
+    WalkPosition(const WalkPosition &other) { assignChain(other.chain()); }
+    WalkPosition &operator=(const WalkPosition &other)
+    {
+        if (this != &other) {
+            assignChain(other.chain());
+        }
+        return *this;
+    }
+    WalkPosition(WalkPosition &&other) noexcept
+        : m_inline(other.m_inline)
+        , m_heap(std::move(other.m_heap))
+        , m_size(std::exchange(other.m_size, 0))
+        , m_capacity(std::exchange(other.m_capacity, kInlineIndices))
+    {
+    }
+    WalkPosition &operator=(WalkPosition &&other) noexcept
+    {
+        m_inline = other.m_inline;
+        m_heap = std::move(other.m_heap);
+        m_size = std::exchange(other.m_size, 0);
+        m_capacity = std::exchange(other.m_capacity, kInlineIndices);
+        return *this;
+    }
+    ~WalkPosition() = default;
+
     // Becomes `place`, reusing this position's storage.
     void assign(const WalkPlace &place)
     {
-        m_chain.assign(place.folder.begin(), place.folder.end());
-        m_chain.push_back(place.index);
+        reserve(place.folder.size() + 1, false);
+        std::copy(place.folder.begin(), place.folder.end(), data());
+        data()[place.folder.size()] = place.index;
+        m_size = static_cast<std::uint32_t>(place.folder.size() + 1);
     }
     // Appends one more index: the position of something inside what this position names.
-    void append(std::uint64_t index) { m_chain.push_back(index); }
+    void append(std::uint64_t index)
+    {
+        reserve(static_cast<std::size_t>(m_size) + 1, true);
+        data()[m_size] = index;
+        ++m_size;
+    }
 
-    [[nodiscard]] std::span<const std::uint64_t> chain() const noexcept { return m_chain; }
+    [[nodiscard]] std::span<const std::uint64_t> chain() const noexcept { return {data(), m_size}; }
 
-    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 takes the defaulted ordering's 0 for a null pointer
-    friend std::strong_ordering operator<=>(const WalkPosition &, const WalkPosition &) = default;
-    friend bool operator==(const WalkPosition &, const WalkPosition &) = default;
+    friend std::strong_ordering operator<=>(const WalkPosition &a, const WalkPosition &b) noexcept
+    {
+        const auto first = a.chain();
+        const auto second = b.chain();
+        return std::lexicographical_compare_three_way(first.begin(), first.end(), second.begin(), second.end());
+    }
+    friend bool operator==(const WalkPosition &a, const WalkPosition &b) noexcept
+    {
+        const auto first = a.chain();
+        const auto second = b.chain();
+        return std::equal(first.begin(), first.end(), second.begin(), second.end());
+    }
 
 private:
-    std::vector<std::uint64_t> m_chain;
+    [[nodiscard]] std::uint64_t *data() noexcept { return m_heap ? m_heap.get() : m_inline.data(); }
+    [[nodiscard]] const std::uint64_t *data() const noexcept { return m_heap ? m_heap.get() : m_inline.data(); }
+
+    void assignChain(std::span<const std::uint64_t> chain)
+    {
+        reserve(chain.size(), false);
+        std::copy(chain.begin(), chain.end(), data());
+        m_size = static_cast<std::uint32_t>(chain.size());
+    }
+    // Room for `size` indices; the present ones are kept when `keep` is set.
+    void reserve(std::size_t size, bool keep)
+    {
+        if (size <= m_capacity) {
+            return;
+        }
+        const std::size_t capacity = std::max(size, std::size_t{2} * m_capacity);
+        auto heap = std::make_unique<std::uint64_t[]>(capacity); // NOLINT(modernize-avoid-c-arrays)
+        if (keep) {
+            std::copy(data(), data() + m_size, heap.get());
+        }
+        m_heap = std::move(heap);
+        m_capacity = static_cast<std::uint32_t>(capacity);
+    }
+
+    std::array<std::uint64_t, kInlineIndices> m_inline{};
+    std::unique_ptr<std::uint64_t[]> m_heap; // NOLINT(modernize-avoid-c-arrays): a longer chain
+    std::uint32_t m_size = 0;
+    std::uint32_t m_capacity = kInlineIndices;
 };
 
 // How `place` lies relative to `position` in walk order: less when it comes first.

@@ -5,12 +5,12 @@
 namespace orvik
 {
 
-std::string itemPath(const ExplanationItem &item)
+Text itemPath(const ExplanationItem &item)
 {
     if (item.location) {
         return item.location->path;
     }
-    return item.technicalPaths.empty() ? std::string() : item.technicalPaths.front().str();
+    return item.technicalPaths.empty() ? Text() : item.technicalPaths.front();
 }
 
 HistoryRecord makeHistoryRecord(const ExplanationReport &report, std::string user)
@@ -28,13 +28,15 @@ HistoryRecord makeHistoryRecord(const ExplanationReport &report, std::string use
     record.volume = report.scan.volume;
     record.foundBytes = report.scan.measuredBytes;
     record.isPartial = report.isPartial();
+    std::size_t items = 0;
+    for (const CategorySummary &category : report.categories) {
+        items += category.items.size();
+    }
+    record.items.reserve(items);
     for (const CategorySummary &category : report.categories) {
         for (const ExplanationItem &item : category.items) {
-            record.items.push_back({item.classification.ruleID.str(),
-                itemPath(item),
-                item.measuredBytes,
-                item.logicalBytes,
-                item.fileCount});
+            record.items.push_back(
+                {item.classification.ruleID, itemPath(item), item.measuredBytes, item.logicalBytes, item.fileCount});
         }
     }
     return record;

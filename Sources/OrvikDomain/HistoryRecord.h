@@ -9,14 +9,16 @@
 #include "OrvikDomain/Profile.h"
 #include "OrvikDomain/ScanModels.h"
 #include "OrvikDomain/StorageObservation.h"
+#include "OrvikDomain/Text.h"
 
 namespace orvik
 {
 
-// One item of a past check, as much as a comparison needs: what it is (the rule) and where.
+// One item of a past check, as much as a comparison needs: what it is (the rule) and where. Made
+// from a report, the texts share the report's characters.
 struct HistoryItem {
-    std::string ruleID;
-    std::string path;
+    Text ruleID;
+    Text path;
     std::int64_t measuredBytes = 0;
     std::int64_t logicalBytes = 0;
     std::int64_t fileCount = 0;
@@ -39,7 +41,7 @@ struct HistoryRecord {
 };
 
 // Where an item is: its location, else its first technical path, else "".
-[[nodiscard]] std::string itemPath(const ExplanationItem &item);
+[[nodiscard]] Text itemPath(const ExplanationItem &item);
 
 // The record of `report`, checked by the user whose home folder is `user`. The places are the
 // report's roots without those that were absent.

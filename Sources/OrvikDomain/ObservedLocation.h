@@ -1,16 +1,16 @@
 #pragma once
 
-#include <string>
-
 #include "OrvikDomain/FileIdentity.h"
 #include "OrvikDomain/HashSupport.h"
+#include "OrvikDomain/Text.h"
 
 namespace orvik
 {
 
-// A measured place the user may ask to reveal.
+// A measured place the user may ask to reveal. The path shares its characters with the
+// classification that named the place.
 struct ObservedLocation {
-    std::string path;
+    Text path;
     FileIdentity identity;
 
     friend bool operator==(const ObservedLocation &, const ObservedLocation &) = default;

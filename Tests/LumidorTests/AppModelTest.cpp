@@ -295,7 +295,7 @@ private slots:
 
         QCOMPARE(harness.model->revealItem(QStringLiteral("rule::located")), QStringLiteral("shown"));
         QCOMPARE(harness.revealer.asked.size(), std::size_t(1));
-        QCOMPARE(QString::fromStdString(harness.revealer.asked.front().path), QStringLiteral("/root/a"));
+        QCOMPARE(QString::fromStdString(harness.revealer.asked.front().path.str()), QStringLiteral("/root/a"));
         // Each of the revealer's answers reaches the window by its own name.
         const std::pair<RevealOutcome, QString> answers[] = {
             {RevealOutcome::openedParentFolder, QStringLiteral("openedParentFolder")},

@@ -139,7 +139,7 @@ std::optional<SimulatorMetadata> FakeSimulatorReader::read(const ObservedLocatio
     }
     const std::lock_guard guard(m_lock);
     m_locations.push_back(location);
-    const auto found = devices.find(location.path);
+    const auto found = devices.find(location.path.str());
     if (found == devices.end()) {
         return std::nullopt;
     }

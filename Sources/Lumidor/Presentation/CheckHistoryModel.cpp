@@ -149,7 +149,7 @@ void CheckHistoryModel::checkFinished(const ExplanationReport &report, const QDa
     m_items.clear();
     for (const CategorySummary &category : report.categories) {
         for (const ExplanationItem &item : category.items) {
-            m_items.emplace(std::pair(item.classification.ruleID.str(), itemPath(item)),
+            m_items.emplace(std::pair(item.classification.ruleID.str(), itemPath(item).str()),
                 ItemPlace{qText(item.id), qText(category.id()), qText(visibleText(item.title()))});
         }
     }

@@ -6,59 +6,93 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "PresentationSupport.h"
+#include "OrvikApplication/Text/UnicodeText.h"
 
 namespace lumidor::json
 {
 
 std::string string(std::string_view text)
 {
-    static constexpr std::string_view kHex = "0123456789abcdef";
-    const std::string valid = displayText(text);
     std::string result;
-    result.reserve(valid.size() + 2);
-    result.push_back('"');
-    for (const char c : valid) {
+    result.reserve(text.size() + 2);
+    appendString(result, text);
+    return result;
+}
+
+void appendString(std::string &out, std::string_view text)
+{
+    static constexpr std::string_view kHex = "0123456789abcdef";
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    out.push_back('"');
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        // Printable ASCII other than `"` and `\` is written as it is, a run at a time.
+        std::size_t plain = offset;
+        while (plain < text.size() && text[plain] >= 0x20 && text[plain] < 0x7F && text[plain] != '"'
+            && text[plain] != '\\') {
+            ++plain;
+        }
+        out.append(text.substr(offset, plain - offset));
+        offset = plain;
+        if (offset == text.size()) {
+            break;
+        }
+        const char c = text[offset];
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80U) {
+            // Valid sequences are copied whole; a byte that begins none becomes U+FFFD, as in
+            // displayText.
+            const orvik::UnicodeText::CodePoint codePoint = orvik::UnicodeText::firstCodePoint(text.substr(offset));
+            out.append(codePoint.valid ? codePoint.bytes : kReplacement);
+            offset += codePoint.bytes.size();
+            continue;
+        }
+        ++offset;
         switch (c) {
         case '"':
-            result.append("\\\"");
+            out.append("\\\"");
             break;
         case '\\':
-            result.append("\\\\");
+            out.append("\\\\");
             break;
         case '\b':
-            result.append("\\b");
+            out.append("\\b");
             break;
         case '\f':
-            result.append("\\f");
+            out.append("\\f");
             break;
         case '\n':
-            result.append("\\n");
+            out.append("\\n");
             break;
         case '\r':
-            result.append("\\r");
+            out.append("\\r");
             break;
         case '\t':
-            result.append("\\t");
+            out.append("\\t");
             break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20U) {
-                const auto code = static_cast<unsigned char>(c);
-                result.append("\\u00");
-                result.push_back(kHex[code >> 4U]);
-                result.push_back(kHex[code & 0x0FU]);
+            if (byte < 0x20U) {
+                out.append("\\u00");
+                out.push_back(kHex[byte >> 4U]);
+                out.push_back(kHex[byte & 0x0FU]);
             } else {
-                result.push_back(c);
+                out.push_back(c);
             }
         }
     }
-    result.push_back('"');
-    return result;
+    out.push_back('"');
 }
 
 std::string integer(std::int64_t value)
 {
     return std::to_string(value);
+}
+
+void appendInteger(std::string &out, std::int64_t value)
+{
+    std::array<char, 24> buffer{};
+    const auto converted = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    out.append(buffer.data(), converted.ptr);
 }
 
 std::string number(double value)

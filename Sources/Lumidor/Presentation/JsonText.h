@@ -16,8 +16,14 @@ namespace lumidor::json
 // below U+0020 as \b \f \n \r \t or \u00xx (lower-case hexadecimal); everything else as it is.
 std::string string(std::string_view text);
 
+// The same string, appended to `out`: one pass over the text, no copy of it.
+void appendString(std::string &out, std::string_view text);
+
 // An integer, exactly.
 std::string integer(std::int64_t value);
+
+// The same integer, appended to `out`.
+void appendInteger(std::string &out, std::int64_t value);
 
 // A double: a whole number below 2^53 in magnitude as an integer (15000000000); any other value
 // with the shortest digits that read back as the same value, in the shorter of decimal and

@@ -88,68 +88,133 @@ private:
     std::array<Slot, 32> m_slots;
 };
 
-json::Object classificationObject(const Classification &classification, const std::string &guidance)
+// Appends `"key":` to `out`; keys are plain ASCII and need no escaping.
+void appendKey(std::string &out, std::string_view key, bool first = false)
 {
-    std::vector<std::string> evidence;
-    for (const auto &item : classification.evidence) {
-        evidence.push_back(json::Object().add("kind", raw(item.kind)).add("value", json::string(item.value)).text());
+    if (!first) {
+        out.push_back(',');
     }
-    json::Object object;
-    object.add("ruleID", json::string(classification.ruleID))
-        .add("category", raw(classification.category))
-        .add("displayName", json::string(classification.displayName))
-        .add("owner", optionalText(classification.owner))
-        .add("explanation", json::string(classification.explanation))
-        .add("whyLarge", json::string(classification.whyLarge))
-        .add("nextStep", json::string(classification.nextStep))
-        .add("risk", raw(classification.risk))
-        .add("confidence", raw(classification.confidence))
-        .add("level", raw(classification.level))
-        .add("allowsFinderReveal", json::boolean(classification.allowsFinderReveal()))
-        .add("evidence", json::array(evidence))
-        .add("reviewPath", optionalText(classification.reviewPath))
-        .add("reviewName", optionalText(classification.reviewName))
-        .add("guidance", guidance);
-    return object;
+    out.push_back('"');
+    out.append(key);
+    out.append("\":");
 }
 
-json::Object classificationObject(const Classification &classification)
+template<typename T>
+void appendOptionalText(std::string &out, const std::optional<T> &value)
 {
-    return classificationObject(classification, guidanceJson(classification.guidance));
+    if (value) {
+        json::appendString(out, *value);
+    } else {
+        out.append(json::null);
+    }
 }
 
-std::string itemJson(const ExplanationItem &item, GuidanceTexts &guidanceTexts)
+// The classification object, written straight into `out` with its keys in ascending byte
+// order; `profile`, when given, is the raw value of the profile member `explain` adds.
+void appendClassification(
+    std::string &out, const Classification &classification, std::string_view guidance, const Profile *profile = nullptr)
 {
-    std::string location(json::null);
+    out.push_back('{');
+    appendKey(out, "allowsFinderReveal", true);
+    out.append(json::boolean(classification.allowsFinderReveal()));
+    appendKey(out, "category");
+    json::appendString(out, toRawValue(classification.category));
+    appendKey(out, "confidence");
+    json::appendString(out, toRawValue(classification.confidence));
+    appendKey(out, "displayName");
+    json::appendString(out, classification.displayName);
+    appendKey(out, "evidence");
+    out.push_back('[');
+    for (std::size_t index = 0; index < classification.evidence.size(); ++index) {
+        const StorageEvidence &evidence = classification.evidence[index];
+        out.append(index == 0 ? "{" : ",{");
+        appendKey(out, "kind", true);
+        json::appendString(out, toRawValue(evidence.kind));
+        appendKey(out, "value");
+        json::appendString(out, evidence.value);
+        out.push_back('}');
+    }
+    out.push_back(']');
+    appendKey(out, "explanation");
+    json::appendString(out, classification.explanation);
+    appendKey(out, "guidance");
+    out.append(guidance);
+    appendKey(out, "level");
+    json::appendString(out, toRawValue(classification.level));
+    appendKey(out, "nextStep");
+    json::appendString(out, classification.nextStep);
+    appendKey(out, "owner");
+    appendOptionalText(out, classification.owner);
+    if (profile != nullptr) {
+        appendKey(out, "profile");
+        json::appendString(out, toRawValue(*profile));
+    }
+    appendKey(out, "reviewName");
+    appendOptionalText(out, classification.reviewName);
+    appendKey(out, "reviewPath");
+    appendOptionalText(out, classification.reviewPath);
+    appendKey(out, "risk");
+    json::appendString(out, toRawValue(classification.risk));
+    appendKey(out, "ruleID");
+    json::appendString(out, classification.ruleID);
+    appendKey(out, "whyLarge");
+    json::appendString(out, classification.whyLarge);
+    out.push_back('}');
+}
+
+// One item of the report, written straight into `out` with its keys in ascending byte order.
+void appendItem(std::string &out, const ExplanationItem &item, GuidanceTexts &guidanceTexts)
+{
+    out.push_back('{');
+    appendKey(out, "classification", true);
+    appendClassification(out, item.classification, guidanceTexts.of(item.classification.guidance));
+    appendKey(out, "fileCount");
+    json::appendInteger(out, item.fileCount);
+    appendKey(out, "id");
+    json::appendString(out, item.id);
+    appendKey(out, "location");
     if (item.location) {
-        location = json::Object()
-                       .add("path", json::string(item.location->path))
-                       .add("identity",
-                           json::Object()
-                               .add("device", integer(static_cast<std::int64_t>(item.location->identity.device)))
-                               .add("inode", integer(static_cast<std::int64_t>(item.location->identity.inode)))
-                               .text())
-                       .text();
+        out.push_back('{');
+        appendKey(out, "identity", true);
+        out.push_back('{');
+        appendKey(out, "device", true);
+        json::appendInteger(out, static_cast<std::int64_t>(item.location->identity.device));
+        appendKey(out, "inode");
+        json::appendInteger(out, static_cast<std::int64_t>(item.location->identity.inode));
+        out.push_back('}');
+        appendKey(out, "path");
+        json::appendString(out, item.location->path);
+        out.push_back('}');
+    } else {
+        out.append(json::null);
     }
-    std::string simulator(json::null);
+    appendKey(out, "logicalBytes");
+    json::appendInteger(out, item.logicalBytes);
+    appendKey(out, "measuredBytes");
+    json::appendInteger(out, item.measuredBytes);
+    appendKey(out, "simulator");
     if (item.simulator) {
-        simulator = json::Object()
-                        .add("name", json::string(item.simulator->name))
-                        .add("runtime", optionalText(item.simulator->runtime))
-                        .text();
+        out.push_back('{');
+        appendKey(out, "name", true);
+        json::appendString(out, item.simulator->name);
+        appendKey(out, "runtime");
+        appendOptionalText(out, item.simulator->runtime);
+        out.push_back('}');
+    } else {
+        out.append(json::null);
     }
-    return json::Object()
-        .add("id", json::string(item.id))
-        .add("title", json::string(item.title()))
-        .add("measuredBytes", integer(item.measuredBytes))
-        .add("logicalBytes", integer(item.logicalBytes))
-        .add("fileCount", integer(item.fileCount))
-        .add("technicalPaths", textArray(item.technicalPaths))
-        .add("location", location)
-        .add("simulator", simulator)
-        .add("classification",
-            classificationObject(item.classification, guidanceTexts.of(item.classification.guidance)).text())
-        .text();
+    appendKey(out, "technicalPaths");
+    out.push_back('[');
+    for (std::size_t index = 0; index < item.technicalPaths.size(); ++index) {
+        if (index > 0) {
+            out.push_back(',');
+        }
+        json::appendString(out, item.technicalPaths[index]);
+    }
+    out.push_back(']');
+    appendKey(out, "title");
+    json::appendString(out, item.title());
+    out.push_back('}');
 }
 
 std::string summaryJson(const ScanSummary &summary)
@@ -277,12 +342,15 @@ std::string isoTimeJson(TimePoint time)
 
 std::string classificationJson(const Classification &classification)
 {
-    return classificationObject(classification).text();
+    std::string text;
+    appendClassification(text, classification, guidanceJson(classification.guidance));
+    return text;
 }
 
 std::string classificationJsonLine(const Classification &classification, Profile profile)
 {
-    std::string line = classificationObject(classification).add("profile", raw(profile)).text();
+    std::string line;
+    appendClassification(line, classification, guidanceJson(classification.guidance), &profile);
     line.push_back('\n');
     return line;
 }
@@ -292,6 +360,7 @@ void writeJson(const ExplanationReport &report, std::ostream &out, const std::op
     // "categories" sorts before every other key of the report: the categories are written first,
     // item by item, then the rest of the report's object after its opening brace.
     GuidanceTexts guidanceTexts;
+    std::string itemText; // one item's text at a time, its storage reused
     out << "{\"categories\":[";
     for (std::size_t index = 0; index < report.categories.size(); ++index) {
         const CategorySummary &category = report.categories[index];
@@ -301,10 +370,12 @@ void writeJson(const ExplanationReport &report, std::ostream &out, const std::op
         out << ",\"id\":" << json::string(category.id());
         out << ",\"items\":[";
         for (std::size_t item = 0; item < category.items.size(); ++item) {
+            itemText.clear();
             if (item > 0) {
-                out << ',';
+                itemText.push_back(',');
             }
-            out << itemJson(category.items[item], guidanceTexts);
+            appendItem(itemText, category.items[item], guidanceTexts);
+            out.write(itemText.data(), static_cast<std::streamsize>(itemText.size()));
         }
         out << "],\"logicalBytes\":" << integer(category.logicalBytes);
         out << ",\"measuredBytes\":" << integer(category.measuredBytes);

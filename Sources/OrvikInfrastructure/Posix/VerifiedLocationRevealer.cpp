@@ -23,7 +23,7 @@ RevealOutcome VerifiedLocationRevealer::reveal(const ObservedLocation &location)
         return RevealOutcome::noFileManager;
     }
     try {
-        const RevealOutcome outcome = m_show(location.path);
+        const RevealOutcome outcome = m_show(location.path.str());
         return outcome == RevealOutcome::changed ? RevealOutcome::noFileManager : outcome;
     } catch (...) {
         return RevealOutcome::noFileManager;
