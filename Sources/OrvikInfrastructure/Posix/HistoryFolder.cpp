@@ -59,11 +59,15 @@ std::string recordName(TimePoint createdAt, int attempt)
         utc.tm_min,
         utc.tm_sec,
         static_cast<int>(((milliseconds.count() % 1000) + 1000) % 1000));
-    std::string name = std::string(kRecordPrefix) + buffer.data();
+    // Appended piece by piece: GCC 12 at -O3 misreads "-" + std::to_string(…) as an overlapping copy.
+    std::string name(kRecordPrefix);
+    name.append(buffer.data());
     if (attempt > 0) {
-        name += "-" + std::to_string(attempt + 1);
+        name.push_back('-');
+        name.append(std::to_string(attempt + 1));
     }
-    return name + std::string(kRecordSuffix);
+    name.append(kRecordSuffix);
+    return name;
 }
 
 // Creates the folders of `path` that are missing, each with mode 0700.
