@@ -114,7 +114,8 @@ ScanSummary FileSystemScanner::scan(
         &statxMissing,
         walkers,
         levelsKeptOpen(limit, walkers),
-        &walk::wordingOf(m_profile)};
+        &walk::wordingOf(m_profile),
+        m_options.readSharedBlocks};
     std::deque<walk::Walker> walkersOfScan;
     for (std::size_t index = 0; index < walkers; ++index) {
         walkersOfScan.emplace_back(setup, index, newSink(), walkStop.token());
