@@ -118,6 +118,25 @@ json::Object classificationObject(const Classification &classification)
     return classificationObject(classification, guidanceJson(classification.guidance));
 }
 
+std::string reclaimableJson(const ReclaimableRange &range)
+{
+    std::vector<std::string> reasons;
+    reasons.reserve(range.reasons.size());
+    for (const ReclaimReason &reason : range.reasons) {
+        reasons.push_back(json::Object()
+                              .add("kind", raw(reason.kind))
+                              .add("bytes", integer(reason.bytes))
+                              .add("text", json::string(reason.text))
+                              .add("command", optionalText(reason.command))
+                              .text());
+    }
+    return json::Object()
+        .add("atLeastBytes", integer(range.atLeastBytes))
+        .add("atMostBytes", integer(range.atMostBytes))
+        .add("reasons", json::array(reasons))
+        .text();
+}
+
 std::string itemJson(const ExplanationItem &item, GuidanceTexts &guidanceTexts)
 {
     std::string location(json::null);
@@ -144,6 +163,7 @@ std::string itemJson(const ExplanationItem &item, GuidanceTexts &guidanceTexts)
         .add("measuredBytes", integer(item.measuredBytes))
         .add("logicalBytes", integer(item.logicalBytes))
         .add("fileCount", integer(item.fileCount))
+        .add("reclaimable", reclaimableJson(item.reclaimableRange()))
         .add("technicalPaths", textArray(item.technicalPaths))
         .add("location", location)
         .add("simulator", simulator)
@@ -251,6 +271,7 @@ std::string reportWithoutCategories(const ExplanationReport &report, const std::
                 .add("volume", volume)
                 .add("summary", summaryJson(report.scan.summary))
                 .text())
+        .add("reclaimable", reclaimableJson(report.reclaimableRange()))
         .add("unreadableAreas", json::array(unreadable))
         .add("volumeAccounts", json::array(accounts))
         .text();
@@ -308,6 +329,7 @@ void writeJson(const ExplanationReport &report, std::ostream &out, const std::op
         }
         out << "],\"logicalBytes\":" << integer(category.logicalBytes);
         out << ",\"measuredBytes\":" << integer(category.measuredBytes);
+        out << ",\"reclaimable\":" << reclaimableJson(category.reclaimableRange());
         out << ",\"summary\":" << json::string(summary(category.category, report.profile));
         out << ",\"symbolName\":" << json::string(symbolName(category.category));
         out << ",\"title\":" << json::string(title(category.category, report.profile));
