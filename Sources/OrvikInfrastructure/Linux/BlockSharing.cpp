@@ -36,7 +36,8 @@ constexpr std::uint64_t kTopLevelTree = 5;
 bool hasSubvolumes(int fd) noexcept
 {
     btrfs_ioctl_get_subvol_info_args info{};
-    if (::ioctl(fd, BTRFS_IOC_GET_SUBVOL_INFO, &info) != 0) {
+    // Some kernels answer this call with a positive value on success.
+    if (::ioctl(fd, BTRFS_IOC_GET_SUBVOL_INFO, &info) < 0) {
         return false;
     }
     if (info.treeid != kTopLevelTree) {
