@@ -115,7 +115,7 @@ ReclaimableRange ReclaimTally::range(std::int64_t measuredBytes, std::string_vie
     std::map<std::pair<std::uint64_t, std::uint64_t>, Block> blocks; // (device, key)
 
     for (const auto &[identity, file] : *m_files) {
-        const std::int64_t paths = static_cast<std::int64_t>(file.seen);
+        const auto paths = static_cast<std::int64_t>(file.seen);
         counted = saturatingAdd(counted, file.bytes * paths);
         const bool allInside = file.seen >= file.links;
         if (file.seen > 1 && allInside) {

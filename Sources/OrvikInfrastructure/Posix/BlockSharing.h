@@ -21,7 +21,7 @@ struct Volume {
 
 // Files whose allocated size is below this are not read: they hold little, and reading costs an
 // open and a call.
-inline constexpr std::int64_t kSmallestReadBytes = 1024 * 1024;
+inline constexpr std::int64_t kSmallestReadBytes = std::int64_t{1024} * 1024;
 
 // What the volume of the folder open as `folderFd` allows. Never throws.
 [[nodiscard]] Volume volumeOf(int folderFd) noexcept;
