@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test (formatting, layering, install and
-# QML lint included); the file-system lab (Tests/Lab, as root, on loop-mounted images) checks the
-# disk account with the real command line; builds the Debian package from a fresh Release build,
-# installs it, uses it and removes it again (scripts/check-package.sh); builds the Qt-free modules
+# QML lint included); the file-system labs (Tests/Lab, as root, on loop-mounted images) check the
+# disk account, and what removing each item gives back, with the real command line; builds the
+# Debian package from a fresh Release build, installs it, uses it and removes it again
+# (scripts/check-package.sh); builds the Qt-free modules
 # as a Mac would (clang 19, libc++, the portable system calls) and runs their tests under macOS's
 # default limits, and parses every source with that toolchain; runs clang-tidy over the Qt-free
 # modules; then runs the Qt-free modules' tests under AddressSanitizer + UndefinedBehaviorSanitizer,
@@ -23,6 +24,8 @@ ctest --preset ci
 
 echo "== File-system lab: loop-mounted images checked by the real command line (root)"
 bash Tests/Lab/disk_account_lab.sh build-ci/Sources/Lumidor/lumidor
+echo "== Removal lab: what removing each item gives back, on ext4, btrfs and XFS images (root)"
+bash Tests/Lab/reclaim_lab.sh build-ci/Sources/Lumidor/lumidor
 echo "== Debian package: built from a fresh Release build, installed, used and removed again"
 bash scripts/check-package.sh
 

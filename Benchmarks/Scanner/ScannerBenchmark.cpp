@@ -9,7 +9,9 @@
 // sharing a queue of folders (the floor of any two-thread walk) and with `du -s`, in rotating order
 // after one warm-up walk; it prints the median of each, their ratios, and the scanner's peak memory
 // for the whole tree and for a tenth of it. --walkers sets the scanner's walkers (default: its own
-// choice).
+// choice). The scanner also walks without reading block maps, which it reads only on file systems
+// that can share blocks (btrfs, XFS) for files of 1 MiB or more: their ratio is what reading them
+// costs (Benchmarks/Check/block_maps_on_btrfs.sh makes such a tree).
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -293,10 +295,10 @@ public:
 
 std::size_t walkers = 0; // as FileSystemScanner::Options has it
 
-WalkCount scanner(const std::string &root)
+WalkCount scanner(const std::string &root, bool blockMaps = true)
 {
     WalkCount count;
-    const orvik::FileSystemScanner reader(orvik::Profile::macOS, orvik::FileSystemScanner::Options{walkers});
+    const orvik::FileSystemScanner reader(orvik::Profile::macOS, orvik::FileSystemScanner::Options{walkers, blockMaps});
     const orvik::ScanRequest request{{orvik::ScanRoot{root, "Benchmark", false}}, true};
     std::deque<CountingSink> sinks;
     const orvik::ScanSummary summary = reader.scan(
@@ -422,6 +424,7 @@ int main(int argc, char **argv)
             static_cast<long long>(scanner(tree).entries));
 
         std::vector<double> scannerTimes;
+        std::vector<double> withoutBlockMapsTimes;
         std::vector<double> bareTimes;
         std::vector<double> bareTwoTimes;
         std::vector<double> duTimes;
@@ -434,6 +437,11 @@ int main(int argc, char **argv)
                             return scanner(tree);
                         },
                         &fromScanner));
+                },
+                [&] {
+                    withoutBlockMapsTimes.push_back(seconds([&] {
+                        return scanner(tree, false);
+                    }));
                 },
                 [&] {
                     bareTimes.push_back(seconds(
@@ -461,6 +469,7 @@ int main(int argc, char **argv)
             }
         }
         const double scannerMedian = median(scannerTimes);
+        const double withoutBlockMapsMedian = median(withoutBlockMapsTimes);
         const double bareMedian = median(bareTimes);
         const double bareTwoMedian = median(bareTwoTimes);
         const double duMedian = median(duTimes);
@@ -468,12 +477,14 @@ int main(int argc, char **argv)
         std::printf("scanner   median %.3f s  (%.0f entries/s)\n",
             scannerMedian,
             static_cast<double>(fromScanner.entries) / scannerMedian);
+        std::printf("scanner without block maps median %.3f s\n", withoutBlockMapsMedian);
         std::printf("bare walk median %.3f s  (%.0f entries/s)\n",
             bareMedian,
             static_cast<double>(fromBare.entries) / bareMedian);
         std::printf("bare walk, 2 threads, median %.3f s\n", bareTwoMedian);
         std::printf("du -s     median %.3f s\n", duMedian);
         std::printf("scanner / bare walk = %.3f\n", scannerMedian / bareMedian);
+        std::printf("scanner / scanner without block maps = %.3f\n", scannerMedian / withoutBlockMapsMedian);
         std::printf("scanner / du -s     = %.3f\n", scannerMedian / duMedian);
         std::printf("bare walk / du -s   = %.3f\n", bareMedian / duMedian);
         std::printf("bare walk, 2 threads / du -s = %.3f\n", bareTwoMedian / duMedian);

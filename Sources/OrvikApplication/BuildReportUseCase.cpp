@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "OrvikApplication/UnreadableAreas.h"
 #include "OrvikDomain/ByteCount.h"
 #include "OrvikDomain/StorageCategory.h"
 
@@ -67,6 +68,23 @@ bool largestCategoryFirst(const CategorySummary &a, const CategorySummary &b)
     return sortOrder(a.category) < sortOrder(b.category);
 }
 
+// The item's path as the commands of its range name it, quoted for the shell: its review
+// location, else its first technical path ("~/" left for the shell to expand).
+std::string commandPathOf(const ExplanationItem &item)
+{
+    if (item.classification.reviewPath) {
+        return UnreadableAreas::shellQuoted(item.classification.reviewPath->view());
+    }
+    if (item.technicalPaths.empty()) {
+        return {};
+    }
+    const std::string_view path = item.technicalPaths.front().view();
+    if (path.starts_with("~/")) {
+        return "~/" + UnreadableAreas::shellQuoted(path.substr(2));
+    }
+    return UnreadableAreas::shellQuoted(path);
+}
+
 } // namespace
 
 void BuildReportUseCase::absorb(ItemTable &&table)
@@ -102,6 +120,9 @@ ExplanationReport BuildReportUseCase::assemble(
     }
 
     ExplanationReport report(m_profile);
+    // Each category's range, and the report's, over all their files together.
+    std::array<ReclaimTally, kAllStorageCategories.size()> categoryReclaim;
+    ReclaimTally reportReclaim;
     // Each category's items are moved into a vector of exactly their number: a report of
     // thousands of items never holds a grown vector next to its old copy.
     {
@@ -129,6 +150,11 @@ ExplanationReport BuildReportUseCase::assemble(
             }
         }
         item.classification = std::move(mutableItem.classification);
+        if (!mutableItem.reclaim.empty()) {
+            item.reclaimable = mutableItem.reclaim.range(item.measuredBytes, commandPathOf(item));
+            categoryReclaim[sortOrder(item.classification.category)].merge(mutableItem.reclaim);
+            reportReclaim.merge(std::move(mutableItem.reclaim));
+        }
 
         switch (item.classification.level) {
         case ExplanationLevel::known:
@@ -154,11 +180,17 @@ ExplanationReport BuildReportUseCase::assemble(
         if (category.items.empty()) {
             continue;
         }
+        if (const ReclaimTally &reclaim = categoryReclaim[sortOrder(category.category)]; !reclaim.empty()) {
+            category.reclaimable = reclaim.range(category.measuredBytes);
+        }
         sortByIndex(category.items, largestItemFirst);
         report.categories.push_back(std::move(category));
     }
     std::stable_sort(report.categories.begin(), report.categories.end(), largestCategoryFirst);
 
+    if (!reportReclaim.empty()) {
+        report.reclaimable = reportReclaim.range(report.scan.measuredBytes);
+    }
     report.createdAt = std::chrono::system_clock::now();
     report.scan.summary = summary;
     report.scan.volume = volume;

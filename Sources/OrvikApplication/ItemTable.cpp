@@ -70,7 +70,8 @@ void ItemTable::add(const StorageObservation &observation, const Classification 
     auto found = m_items.find(m_idBuffer);
     if (found == m_items.end()) {
         found =
-            m_items.emplace(m_idBuffer, Entry{Item{classification, 0, 0, 0, {}}, WalkPosition(place), place.run, {}})
+            m_items
+                .emplace(m_idBuffer, Entry{Item{classification, 0, 0, 0, {}, {}}, WalkPosition(place), place.run, {}})
                 .first;
     } else if (Entry &entry = found->second; entry.run != place.run) {
         if (std::is_lt(compareWalkOrder(place, entry.first))) {
@@ -84,6 +85,9 @@ void ItemTable::add(const StorageObservation &observation, const Classification 
     item.measuredBytes = saturatingAdd(item.measuredBytes, observation.measuredBytes());
     item.logicalBytes = saturatingAdd(item.logicalBytes, observation.logicalBytes());
     item.fileCount = saturatingAdd(item.fileCount, 1);
+    if (observation.identity() && !observation.sharing().isOrdinary()) {
+        item.reclaim.add(*observation.identity(), observation.measuredBytes(), observation.sharing());
+    }
 
     std::uint32_t evidenceNumber = 0;
     for (const auto &evidence : classification.evidence) {
@@ -133,6 +137,7 @@ void ItemTable::combine(Entry &mine, Entry &&theirs)
     item.measuredBytes = saturatingAdd(item.measuredBytes, theirs.item.measuredBytes);
     item.logicalBytes = saturatingAdd(item.logicalBytes, theirs.item.logicalBytes);
     item.fileCount = saturatingAdd(item.fileCount, theirs.item.fileCount);
+    item.reclaim.merge(std::move(theirs.item.reclaim));
     if (theirs.first < mine.first) {
         item.classification = std::move(theirs.item.classification);
         mine.first = std::move(theirs.first);

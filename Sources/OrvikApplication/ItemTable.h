@@ -8,6 +8,7 @@
 #include "OrvikApplication/WalkOrder.h"
 #include "OrvikDomain/Classification.h"
 #include "OrvikDomain/FileIdentity.h"
+#include "OrvikDomain/ReclaimTally.h"
 #include "OrvikDomain/StorageObservation.h"
 #include "OrvikDomain/Text.h"
 
@@ -42,6 +43,7 @@ public:
         std::int64_t logicalBytes = 0;
         std::int64_t fileCount = 0;
         std::vector<Text> technicalPaths; // distinct, at most kMaxTechnicalPaths, in no particular order
+        ReclaimTally reclaim; // its files that share anything with other files
     };
 
     // Aggregates one classified observation found at `place`. When the observation's path is the

@@ -9,6 +9,7 @@
 #include "OrvikDomain/HashSupport.h"
 #include "OrvikDomain/ObservedLocation.h"
 #include "OrvikDomain/Profile.h"
+#include "OrvikDomain/ReclaimableRange.h"
 #include "OrvikDomain/ScanModels.h"
 #include "OrvikDomain/SharedValue.h"
 #include "OrvikDomain/SimulatorMetadata.h"
@@ -30,7 +31,13 @@ struct ExplanationItem {
     std::vector<Text> technicalPaths; // at most eight, ascending; shared with the evidence
     std::optional<ObservedLocation> location;
     SharedValue<SimulatorMetadata> simulator; // attached after the report is built
+    // What removing the item would give back; absent when that is exactly measuredBytes.
+    std::optional<ReclaimableRange> reclaimable;
 
+    [[nodiscard]] ReclaimableRange reclaimableRange() const
+    {
+        return ReclaimableRange::orExactly(reclaimable, measuredBytes);
+    }
     // The simulator's name, else the review name, else the classification's display name.
     [[nodiscard]] std::string_view title() const noexcept;
     friend bool operator==(const ExplanationItem &, const ExplanationItem &) = default;
@@ -42,7 +49,14 @@ struct CategorySummary {
     std::int64_t measuredBytes = 0;
     std::int64_t logicalBytes = 0;
     std::vector<ExplanationItem> items;
+    // What removing all its items would give back, worked out over their files together (not the
+    // sum of the items' ranges); absent when that is exactly measuredBytes.
+    std::optional<ReclaimableRange> reclaimable;
 
+    [[nodiscard]] ReclaimableRange reclaimableRange() const
+    {
+        return ReclaimableRange::orExactly(reclaimable, measuredBytes);
+    }
     [[nodiscard]] std::string_view id() const noexcept { return toRawValue(category); }
     friend bool operator==(const CategorySummary &, const CategorySummary &) = default;
 };
@@ -88,7 +102,14 @@ struct ExplanationReport {
     std::vector<UnreadableArea> unreadableAreas; // in the order of their first refusal
     // The used space of each volume holding a checked place, told apart (Linux profile only).
     std::vector<VolumeAccount> volumeAccounts;
+    // What removing every item would give back, over all their files; absent when that is exactly
+    // scan.measuredBytes.
+    std::optional<ReclaimableRange> reclaimable;
 
+    [[nodiscard]] ReclaimableRange reclaimableRange() const
+    {
+        return ReclaimableRange::orExactly(reclaimable, scan.measuredBytes);
+    }
     // Any recorded scan issue, not only a stop, makes the report partial.
     [[nodiscard]] bool isPartial() const noexcept { return scan.summary.issueCount() > 0; }
     friend bool operator==(const ExplanationReport &, const ExplanationReport &) = default;

@@ -55,6 +55,7 @@ void StorageObservation::assign(std::string_view path,
         m_volumeIdentifier.reset();
     }
     m_identity = identity;
+    m_sharing.reset();
 }
 
 } // namespace orvik

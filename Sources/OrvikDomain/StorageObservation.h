@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "OrvikDomain/FileIdentity.h"
+#include "OrvikDomain/FileSharing.h"
 #include "OrvikDomain/HashSupport.h"
 #include "OrvikDomain/RawValue.h"
 
@@ -70,7 +71,8 @@ public:
         std::optional<FileIdentity> identity);
 
     // Replaces every field in place, reusing the storage of the texts, with the constructor's
-    // clamping. Lets a producer refill one observation per entry without allocating.
+    // clamping; the sharing goes back to that of an ordinary file. Lets a producer refill one observation per entry
+    // without allocating.
     void assign(std::string_view path,
         std::string_view rootPath,
         std::int64_t logicalBytes,
@@ -88,6 +90,10 @@ public:
     [[nodiscard]] std::optional<TimePoint> modificationDate() const noexcept { return m_modificationDate; }
     [[nodiscard]] const std::optional<std::string> &volumeIdentifier() const noexcept { return m_volumeIdentifier; }
     [[nodiscard]] std::optional<FileIdentity> identity() const noexcept { return m_identity; }
+    // How the file's blocks are shared with other files: an ordinary file's unless the producer
+    // filled it in after assign.
+    [[nodiscard]] const FileSharing &sharing() const noexcept { return m_sharing; }
+    [[nodiscard]] FileSharing &sharing() noexcept { return m_sharing; }
 
     // The allocated size when known, else the logical size.
     [[nodiscard]] std::int64_t measuredBytes() const noexcept { return m_allocatedBytes.value_or(m_logicalBytes); }
@@ -103,6 +109,7 @@ private:
     std::optional<TimePoint> m_modificationDate;
     std::optional<std::string> m_volumeIdentifier;
     std::optional<FileIdentity> m_identity;
+    FileSharing m_sharing;
 };
 
 } // namespace orvik

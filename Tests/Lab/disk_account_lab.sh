@@ -16,56 +16,9 @@ for tool in mkfs.ext4 losetup mount umount setpriv python3; do
     command -v "$tool" >/dev/null || { echo "disk account lab: $tool is missing" >&2; exit 1; }
 done
 
-# Unmounts everything mounted below a lab folder (deepest first), detaches its loop devices and
-# removes it. Touches nothing outside that folder.
-clear_lab() {
-    local lab=$1
-    local points
-    points=$(awk -v lab="$lab/" '{ p = $5; gsub(/\\040/, " ", p); if (index(p "/", lab) == 1) print p }' \
-        /proc/self/mountinfo | sort -r)
-    while IFS= read -r point; do
-        [[ -n $point ]] && umount -l "$point" 2>/dev/null || true
-    done <<<"$points"
-    losetup -j "$lab" >/dev/null 2>&1 || true
-    losetup -a 2>/dev/null | awk -F'[()]' -v lab="$lab/" 'index($2, lab) == 1 { split($0, a, ":"); print a[1] }' |
-        while IFS= read -r device; do losetup -d "$device" 2>/dev/null || true; done
-    rm -rf --one-file-system "$lab"
-}
-
-for old in /tmp/lumidor-lab.*; do
-    [[ -d $old ]] && clear_lab "$old"
-done
-
-lab=$(mktemp -d /tmp/lumidor-lab.XXXXXX)
-holders=()
-finish() {
-    local status=$?
-    for pid in "${holders[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    clear_lab "$lab"
-    exit "$status"
-}
-trap finish EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-# nobody has to reach the images and the program.
-chmod 0755 "$lab"
-
-# make_image NAME SIZE_MIB: an ext4 image mounted at $lab/NAME (with -o loop, so that unmounting
-# frees the loop device). Prints the mount point.
-make_image() {
-    local name=$1 size=$2
-    truncate -s "${size}M" "$lab/$name.img"
-    mkfs.ext4 -q -F -m 5 "$lab/$name.img"
-    mkdir -p "$lab/$name"
-    if ! mount -o loop "$lab/$name.img" "$lab/$name" 2>"$lab/mount.err"; then
-        echo "disk account lab: loop mounting is impossible here: $(cat "$lab/mount.err")" >&2
-        exit 1
-    fi
-    chmod 0755 "$lab/$name"
-}
-
-fill() { dd if=/dev/urandom of="$1" bs=1M count="$2" status=none; }
+lab_prefix=/tmp/lumidor-lab
+# shellcheck source=loop_images.sh
+source "$here/loop_images.sh"
 
 as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/nonexistent "$@"; }
 

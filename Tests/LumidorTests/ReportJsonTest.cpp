@@ -83,7 +83,9 @@ TEST(ReportJsonTest, EmptyReportDocument)
     writeJson(report, streamed);
     EXPECT_EQ(streamed.str(),
         "{\"categories\":[],\"createdAt\":\"2024-05-06T07:08:09.010Z\",\"explainedBytes\":0,\"genericBytes\":0,"
-        "\"isPartial\":false,\"profile\":\"linux\",\"scan\":{\"logicalBytes\":0,\"measuredBytes\":0,"
+        "\"isPartial\":false,\"profile\":\"linux\","
+        "\"reclaimable\":{\"atLeastBytes\":0,\"atMostBytes\":0,\"reasons\":[]},"
+        "\"scan\":{\"logicalBytes\":0,\"measuredBytes\":0,"
         "\"summary\":{\"directoriesObserved\":0,\"duration\":2.5e-07,\"filesObserved\":0,\"issueCount\":0,"
         "\"issueCounts\":{},\"issues\":[],\"logicalBytes\":0,\"measuredBytes\":0,\"roots\":[],"
         "\"symbolicLinksSkipped\":0},\"volume\":null},\"unclassifiedBytes\":0,\"unreadableAreas\":[],"
@@ -159,6 +161,49 @@ TEST(ReportJsonTest, ClassificationLineCarriesTheProfile)
     withoutProfile.remove("profile");
     EXPECT_EQ(
         QJsonDocument(withoutProfile).toJson(QJsonDocument::Compact).toStdString(), classificationJson(classification));
+}
+
+// Every item, category and the report carry what removal gives back: exactly the measured size
+// with no reasons where nothing is shared, else the bounds and each reason with its command.
+TEST(ReportJsonTest, ReclaimableRangesOnItemsCategoriesAndReport)
+{
+    ExplanationReport report(Profile::linuxOS);
+    CategorySummary category;
+    category.category = StorageCategory::developerTools;
+    category.measuredBytes = 300;
+    ExplanationItem shared;
+    shared.id = "shared";
+    shared.measuredBytes = 200;
+    shared.reclaimable = ReclaimableRange{50,
+        200,
+        {{ReclaimReasonKind::compressed, 150, "compressed: uses less than measured", "sudo compsize /d"},
+            {ReclaimReasonKind::hardLinksElsewhere, 100, "1 hard link leads here from elsewhere", std::nullopt}}};
+    ExplanationItem plain;
+    plain.id = "plain";
+    plain.measuredBytes = 100;
+    category.items = {shared, plain};
+    category.reclaimable = ReclaimableRange{150, 300, {}};
+    report.categories.push_back(category);
+    report.scan.measuredBytes = 300;
+
+    std::ostringstream streamed;
+    writeJson(report, streamed);
+    const std::string json = streamed.str();
+    const std::string expected[] = {
+        "\"reclaimable\":{\"atLeastBytes\":50,\"atMostBytes\":200,\"reasons\":[{\"bytes\":150,\"command\":"
+        "\"sudo compsize /d\",\"kind\":\"compressed\",\"text\":\"compressed: uses less than measured\"},"
+        "{\"bytes\":100,\"command\":null,\"kind\":\"hardLinksElsewhere\",\"text\":\"1 hard link leads here from "
+        "elsewhere\"}]},\"simulator\"",
+        "\"fileCount\":0,\"id\":\"plain\",\"location\":null,\"logicalBytes\":0,\"measuredBytes\":100,\"reclaimable\":{"
+        "\"atLeastBytes\":"
+        "100,\"atMostBytes\":100,\"reasons\":[]}",
+        "],\"logicalBytes\":0,\"measuredBytes\":300,\"reclaimable\":{\"atLeastBytes\":150,\"atMostBytes\":300,"
+        "\"reasons\":[]},\"summary\"",
+        "\"profile\":\"linux\",\"reclaimable\":{\"atLeastBytes\":300,\"atMostBytes\":300,\"reasons\":[]},\"scan\"",
+    };
+    for (const std::string &part : expected) {
+        EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
+    }
 }
 
 } // namespace

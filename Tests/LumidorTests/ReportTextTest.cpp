@@ -1,6 +1,7 @@
 #include "Presentation/ReportText.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,46 @@ TEST(ReportTextTest, SmallItemsAreOnlyCountedInALimitedList)
         EXPECT_EQ(text.find(" more\n") != std::string::npos, !c.more.empty()) << text;
         if (!c.more.empty()) {
             EXPECT_NE(text.find(c.more), std::string::npos) << text;
+        }
+    }
+}
+
+// An item gets a line on what removal gives back only where that may be less than it measures,
+// with each reason's share; categories and items that give back all they measure get none.
+TEST(ReportTextTest, SaysWhatComesBackOnlyWhereItIsLess)
+{
+    constexpr std::int64_t kMB = 1'000'000;
+    struct Case {
+        const char *name;
+        std::optional<ReclaimableRange> range;
+        std::string line; // empty: none
+    };
+    const Case cases[] = {
+        {"no range", std::nullopt, ""},
+        {"all of it comes back", ReclaimableRange::exactly(4600 * kMB), ""},
+        {"hard links from elsewhere",
+            ReclaimableRange{1200 * kMB,
+                4600 * kMB,
+                {{ReclaimReasonKind::hardLinksElsewhere, 3400 * kMB, "2 hard links lead here from elsewhere", {}}}},
+            "            Comes back if removed: at least 1.2 GB, up to 4.6 GB (hard links from elsewhere: 3.4 GB)\n"},
+        {"one figure, two reasons",
+            ReclaimableRange{1000 * kMB,
+                1000 * kMB,
+                {{ReclaimReasonKind::hardLinksInside, 3000 * kMB, "", {}},
+                    {ReclaimReasonKind::compressed, 600 * kMB, "", "sudo compsize /x"}}},
+            "            Comes back if removed: 1 GB (hard links inside, counted once: 3 GB; compressed: 600 MB)\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ExplanationReport report = reportWithSizes({4600 * kMB});
+        report.categories[0].items[0].reclaimable = c.range;
+        const std::string text = reportText(report);
+        const std::size_t found = text.find("Comes back if removed");
+        if (c.line.empty()) {
+            EXPECT_EQ(found, std::string::npos) << text;
+        } else {
+            EXPECT_NE(text.find(c.line), std::string::npos) << text;
+            EXPECT_EQ(text.find("Comes back", found + 1), std::string::npos) << text;
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "OrvikApplication/BuildReportUseCase.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -329,6 +330,65 @@ TEST(BuildReportUseCaseTest, EmptyBuilderGivesEmptyReport)
     EXPECT_EQ(report.scan.volume, std::nullopt);
     EXPECT_FALSE(report.isPartial());
     EXPECT_EQ(builder.partialLogicalBytes(), 0);
+}
+
+// What removing each item, each category and everything would give back, worked out over each
+// set's own files, whichever walker met which link: a file with one link in each of two items
+// comes back from neither item alone, but from the category and the report, which hold both.
+TEST(BuildReportUseCaseTest, RangesAreWorkedOutOverEachSetsOwnFiles)
+{
+    constexpr std::int64_t kMiB = 1024 * 1024;
+    const auto linked = [](const std::string &path, std::int64_t bytes, std::uint64_t inode, std::uint32_t links) {
+        StorageObservation observation = fileWithIdentity(path, bytes, FileIdentity{1, inode});
+        observation.sharing().linkCount = links;
+        return observation;
+    };
+    const Classification store =
+        ClassificationBuilder("store", StorageCategory::developerTools).evidence(EvidenceKind::path, "/h/store");
+    const Classification project =
+        ClassificationBuilder("project", StorageCategory::developerTools).evidence(EvidenceKind::path, "/h/project");
+    const Classification plain =
+        ClassificationBuilder("plain", StorageCategory::developerTools).evidence(EvidenceKind::path, "/h/plain");
+    // Two walkers: each meets one link of file 7; file 8 has both its links in the store.
+    BuildReportUseCase builder(Profile::linuxOS);
+    builder.absorb(tableOf({{linked("/h/store/a", 4 * kMiB, 7, 2), store},
+        {linked("/h/store/b", 2 * kMiB, 8, 2), store},
+        {linked("/h/store/c", 2 * kMiB, 8, 2), store},
+        {fileWithIdentity("/h/plain/p", kMiB, FileIdentity{1, 9}), plain}}));
+    builder.absorb(tableOf({{linked("/h/project/a", 4 * kMiB, 7, 2), project}}));
+    const ExplanationReport report = builder.takeReport(ScanSummary{}, std::nullopt);
+
+    struct Expected {
+        std::string id;
+        std::int64_t atLeast;
+        std::int64_t atMost;
+        bool exact; // no range recorded: it gives back what it measures
+    };
+    const Expected expected[] = {
+        {"store::/h/store", 2 * kMiB, 6 * kMiB, false},
+        {"project::/h/project", 0, 4 * kMiB, false},
+        {"plain::/h/plain", kMiB, kMiB, true},
+    };
+    ASSERT_EQ(report.categories.size(), 1U);
+    const CategorySummary &category = report.categories[0];
+    for (const Expected &item : expected) {
+        SCOPED_TRACE(item.id);
+        const auto found = std::find_if(category.items.begin(), category.items.end(), [&](const ExplanationItem &e) {
+            return e.id == item.id;
+        });
+        ASSERT_NE(found, category.items.end());
+        EXPECT_EQ(found->reclaimableRange().atLeastBytes, item.atLeast);
+        EXPECT_EQ(found->reclaimableRange().atMostBytes, item.atMost);
+        EXPECT_EQ(!found->reclaimable.has_value(), item.exact);
+    }
+    // Both links of file 7 lie in the category: 4 + 2 + 1 MiB come back, of 13 MiB measured.
+    EXPECT_EQ(category.measuredBytes, 13 * kMiB);
+    EXPECT_EQ(category.reclaimableRange().atLeastBytes, 7 * kMiB);
+    EXPECT_EQ(category.reclaimableRange().atMostBytes, 7 * kMiB);
+    EXPECT_EQ(report.reclaimableRange().atLeastBytes, 7 * kMiB);
+    ASSERT_EQ(report.reclaimableRange().reasons.size(), 1U);
+    EXPECT_EQ(report.reclaimableRange().reasons[0].kind, ReclaimReasonKind::hardLinksInside);
+    EXPECT_EQ(report.reclaimableRange().reasons[0].bytes, 6 * kMiB);
 }
 
 } // namespace

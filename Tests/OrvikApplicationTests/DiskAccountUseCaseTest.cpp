@@ -87,7 +87,7 @@ ExplanationReport checkOfTheImage()
     ExplanationItem item;
     item.measuredBytes = 10 * kMiB;
     item.location = ObservedLocation{"/mnt/img/data", {kImage, 2}};
-    report.categories = {CategorySummary{StorageCategory::unclassified, 10 * kMiB, 10 * kMiB, {item}}};
+    report.categories = {CategorySummary{StorageCategory::unclassified, 10 * kMiB, 10 * kMiB, {item}, std::nullopt}};
     report.unreadableAreas = {{"/mnt/img/locked", "Locked", "sudo du -sh /mnt/img/locked", std::nullopt, 1}};
     return report;
 }

@@ -191,7 +191,7 @@ TEST(HistoryRecordTest, KeepsWhatAComparisonNeeds)
     pathsOnly.classification.ruleID = "rule.two";
     pathsOnly.technicalPaths = {"/home/ada/b", "/home/ada/c"};
     pathsOnly.measuredBytes = 3000;
-    report.categories.push_back({StorageCategory::unclassified, 7000, 3000, {located, pathsOnly}});
+    report.categories.push_back({StorageCategory::unclassified, 7000, 3000, {located, pathsOnly}, std::nullopt});
 
     const HistoryRecord built = makeHistoryRecord(report, "/home/ada");
 

@@ -233,6 +233,39 @@ TEST(FileSystemScannerTest, WalksTheSystemsRootFolder)
     }
 }
 
+// Each file tells how many hard links it has, wherever they are; on a file system that cannot
+// share blocks (the test's own: ext4 or tmpfs) no block map is read, however large the file.
+TEST(FileSystemScannerTest, TellsEachFilesHardLinksAndReadsNoBlockMapsWhereNothingIsShared)
+{
+    const TempTree tree;
+    const std::string root = tree.makeDirectory("area");
+    tree.makeDirectory("outside");
+    tree.makeFile("area/linked", 4096);
+    ASSERT_EQ(::link(tree.path("area/linked").c_str(), tree.path("area/second").c_str()), 0);
+    ASSERT_EQ(::link(tree.path("area/linked").c_str(), tree.path("outside/third").c_str()), 0);
+    tree.makeFile("area/plain", 10);
+    tree.makeFile("area/large", 3 * 1024 * 1024);
+
+    const ScanRun run = runScan(requestFor({rootAt(root)}));
+
+    struct Expected {
+        std::string name;
+        std::uint32_t links;
+    };
+    const Expected expected[] = {{"linked", 3}, {"second", 3}, {"plain", 1}, {"large", 1}};
+    for (const Expected &file : expected) {
+        SCOPED_TRACE(file.name);
+        const auto found =
+            std::find_if(run.observations.begin(), run.observations.end(), [&](const StorageObservation &o) {
+                return o.path() == root + "/" + file.name;
+            });
+        ASSERT_NE(found, run.observations.end());
+        EXPECT_EQ(found->sharing().linkCount, file.links);
+        EXPECT_FALSE(found->sharing().blocksRead);
+        EXPECT_FALSE(found->sharing().notChecked);
+    }
+}
+
 TEST(FileSystemScannerTest, ReportsEveryRootThatCannotBeWalked)
 {
     const TempTree tree;

@@ -109,6 +109,40 @@ void appendOptionalText(std::string &out, const std::optional<T> &value)
     }
 }
 
+// A range of what removal gives back, written straight into `out` with its keys in ascending
+// byte order.
+void appendReclaimable(std::string &out, const ReclaimableRange &range)
+{
+    out.push_back('{');
+    appendKey(out, "atLeastBytes", true);
+    json::appendInteger(out, range.atLeastBytes);
+    appendKey(out, "atMostBytes");
+    json::appendInteger(out, range.atMostBytes);
+    appendKey(out, "reasons");
+    out.push_back('[');
+    for (std::size_t index = 0; index < range.reasons.size(); ++index) {
+        const ReclaimReason &reason = range.reasons[index];
+        out.append(index == 0 ? "{" : ",{");
+        appendKey(out, "bytes", true);
+        json::appendInteger(out, reason.bytes);
+        appendKey(out, "command");
+        appendOptionalText(out, reason.command);
+        appendKey(out, "kind");
+        json::appendString(out, toRawValue(reason.kind));
+        appendKey(out, "text");
+        json::appendString(out, reason.text);
+        out.push_back('}');
+    }
+    out.append("]}");
+}
+
+std::string reclaimableJson(const ReclaimableRange &range)
+{
+    std::string text;
+    appendReclaimable(text, range);
+    return text;
+}
+
 // The classification object, written straight into `out` with its keys in ascending byte
 // order; `profile`, when given, is the raw value of the profile member `explain` adds.
 void appendClassification(
@@ -192,6 +226,8 @@ void appendItem(std::string &out, const ExplanationItem &item, GuidanceTexts &gu
     json::appendInteger(out, item.logicalBytes);
     appendKey(out, "measuredBytes");
     json::appendInteger(out, item.measuredBytes);
+    appendKey(out, "reclaimable");
+    appendReclaimable(out, item.reclaimableRange());
     appendKey(out, "simulator");
     if (item.simulator) {
         out.push_back('{');
@@ -316,6 +352,7 @@ std::string reportWithoutCategories(const ExplanationReport &report, const std::
                 .add("volume", volume)
                 .add("summary", summaryJson(report.scan.summary))
                 .text())
+        .add("reclaimable", reclaimableJson(report.reclaimableRange()))
         .add("unreadableAreas", json::array(unreadable))
         .add("volumeAccounts", json::array(accounts))
         .text();
@@ -379,6 +416,7 @@ void writeJson(const ExplanationReport &report, std::ostream &out, const std::op
         }
         out << "],\"logicalBytes\":" << integer(category.logicalBytes);
         out << ",\"measuredBytes\":" << integer(category.measuredBytes);
+        out << ",\"reclaimable\":" << reclaimableJson(category.reclaimableRange());
         out << ",\"summary\":" << json::string(summary(category.category, report.profile));
         out << ",\"symbolName\":" << json::string(symbolName(category.category));
         out << ",\"title\":" << json::string(title(category.category, report.profile));

@@ -135,7 +135,8 @@ ScanSummary FileSystemScanner::scan(
         walkers,
         levelsKeptOpen(limit, walkers),
         &walk::wordingOf(m_profile),
-        &passedOver};
+        &passedOver,
+        m_options.readSharedBlocks};
     std::deque<walk::Walker> walkersOfScan;
     for (std::size_t index = 0; index < walkers; ++index) {
         walkersOfScan.emplace_back(setup, index, newSink(), walkStop.token());

@@ -46,6 +46,9 @@ public:
         // How many walkers a scan uses: 0 for one per processor (at most 8, and fewer when the
         // descriptor limit is low); 1 walks on the calling thread alone, in walk order.
         std::size_t walkers = 0;
+        // Whether the block maps of large files are read where blocks can be shared, to tell
+        // what removal would give back (Walk/Walker.h).
+        bool readSharedBlocks = true;
     };
 
     // Issues are worded for `profile`.

@@ -58,7 +58,8 @@ int readStatus(int directoryFd, const char *name, EntryStatus &out, std::atomic<
 #if defined(ORVIK_HAVE_STATX)
     if (!statxMissing.load(std::memory_order_relaxed)) {
         struct ::statx extended; // filled completely by the kernel
-        constexpr unsigned kMask = STATX_TYPE | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_MNT_ID;
+        constexpr unsigned kMask =
+            STATX_TYPE | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_MNT_ID | STATX_NLINK;
         const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (itself ? AT_EMPTY_PATH : 0);
         const int error = posix::extendedStatusAt(directoryFd, name, flags, kMask, extended);
         if (error == 0) {
@@ -72,6 +73,7 @@ int readStatus(int directoryFd, const char *name, EntryStatus &out, std::atomic<
             out.modified = (got & STATX_MTIME) != 0
                 ? posix::timePoint(extended.stx_mtime.tv_sec, extended.stx_mtime.tv_nsec)
                 : std::nullopt;
+            out.links = (got & STATX_NLINK) != 0 && extended.stx_nlink > 0 ? extended.stx_nlink : 1;
             out.hasMount = (got & STATX_MNT_ID) != 0;
             out.mount = extended.stx_mnt_id;
             return 0;
@@ -103,6 +105,7 @@ int readStatus(int directoryFd, const char *name, EntryStatus &out, std::atomic<
     out.hasAllocated = true;
     out.allocatedBytes = plain.st_blocks > 0 ? blocksToBytes(static_cast<std::uint64_t>(plain.st_blocks)) : 0;
     out.modified = posix::modificationTimePoint(plain);
+    out.links = plain.st_nlink > 0 ? static_cast<std::uint32_t>(plain.st_nlink) : 1;
     out.hasMount = false;
     out.mount = 0;
     return 0;

@@ -51,6 +51,7 @@ struct EntryStatus {
     std::int64_t logicalBytes = 0;
     std::int64_t allocatedBytes = 0;
     std::optional<TimePoint> modified; // absent when the clock cannot hold it
+    std::uint32_t links = 1; // hard links to it; 1 when the system does not tell
     mode_t type = 0; // the S_IFMT bits
     bool hasAllocated = false;
     bool hasMount = false;

@@ -253,7 +253,7 @@ void Walker::visitEntry(std::size_t index)
     addTo(m_counters->files, 1);
     addTo(m_counters->measuredBytes, entry.hasAllocated ? entry.allocatedBytes : entry.logicalBytes);
     m_logicalBytes = saturatingAdd(m_logicalBytes, entry.logicalBytes);
-    deliverEntry(entry, kind, placeOf(index));
+    deliverEntry(entry, kind, placeOf(index), index);
     m_setup.progress->counted(*m_counters);
 }
 
@@ -270,7 +270,17 @@ void Walker::deliverDirectory(std::string_view path, const FileIdentity &identit
     m_sink->observe(m_observation, place);
 }
 
-void Walker::deliverEntry(const EntryStatus &entry, StorageEntryKind kind, const WalkPlace &place)
+const BlockSharing::Volume &Walker::sharingOf(const EntryStatus &entry)
+{
+    if (!m_sharingKnown || m_sharingDevice != entry.device) {
+        m_sharingVolume = BlockSharing::volumeOf(m_frames[m_depth].fd.get());
+        m_sharingDevice = entry.device;
+        m_sharingKnown = true;
+    }
+    return m_sharingVolume;
+}
+
+void Walker::deliverEntry(const EntryStatus &entry, StorageEntryKind kind, const WalkPlace &place, std::size_t index)
 {
     m_observation.assign(m_path,
         m_setup.request->roots[m_rootIndex].path,
@@ -280,6 +290,19 @@ void Walker::deliverEntry(const EntryStatus &entry, StorageEntryKind kind, const
         entry.modified,
         m_volumeText.of(entry.volume()),
         kind == StorageEntryKind::file ? std::optional(entry.identity()) : std::nullopt);
+    if (kind == StorageEntryKind::file) {
+        FileSharing &sharing = m_observation.sharing();
+        sharing.linkCount = entry.links;
+        if (m_setup.readSharedBlocks && entry.allocatedBytes >= BlockSharing::kSmallestReadBytes) {
+            if (const BlockSharing::Volume &volume = sharingOf(entry); volume.canShare) {
+                const Frame &frame = m_frames[m_depth];
+                if (!BlockSharing::read(frame.fd.get(), frame.listing.name(index), entry.identity(), sharing)) {
+                    sharing.notChecked = true;
+                }
+                sharing.snapshots = volume.snapshots;
+            }
+        }
+    }
     m_sink->observe(m_observation, place);
 }
 

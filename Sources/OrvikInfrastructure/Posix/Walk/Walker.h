@@ -11,6 +11,7 @@
 #include "OrvikDomain/FileIdentity.h"
 #include "OrvikDomain/ScanModels.h"
 #include "OrvikDomain/StorageObservation.h"
+#include "OrvikInfrastructure/Posix/BlockSharing.h"
 #include "OrvikInfrastructure/Posix/UniqueFd.h"
 #include "OrvikInfrastructure/Posix/Walk/EntryStatus.h"
 #include "OrvikInfrastructure/Posix/Walk/FolderListing.h"
@@ -40,6 +41,9 @@ struct WalkSetup {
     const IssueWording *wording = &kMacWording;
     // The request's passed-over folders as they were found when the scan began, sorted.
     const std::vector<FileIdentity> *passedOver = nullptr;
+    // Whether the block maps of large files are read where the file system can share blocks
+    // (BlockSharing.h).
+    bool readSharedBlocks = true;
 };
 
 // Walks depth first on the thread that calls it, measuring every entry with one stat call and
@@ -61,6 +65,9 @@ struct WalkSetup {
 //   away the later half of what is left of its uppermost folder that has anything left (with a
 //   descriptor of its own for that folder, opened through the walker's), and walks on with the
 //   rest.
+// - Tells with each file how many hard links it has, and, on a volume whose file system can
+//   share blocks, how the blocks of each regular file of at least BlockSharing::kSmallestReadBytes
+//   are shared (one open and one block-map call more for such a file; none elsewhere).
 // - Counts into its own progress counters and records problems in its own IssueLog, each at its
 //   place in walk order, so that what a scan reports does not depend on which walker did what.
 // - Checks the scan's stop before every entry and while listing a folder; throws WalkStopped.
@@ -111,7 +118,9 @@ private:
     [[nodiscard]] WalkPosition positionOf(std::size_t index) const;
 
     void deliverDirectory(std::string_view path, const FileIdentity &identity, const WalkPlace &place);
-    void deliverEntry(const EntryStatus &entry, StorageEntryKind kind, const WalkPlace &place);
+    void deliverEntry(const EntryStatus &entry, StorageEntryKind kind, const WalkPlace &place, std::size_t index);
+    // What the volume of `entry` allows, asked once per device through the current folder.
+    [[nodiscard]] const BlockSharing::Volume &sharingOf(const EntryStatus &entry);
 
     WalkSetup m_setup;
     std::size_t m_index;
@@ -141,6 +150,9 @@ private:
     std::vector<char> m_buffer;
     StorageObservation m_observation; // refilled for every entry
     VolumeText m_volumeText;
+    std::uint64_t m_sharingDevice = 0;
+    bool m_sharingKnown = false;
+    BlockSharing::Volume m_sharingVolume;
 };
 
 } // namespace orvik::walk
