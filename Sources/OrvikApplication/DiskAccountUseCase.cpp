@@ -233,6 +233,7 @@ std::vector<VolumeAccount> DiskAccountUseCase::account(const ExplanationReport &
         account.mountPoint = mount->mountPoint;
         account.foundBytes = holdsCheckedPlace ? found[device] : 0;
         account.wholeVolumeWalked = wholeWalked.contains(device);
+        account.holdsCheckedPlace = holdsCheckedPlace;
 
         // The trash of this drive (and the home trash when it lies here, unless the check measured it).
         if (MountRules::isLookableDrive(*mount, mounts)) {

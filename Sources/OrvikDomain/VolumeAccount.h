@@ -83,6 +83,9 @@ struct VolumeAccount {
     // Whether everything on the volume was walked (a checked place is the volume's top, or the rest
     // was measured); else what is left lies partly elsewhere on the volume.
     bool wholeVolumeWalked = false;
+    // Whether a checked place lies on the volume; a drive named only for its trash has none, and
+    // the walk of the rest of a disk does not go there.
+    bool holdsCheckedPlace = true;
 
     // The sum of the causes with a size.
     [[nodiscard]] std::int64_t sizedCauseBytes() const noexcept;
@@ -114,6 +117,7 @@ struct std::hash<orvik::VolumeAccount> {
             v.availableBytes,
             v.foundBytes,
             v.causes,
-            v.wholeVolumeWalked);
+            v.wholeVolumeWalked,
+            v.holdsCheckedPlace);
     }
 };

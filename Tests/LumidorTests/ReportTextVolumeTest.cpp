@@ -41,18 +41,23 @@ TEST(ReportTextVolumeTest, TheReserveHasALineOfItsOwnOnLinux)
 }
 
 // What is left is named only from 1 % of the used space (and 1 MiB), as "Not accounted for" when
-// the whole volume was walked and as lying elsewhere when it was not.
+// the whole volume was walked and as lying elsewhere when it was not; the walk that measures it is
+// offered only for a disk that holds a checked place.
 TEST(ReportTextVolumeTest, WhatIsLeftIsNamedForWhatItIs)
 {
     struct Case {
         std::int64_t found;
         bool wholeVolumeWalked;
+        bool holdsCheckedPlace;
         const char *line; // nullptr: no line about what is left
+        bool offersTheWalk;
     };
     const Case cases[] = {
-        {9'000'000'000, true, "  Not accounted for: 1 GB"},
-        {9'000'000'000, false, "  Elsewhere on this disk, not measured by this check: 1 GB"},
-        {9'950'000'000, true, nullptr},
+        {9'000'000'000, true, true, "  Not accounted for: 1 GB", false},
+        {9'000'000'000, false, true, "  Elsewhere on this disk, not measured by this check: 1 GB", true},
+        {9'950'000'000, true, true, nullptr, false},
+        // A drive named only for its trash.
+        {9'000'000'000, false, false, "  Elsewhere on this disk, not measured by this check: 1 GB", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.found);
@@ -62,6 +67,7 @@ TEST(ReportTextVolumeTest, WhatIsLeftIsNamedForWhatItIs)
         account.usedBytes = 10'000'000'000;
         account.foundBytes = c.found;
         account.wholeVolumeWalked = c.wholeVolumeWalked;
+        account.holdsCheckedPlace = c.holdsCheckedPlace;
         account.causes = {{orvik::AccountCauseKind::hiddenUnderMountPoint,
             "/home/u/mnt",
             std::nullopt,
@@ -82,6 +88,7 @@ TEST(ReportTextVolumeTest, WhatIsLeftIsNamedForWhatItIs)
         if (c.line != nullptr) {
             EXPECT_NE(text.find(c.line), std::string::npos) << text;
         }
+        EXPECT_EQ(text.find("To measure it: lumidor report --whole-volume") != std::string::npos, c.offersTheWalk);
     }
 }
 

@@ -128,12 +128,15 @@ TEST(DiskAccountUseCaseTest, AnAdministratorSeesEveryCauseSizedOnItsOwnDrive)
     // The home trash is named on the drive of the home folder, which the check did not walk.
     const VolumeAccount &system = accounts[1];
     EXPECT_EQ(system.mountPoint, "/");
+    EXPECT_FALSE(system.holdsCheckedPlace);
+    EXPECT_TRUE(image.holdsCheckedPlace);
     EXPECT_EQ(kinds(system), (std::vector{trash}));
     EXPECT_EQ(system.causes[0].bytes, 5 * kMiB);
 
     const VolumeAccount &usb = accounts[2];
     EXPECT_EQ(usb.mountPoint, "/mnt/usb");
     EXPECT_EQ(usb.foundBytes, 0);
+    EXPECT_FALSE(usb.holdsCheckedPlace);
     EXPECT_EQ(kinds(usb), (std::vector{trash, trash}));
     EXPECT_EQ(usb.causes[0].text, "Trash · oldest deletion 2024-05-06");
     EXPECT_EQ(usb.causes[0].command, "gio trash --empty");

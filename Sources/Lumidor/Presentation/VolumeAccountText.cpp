@@ -40,7 +40,9 @@ TerminalText volumeAccountText(const VolumeAccount &account, std::string_view ho
         break;
     case AccountWording::Remainder::unmeasured:
         out << "  " << AccountWording::kUnmeasured << ": " << byteText(account.unaccountedBytes()) << "\n";
-        out << "    To measure it: " << AccountWording::kMeasureCommand << "\n";
+        if (account.holdsCheckedPlace) {
+            out << "    To measure it: " << AccountWording::kMeasureCommand << "\n";
+        }
         break;
     }
     return out;
