@@ -121,8 +121,10 @@ ColumnLayout {
                         Layout.fillWidth: true
                         command: reclaimReason.modelData.command
                         copyHint: "Puts the command that shows the exact figure on the clipboard. The app does not run it."
-                        onCopyRequested: reasonCommand.copied
-                            = detail.results.copyReclaimCommand(detail.row.itemId, reclaimReason.index)
+                        onCopyRequested: {
+                            reasonCommand.copied = detail.results.copyReclaimCommand(detail.row.itemId,
+                                                                                     reclaimReason.index)
+                        }
                     }
                 }
             }
