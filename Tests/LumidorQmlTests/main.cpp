@@ -29,8 +29,9 @@ namespace
 using namespace orvik;
 
 // Two categories: developer tools with six items (one to keep, one without a verified location,
-// the rest revealable) and caches with one item whose guidance names a command; one permission
-// issue; a disk of 256 GB with 19.2 GB free.
+// the rest revealable, one of them with hard links from elsewhere and compressed blocks, so that
+// less of it and of its category would come back than they measure) and caches with one item whose guidance names a
+// command; one permission issue; a disk of 256 GB with 19.2 GB free.
 ExplanationReport fixedReport(Profile profile)
 {
     ExplanationReport report(profile);
@@ -61,6 +62,16 @@ ExplanationReport fixedReport(Profile profile)
         guidance.command = Text::literal("journalctl --disk-usage");
         report.categories[1].items[0].classification.guidance = guidance;
     }
+    // developerTools4 measures 2 MB; the category 21 MB.
+    report.categories[0].items[4].reclaimable = ReclaimableRange{500'000,
+        2'000'000,
+        {{ReclaimReasonKind::hardLinksElsewhere, 1'000'000, "2 hard links lead here from elsewhere", std::nullopt},
+            {ReclaimReasonKind::compressed,
+                500'000,
+                "compressed: uses less than measured",
+                "sudo compsize /root/developerTools4"}}};
+    report.categories[0].reclaimable =
+        ReclaimableRange{19'500'000, 21'000'000, report.categories[0].items[4].reclaimable->reasons};
     report.scan.volume = VolumeSnapshot(256'000'000'000, 19'200'000'000);
     report.scan.measuredBytes = report.categories[0].measuredBytes + report.categories[1].measuredBytes;
     report.scan.summary.issueCounts = {{ScanIssueKind::permissionDenied, 3}};

@@ -264,6 +264,39 @@ Item {
             compare(byName("copyPathButton").text, "Copied")
         }
 
+        // What removal would give back: the category's range in its header, and in the item's
+        // detail the text report's line, each reason in words and its command to copy.
+        function test_whatRemovalGivesBack() {
+            verify(byText("comes back: 19.5–21 MB") !== null)
+            verify(byText("comes back: 19.5–21 MB").visible)
+            mouseClick(byName("category:developerTools"))
+            tryVerify(() => byText("developerTools4") !== null)
+            bringIntoView("item:developerTools\ndeveloperTools4")
+            mouseClick(byText("developerTools4"))
+            tryCompare(cockpit(), "expandedItemID", "developerTools4")
+            bringIntoView("open-item:developerTools\ndeveloperTools4")
+            const line = "Comes back if removed: at least 500 KB, up to 2 MB (hard links from elsewhere: 1 MB; compressed: 500 KB)"
+            tryVerify(() => byText(line) !== null && byText(line).visible)
+            verify(byText("2 hard links lead here from elsewhere.") !== null)
+            verify(byText("Compressed: uses less than measured.") !== null)
+            const sections = Find.all(content, (item) => item.objectName === "reclaimSection" && item.visible)
+            // The list's rows are reached both as its children and through its content item.
+            verify(sections.length > 0 && sections.every((section) => section === sections[0]), "one open detail")
+            // Only the compressed blocks' reason has a command.
+            const copies = Find.all(sections[0], (item) => item.objectName === "copyCommand" && item.visible)
+            verify(copies.length > 0 && copies.every((copy) => copy === copies[0]), "one command to copy")
+            const copy = copies[0]
+            harness.setClipboardText("something else")
+            mouseClick(copy)
+            tryVerify(() => harness.clipboardText() === "sudo compsize /root/developerTools4")
+
+            // An item whose whole size would come back says nothing of it.
+            bringIntoView("item:developerTools\ndeveloperTools3")
+            mouseClick(byText("developerTools3"))
+            tryCompare(cockpit(), "expandedItemID", "developerTools3")
+            tryVerify(() => byText(line) === null)
+        }
+
         function test_neverShowAgain() {
             tryVerify(() => byText("Did this help?") !== null)
             mouseClick(byText("Never show again"))

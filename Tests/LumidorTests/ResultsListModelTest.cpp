@@ -494,6 +494,147 @@ private slots:
         QVERIFY(screen.results.keyOfRow(screen.results.rowCount()).isEmpty());
     }
 
+    // What removal gives back: nothing is said where it is all of the measured size; otherwise the
+    // item's detail carries the text report's line and each reason with its command, and the
+    // category's header its range.
+    void whatRemovalGivesBack_data()
+    {
+        QTest::addColumn<std::optional<ReclaimableRange>>("range");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("reasons");
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<QString>("header");
+
+        QTest::newRow("no range") << std::optional<ReclaimableRange>() << QString() << QStringList() << QStringList()
+                                  << QString();
+        QTest::newRow("exact range") << std::optional(ReclaimableRange::exactly(4'600'000'000)) << QString()
+                                     << QStringList() << QStringList() << QString();
+        QTest::newRow("hard links inside, counted once")
+            << std::optional(ReclaimableRange{3'000'000'000,
+                   3'000'000'000,
+                   {{ReclaimReasonKind::hardLinksInside,
+                       1'600'000'000,
+                       "1 more hard link lies inside: the file is counted once",
+                       std::nullopt}}})
+            << QStringLiteral("Comes back if removed: 3 GB (hard links inside, counted once: 1.6 GB)")
+            << QStringList{QStringLiteral("1 more hard link lies inside: the file is counted once")}
+            << QStringList{QString()} << QStringLiteral("comes back: 7.6 GB");
+        QTest::newRow("hard links elsewhere")
+            << std::optional(ReclaimableRange{1'200'000'000,
+                   4'600'000'000,
+                   {{ReclaimReasonKind::hardLinksElsewhere,
+                       3'400'000'000,
+                       "3 hard links lead here from elsewhere",
+                       std::nullopt}}})
+            << QStringLiteral(
+                   "Comes back if removed: at least 1.2 GB, up to 4.6 GB (hard links from elsewhere: 3.4 GB)")
+            << QStringList{QStringLiteral("3 hard links lead here from elsewhere")} << QStringList{QString()}
+            << QStringLiteral("comes back: 5.8–9.2 GB");
+        QTest::newRow("shared and compressed, with a command")
+            << std::optional(ReclaimableRange{0,
+                   4'600'000'000,
+                   {{ReclaimReasonKind::sharedExtents,
+                        4'000'000'000,
+                        "shares blocks with other files or snapshots: only what nothing else holds is sure to come "
+                        "back",
+                        std::nullopt},
+                       {ReclaimReasonKind::compressed,
+                           600'000'000,
+                           "compressed: uses less than measured",
+                           "sudo compsize /home/me/.cache/big"}}})
+            << QStringLiteral(
+                   "Comes back if removed: at least Zero KB, up to 4.6 GB (shared blocks: 4 GB; compressed: 600 MB)")
+            << QStringList{QStringLiteral("Shares blocks with other files or snapshots: only what nothing else "
+                                          "holds is sure to come back"),
+                   QStringLiteral("Compressed: uses less than measured")}
+            << QStringList{QString(), QStringLiteral("sudo compsize /home/me/.cache/big")}
+            << QStringLiteral("comes back: 4.6–9.2 GB");
+        QTest::newRow("bounds in different units")
+            << std::optional(ReclaimableRange{800'000'000,
+                   4'600'000'000,
+                   {{ReclaimReasonKind::hardLinksElsewhere,
+                       3'800'000'000,
+                       "2 hard links lead here from elsewhere",
+                       std::nullopt}}})
+            << QStringLiteral(
+                   "Comes back if removed: at least 800 MB, up to 4.6 GB (hard links from elsewhere: 3.8 GB)")
+            << QStringList{QStringLiteral("2 hard links lead here from elsewhere")} << QStringList{QString()}
+            << QStringLiteral("comes back: 5.4–9.2 GB");
+    }
+
+    void whatRemovalGivesBack()
+    {
+        QFETCH(std::optional<ReclaimableRange>, range);
+        QFETCH(QString, line);
+        QFETCH(QStringList, reasons);
+        QFETCH(QStringList, commands);
+        QFETCH(QString, header);
+
+        CategorySummary category = makeCategory(StorageCategory::cachesAndLogs, 2, 4'600'000'000);
+        category.items[0].reclaimable = range;
+        // The category's own range, over the same files: the first item's bounds and all of the second.
+        if (range) {
+            category.reclaimable = ReclaimableRange{
+                range->atLeastBytes + 4'600'000'000, range->atMostBytes + 4'600'000'000, range->reasons};
+        }
+        Screen screen(reportWith({category}));
+        screen.results.toggleCategory(QStringLiteral("cachesAndLogs"));
+
+        const int headerRow = screen.results.rowOfKey(QStringLiteral("open-category:cachesAndLogs"));
+        QVERIFY(headerRow >= 0);
+        QCOMPARE(screen.at(headerRow, Role::bytesText).toString(), QStringLiteral("9.2 GB"));
+        QCOMPARE(screen.at(headerRow, Role::rangeText).toString(), header);
+
+        const QString first = QStringLiteral("cachesAndLogs0");
+        QCOMPARE(screen.itemRole(first, Role::reclaimText).toString(), line);
+        const QVariantList rows = screen.itemRole(first, Role::reclaimReasons).toList();
+        QCOMPARE(rows.size(), reasons.size());
+        for (qsizetype index = 0; index < rows.size(); ++index) {
+            const QVariantMap reason = rows[index].toMap();
+            QCOMPARE(reason.value(QStringLiteral("text")).toString(), reasons[index]);
+            QCOMPARE(reason.value(QStringLiteral("command")).toString(), commands[index]);
+            // Without a clipboard here, only the refusals are checked.
+            if (commands[index].isEmpty()) {
+                QVERIFY(!screen.results.copyReclaimCommand(first, int(index)));
+            }
+        }
+        QVERIFY(!screen.results.copyReclaimCommand(first, int(rows.size())));
+        QVERIFY(!screen.results.copyReclaimCommand(first, -1));
+        // The second item shares nothing: its detail says nothing of it.
+        QVERIFY(screen.itemRole(QStringLiteral("cachesAndLogs1"), Role::reclaimText).toString().isEmpty());
+        QVERIFY(screen.itemRole(QStringLiteral("cachesAndLogs1"), Role::reclaimReasons).toList().isEmpty());
+    }
+
+    // The header's short form of a category's range, straight from its own bounds.
+    void aCategorysRangeInItsHeader_data()
+    {
+        QTest::addColumn<qint64>("atLeast");
+        QTest::addColumn<qint64>("atMost");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("as measured") << qint64(4'600'000'000) << qint64(4'600'000'000) << QString();
+        QTest::newRow("same unit") << qint64(1'200'000'000) << qint64(4'600'000'000)
+                                   << QStringLiteral("comes back: 1.2–4.6 GB");
+        QTest::newRow("different units") << qint64(800'000'000) << qint64(4'600'000'000)
+                                         << QStringLiteral("comes back: 800 MB–4.6 GB");
+        QTest::newRow("nothing certain") << qint64(0) << qint64(4'600'000'000)
+                                         << QStringLiteral("comes back: up to 4.6 GB");
+        QTest::newRow("both bounds below the size")
+            << qint64(3'000'000'000) << qint64(3'000'000'000) << QStringLiteral("comes back: 3 GB");
+    }
+
+    void aCategorysRangeInItsHeader()
+    {
+        QFETCH(qint64, atLeast);
+        QFETCH(qint64, atMost);
+        QFETCH(QString, header);
+        CategorySummary category = makeCategory(StorageCategory::cachesAndLogs, 1, 4'600'000'000);
+        category.reclaimable = ReclaimableRange{atLeast, atMost, {}};
+        Screen screen(reportWith({category}));
+        const int headerRow = screen.results.rowOfKey(QStringLiteral("category:cachesAndLogs"));
+        QVERIFY(headerRow >= 0);
+        QCOMPARE(screen.at(headerRow, Role::rangeText).toString(), header);
+    }
+
     void anItemsFullPathIsItsLocationElseItsReviewPath()
     {
         CategorySummary category = makeCategory(StorageCategory::cachesAndLogs, 3);

@@ -6,6 +6,7 @@
 
 #include "OrvikDomain/LexicalPath.h"
 #include "PresentationSupport.h"
+#include "ReclaimableText.h"
 #include "TerminalText.h"
 #include "VolumeAccountText.h"
 #include "VolumeAccountWording.h"
@@ -39,25 +40,6 @@ std::string durationText(double seconds)
     return buffer.data();
 }
 
-std::string_view reasonLabel(ReclaimReasonKind kind) noexcept
-{
-    switch (kind) {
-    case ReclaimReasonKind::hardLinksInside:
-        return "hard links inside, counted once";
-    case ReclaimReasonKind::hardLinksElsewhere:
-        return "hard links from elsewhere";
-    case ReclaimReasonKind::sharedExtents:
-        return "shared blocks";
-    case ReclaimReasonKind::compressed:
-        return "compressed";
-    case ReclaimReasonKind::snapshot:
-        return "snapshots";
-    case ReclaimReasonKind::notChecked:
-        return "not checked";
-    }
-    return {};
-}
-
 void appendItem(TerminalText &out, const ExplanationItem &item, const ReportTextOptions &options)
 {
     const std::string size = byteText(item.measuredBytes);
@@ -79,29 +61,6 @@ void appendItem(TerminalText &out, const ExplanationItem &item, const ReportText
 }
 
 } // namespace
-
-std::string reclaimableText(const ReclaimableRange &range, std::int64_t measuredBytes)
-{
-    if (range.atLeastBytes >= measuredBytes) {
-        return {};
-    }
-    std::string text = "Comes back if removed: ";
-    if (range.atLeastBytes == range.atMostBytes) {
-        text += byteText(range.atLeastBytes);
-    } else {
-        text += "at least " + byteText(range.atLeastBytes) + ", up to " + byteText(range.atMostBytes);
-    }
-    for (std::size_t index = 0; index < range.reasons.size(); ++index) {
-        const ReclaimReason &reason = range.reasons[index];
-        text += index == 0 ? " (" : "; ";
-        text += reasonLabel(reason.kind);
-        text += ": " + byteText(reason.bytes);
-    }
-    if (!range.reasons.empty()) {
-        text += ")";
-    }
-    return text;
-}
 
 std::string reportText(const ExplanationReport &report, const ReportTextOptions &options)
 {

@@ -26,11 +26,6 @@ struct ReportTextOptions {
 // its items largest first (size, title, risk badge, next step), and the issues of a partial report.
 std::string reportText(const orvik::ExplanationReport &report, const ReportTextOptions &options = {});
 
-// The line that says what removing a set of files measuring `measuredBytes` would give back
-// ("Comes back if removed: at least 1.2 GB, up to 4.6 GB (hard links from elsewhere: 3.4 GB)"),
-// or empty where all of it would.
-std::string reclaimableText(const orvik::ReclaimableRange &range, std::int64_t measuredBytes);
-
 // What one path is: the classification and its guidance, as the item detail shows it.
 std::string classificationText(
     std::string_view path, const orvik::Classification &classification, orvik::Profile profile);

@@ -125,6 +125,15 @@ public:
         // Where the item is, shown under its title when another item of its category has the same
         // title; empty otherwise.
         locationText,
+        // What removing the item would give back and why, in the text report's words ("Comes back
+        // if removed: at least …, up to … (reason: …)"); empty where all of its measured size would.
+        reclaimText,
+        // The reasons behind reclaimText, each {text, command} (command empty where there is none):
+        // the reason in plain words, and the command that shows the exact figure, shown, never run.
+        reclaimReasons,
+        // A category's range where it differs from its size ("comes back: 1.2–4.6 GB"); empty
+        // otherwise.
+        rangeText,
     };
     Q_ENUM(Role)
 
@@ -165,6 +174,9 @@ public:
     // Puts the item's full path (the itemPath role) on the clipboard, as plain text only; false
     // when the item has none.
     Q_INVOKABLE bool copyPath(const QString &itemId) const;
+    // Puts the command of the item's reason `index` (of its reclaimReasons) on the clipboard, as
+    // plain text only; false when that reason has none.
+    Q_INVOKABLE bool copyReclaimCommand(const QString &itemId, int index) const;
     // Puts the size command of unreadable place `index` (or, with `own`, its owner's command) on
     // the clipboard; false when there is no such command.
     Q_INVOKABLE bool copyUnreadableCommand(int index, bool own) const;

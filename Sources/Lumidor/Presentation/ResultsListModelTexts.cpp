@@ -11,6 +11,7 @@
 #include "OrvikDomain/LexicalPath.h"
 #include "PresentationSupport.h"
 #include "QtText.h"
+#include "ReclaimableText.h"
 #include "ResultsListModel.h"
 
 namespace lumidor
@@ -115,6 +116,28 @@ void putOnClipboard(const QString &text)
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
+// The reasons why less than the item's size may come back, each {text, command}, first word
+// capitalised as a sentence of its own; none where all of it would come back.
+QVariantList reclaimReasonRows(const ExplanationItem &item)
+{
+    QVariantList rows;
+    const ReclaimableRange range = item.reclaimableRange();
+    if (range.atLeastBytes >= item.measuredBytes) {
+        return rows;
+    }
+    for (const ReclaimReason &reason : range.reasons) {
+        QString text = QString::fromStdString(reason.text);
+        if (!text.isEmpty()) {
+            text[0] = text[0].toUpper();
+        }
+        rows.append(QVariantMap{
+            {QStringLiteral("text"), text},
+            {QStringLiteral("command"), reason.command ? commandFromBytes(*reason.command) : QString()},
+        });
+    }
+    return rows;
+}
+
 } // namespace
 
 QVariant ResultsListModel::data(const QModelIndex &index, int roleValue) const
@@ -152,6 +175,9 @@ QVariant ResultsListModel::data(const QModelIndex &index, int roleValue) const
         }
         if (role == Role::bytesText) {
             return bytes(category.measuredBytes);
+        }
+        if (role == Role::rangeText) {
+            return QString::fromStdString(reclaimableSpanText(category.reclaimableRange(), category.measuredBytes));
         }
         if (role == Role::isExpanded) {
             return categoryId == m_expandedCategoryID;
@@ -283,10 +309,15 @@ QVariant ResultsListModel::itemRoleData(
         return fullPath(item);
     case Role::riskText:
         return qText(title(classification.risk));
+    case Role::reclaimText:
+        return QString::fromStdString(reclaimableText(item.reclaimableRange(), item.measuredBytes));
+    case Role::reclaimReasons:
+        return reclaimReasonRows(item);
     case Role::kind:
     case Role::key:
     case Role::categoryId:
     case Role::toggleText:
+    case Role::rangeText:
         return {};
     }
     return {};
@@ -511,6 +542,24 @@ bool ResultsListModel::copyPath(const QString &itemId) const
         return false;
     }
     putOnClipboard(path);
+    return true;
+}
+
+bool ResultsListModel::copyReclaimCommand(const QString &itemId, int index) const
+{
+    const ExplanationItem *item = itemWithId(report(), itemId);
+    if (item == nullptr || index < 0) {
+        return false;
+    }
+    const QVariantList reasons = reclaimReasonRows(*item);
+    if (index >= reasons.size()) {
+        return false;
+    }
+    const QString command = reasons[index].toMap().value(QStringLiteral("command")).toString();
+    if (command.isEmpty()) {
+        return false;
+    }
+    putOnClipboard(command);
     return true;
 }
 

@@ -13,6 +13,8 @@ Item {
     required property string summaryText
     required property string symbolName
     required property string bytesText
+    // What removing the whole category would give back, where that differs from its size.
+    required property string rangeText
     required property bool isExpanded
     // The history of checks, when there is one: the category's change since the last check.
     property CheckHistoryModel history: null
@@ -34,7 +36,7 @@ Item {
         implicitHeight: Math.max(60, row.implicitHeight + 20)
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
-        Accessible.name: header.title + ", " + header.bytesText
+        Accessible.name: header.title + ", " + header.bytesText + (header.rangeText.length > 0 ? ", " + header.rangeText : "")
         Accessible.description: header.isExpanded ? "Expanded" : "Collapsed"
         Keys.onSpacePressed: header.results.toggleCategory(header.categoryId)
         Keys.onReturnPressed: header.results.toggleCategory(header.categoryId)
@@ -99,12 +101,26 @@ Item {
                 color: Kit.orvikBlue
                 wrapMode: Text.NoWrap
             }
-            ReadingText {
-                text: header.bytesText
-                size: 15
-                medium: true
-                wrapMode: Text.NoWrap
-                Accessible.ignored: true
+            ColumnLayout {
+                spacing: 2
+                ReadingText {
+                    Layout.alignment: Qt.AlignRight
+                    text: header.bytesText
+                    size: 15
+                    medium: true
+                    wrapMode: Text.NoWrap
+                    Accessible.ignored: true
+                }
+                ReadingText {
+                    objectName: "categoryRange"
+                    Layout.alignment: Qt.AlignRight
+                    visible: header.rangeText.length > 0
+                    text: header.rangeText
+                    size: 12
+                    color: Kit.orvikMuted
+                    wrapMode: Text.NoWrap
+                    Accessible.ignored: true
+                }
             }
             Item {
                 Layout.preferredWidth: 32

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Lumidor
@@ -86,6 +88,47 @@ ColumnLayout {
                 Layout.fillWidth: true
                 command: detail.row.command
                 onCopyRequested: itemCommand.copied = detail.results.copyCommand(detail.row.itemId)
+            }
+        }
+
+        // What removing it would give back, where that is less than its size, and why.
+        ColumnLayout {
+            visible: detail.row.reclaimText.length > 0
+            objectName: "reclaimSection"
+            Layout.fillWidth: true
+            spacing: 5
+            ReadingText {
+                objectName: "reclaimText"
+                Layout.fillWidth: true
+                text: detail.row.reclaimText
+                size: 13
+            }
+            Repeater {
+                model: detail.row.reclaimReasons
+                delegate: ColumnLayout {
+                    id: reclaimReason
+                    required property var modelData
+                    required property int index
+                    Layout.fillWidth: true
+                    spacing: 5
+                    ReadingText {
+                        Layout.fillWidth: true
+                        text: reclaimReason.modelData.text + "."
+                        size: 13
+                        color: Kit.orvikMuted
+                    }
+                    CommandBox {
+                        id: reasonCommand
+                        visible: reclaimReason.modelData.command.length > 0
+                        Layout.fillWidth: true
+                        command: reclaimReason.modelData.command
+                        copyHint: "Puts the command that shows the exact figure on the clipboard. The app does not run it."
+                        onCopyRequested: {
+                            reasonCommand.copied = detail.results.copyReclaimCommand(detail.row.itemId,
+                                                                                     reclaimReason.index)
+                        }
+                    }
+                }
             }
         }
 
