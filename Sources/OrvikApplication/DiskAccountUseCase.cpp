@@ -132,9 +132,12 @@ public:
         : m_grouping(&grouping)
     {
     }
-    // m_last points into this sink's own map.
+    // m_last points into this sink's own map: a sink stays where it was made.
     RestSink(const RestSink &) = delete;
     RestSink &operator=(const RestSink &) = delete;
+    RestSink(RestSink &&) = delete;
+    RestSink &operator=(RestSink &&) = delete;
+    ~RestSink() override = default;
 
     void observe(const StorageObservation &observation, const WalkPlace &) override
     {

@@ -104,7 +104,7 @@ std::vector<FileIdentity> foldersPassedOver(const ScanRequest &request)
             folders.push_back(FileIdentity{posix::deviceKey(status.st_dev), static_cast<std::uint64_t>(status.st_ino)});
         }
     }
-    std::sort(folders.begin(), folders.end());
+    std::sort(folders.begin(), folders.end(), walk::identityOrder);
     return folders;
 }
 

@@ -234,7 +234,7 @@ void Walker::visitEntry(std::size_t index)
     if (entry.type == S_IFDIR) {
         const FileIdentity identity = entry.identity();
         if (m_setup.passedOver != nullptr && !m_setup.passedOver->empty()
-            && std::binary_search(m_setup.passedOver->begin(), m_setup.passedOver->end(), identity)) {
+            && std::binary_search(m_setup.passedOver->begin(), m_setup.passedOver->end(), identity, identityOrder)) {
             return;
         }
         addTo(m_counters->directories, 1);

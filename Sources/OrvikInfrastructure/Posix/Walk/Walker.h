@@ -28,6 +28,12 @@ struct WalkStopped {
 };
 
 // What the walkers of one scan share; it outlives them.
+// The order of the passed-over folders: by device, then inode.
+[[nodiscard]] inline bool identityOrder(const FileIdentity &a, const FileIdentity &b) noexcept
+{
+    return a.device != b.device ? a.device < b.device : a.inode < b.inode;
+}
+
 struct WalkSetup {
     const ScanRequest *request = nullptr;
     WorkSharing *sharing = nullptr;
@@ -39,7 +45,8 @@ struct WalkSetup {
     std::size_t levelsKeptOpen = 2;
     // The words of the issues that name the system or refuse a linked root.
     const IssueWording *wording = &kMacWording;
-    // The request's passed-over folders as they were found when the scan began, sorted.
+    // The request's passed-over folders as they were found when the scan began, sorted by
+    // identityOrder.
     const std::vector<FileIdentity> *passedOver = nullptr;
     // Whether the block maps of large files are read where the file system can share blocks
     // (BlockSharing.h).
